@@ -1,0 +1,60 @@
+#pragma once
+// Time as the program sees it: the PC timer tick (18.2 a second) and the local calendar.
+// The real clock reads the system; the headless one is set and advanced by tests.
+
+#include <cstdint>
+#include <ctime>
+
+namespace platform {
+
+inline constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;  // 18.2065
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Ticks since the clock started; wraps like the PC's 32-bit counter.
+    virtual std::uint32_t ticks() = 0;
+    // Local date and time now (tm_year since 1900, tm_mon 0-11, tm_yday 0-based).
+    virtual std::tm local_time() = 0;
+};
+
+// The computer's clock.
+class SystemClock final : public Clock {
+public:
+    SystemClock();
+    std::uint32_t ticks() override;
+    std::tm local_time() override;
+
+private:
+    std::int64_t start_ns_;
+};
+
+// A clock that tests set: a fixed local time that moves only with advance().
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(std::tm now) : now_(now) { normalise(); }
+    std::uint32_t ticks() override { return ticks_; }
+    std::tm local_time() override;
+    void set_local_time(std::tm now) {
+        now_ = now;
+        elapsed_ticks_ = 0;
+        normalise();
+    }
+    // Advance by whole ticks; the calendar follows (18.2 ticks to the second).
+    void advance(std::uint32_t ticks) {
+        ticks_ += ticks;
+        elapsed_ticks_ += ticks;
+    }
+
+private:
+    void normalise();
+    std::tm now_;
+    std::uint32_t ticks_ = 1;
+    std::uint64_t elapsed_ticks_ = 0;
+};
+
+// A local date and time for tests: year (four digits), month 1-12, day, hour, minute, second.
+std::tm make_local_time(int year, int month, int day, int hour = 12, int minute = 0,
+                        int second = 0);
+
+}  // namespace platform

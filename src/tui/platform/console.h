@@ -1,0 +1,45 @@
+#pragma once
+// The plain console: text output before the full screen is set up and after it has been
+// restored, and one key read (the configuration and missing-data-file prompts).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Console {
+public:
+    virtual ~Console() = default;
+    virtual void write(std::string_view text) = 0;
+    // Waits for one key and returns its PC key code (scan code * 256 + character):
+    // Enter 0x1C0D, Esc 0x011B, letters with their scan codes. End of input reads as Esc.
+    virtual std::uint16_t read_key() = 0;
+};
+
+// Standard output and standard input; on a terminal the key is read in raw mode for just
+// that one key, so no Enter is needed. Without a terminal, one byte of input is one key.
+class StandardConsole final : public Console {
+public:
+    void write(std::string_view text) override;
+    std::uint16_t read_key() override;
+};
+
+// A console for tests: output is collected, keys come from a string of key codes.
+class ScriptedConsole final : public Console {
+public:
+    explicit ScriptedConsole(std::u16string keys = {}) : keys_(std::move(keys)) {}
+    void write(std::string_view text) override { output_ += text; }
+    std::uint16_t read_key() override {
+        if (next_ >= keys_.size()) return 0x011B;
+        return keys_[next_++];
+    }
+    const std::string& output() const { return output_; }
+
+private:
+    std::u16string keys_;
+    std::size_t next_ = 0;
+    std::string output_;
+};
+
+}  // namespace platform

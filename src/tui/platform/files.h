@@ -1,0 +1,99 @@
+#pragma once
+// The program's files. Every data file lives in one directory (the current directory when
+// the program runs; a scratch directory in tests). Names are matched without regard to case,
+// as on the original system, so "dslg.dat" copied from a DOS disk is the data file; a file
+// the program creates takes the name as spelled. Backslashes in configured names are
+// directory separators.
+//
+// Saving goes through write_atomic: a temporary file in the same directory, every write
+// checked, flushed to disk, then renamed over the old file, so a failed or interrupted save
+// leaves the previous file intact.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// An open file for reading, with explicit positions (the vehicle lookup's binary search,
+// the history search's sequential reads).
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads up to size bytes at the current position; returns how many came (0 at the end).
+    virtual std::size_t read(void* buffer, std::size_t size) = 0;
+    virtual bool seek(std::uint64_t position) = 0;
+    virtual std::uint64_t size() = 0;
+};
+
+// An open file for writing. Every write is checked; a failed write makes every later
+// write fail too, so callers may check once at the end with ok().
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool write(const void* data, std::size_t size) = 0;
+    bool write(std::string_view text) { return write(text.data(), text.size()); }
+    virtual bool ok() const = 0;
+    // Flush to the disk (fsync); false when that fails.
+    virtual bool sync() = 0;
+    // For write_atomic's temporary: complete the file and put it in place. For append and
+    // create: close. Returns false when anything failed; a failed commit of a temporary
+    // removes it and leaves the old file untouched.
+    virtual bool commit() = 0;
+};
+
+class Files {
+public:
+    explicit Files(std::filesystem::path directory = ".");
+
+    const std::filesystem::path& directory() const { return directory_; }
+
+    // The path for a name: backslashes become '/', relative names are taken in the
+    // directory, and each component that does not exist as spelled is matched without
+    // regard to case. A name that matches nothing comes back as spelled.
+    std::filesystem::path resolve(std::string_view name) const;
+
+    bool exists(std::string_view name) const;
+    bool is_regular_file(std::string_view name) const;
+    std::optional<std::uint64_t> length(std::string_view name) const;
+    // Local modification time.
+    std::optional<std::tm> modification_time(std::string_view name) const;
+
+    std::unique_ptr<InputFile> open_read(std::string_view name) const;
+    // Reads at most max_bytes of the file; nullopt when it cannot be opened.
+    std::optional<std::string> read_all(std::string_view name,
+                                        std::size_t max_bytes = SIZE_MAX) const;
+
+    // A new version of the file, written to a temporary beside it and put in place by
+    // commit(); destroying it uncommitted removes the temporary.
+    std::unique_ptr<OutputFile> write_atomic(std::string_view name);
+    // The whole file in one go through write_atomic; false when anything failed.
+    bool write_file(std::string_view name, std::span<const std::uint8_t> bytes);
+    bool write_file(std::string_view name, std::string_view bytes);
+    // Opens for appending, creating the file when missing.
+    std::unique_ptr<OutputFile> open_append(std::string_view name);
+    // Creates or truncates in place (print files, result files).
+    std::unique_ptr<OutputFile> create(std::string_view name);
+
+    bool remove(std::string_view name);
+    bool rename(std::string_view from, std::string_view to);
+
+    // Fault injection for tests: called before every write with the number of writes made
+    // so far through this object (from 0); returning true makes that write fail as a full
+    // disk would.
+    std::function<bool(std::uint64_t write_index)> fail_write;
+
+private:
+    friend class CheckedOutputFile;
+    bool should_fail_write();
+    std::filesystem::path directory_;
+    std::uint64_t writes_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds DSLG and starts it in a scratch copy of the demo directory (data/demo), so the
+# shipped copy stays clean. The scratch folder is kept for the next look: scratch/demo.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+missing=()
+for p in cmake g++ pkg-config libncurses-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSLG_TESTS=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target DSLG
+rm -rf scratch/demo
+mkdir -p scratch/demo
+cp -R data/demo/. scratch/demo/
+[ -d data/templates ] && cp -R data/templates/. scratch/demo/
+cd scratch/demo
+exec "$top/build/DSLG" "$@"

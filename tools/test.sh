@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build, a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of every libFuzzer target. Installs with
+# apt-get whatever the build and the tests need that this machine lacks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
+          libncurses-dev libvterm-dev tmux libcairo2-dev fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
+
+jobs=$(nproc)
+run_suite() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "$@"
+    cmake --build "$dir" -j "$jobs"
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+echo "=== normal build ==="
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDSLG_SANITIZE=ON
+echo "=== fuzzers (short runs) ==="
+run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DDSLG_TESTS=OFF -DDSLG_FUZZ=ON -DDSLG_SANITIZE=ON
