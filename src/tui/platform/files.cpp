@@ -1,0 +1,300 @@
+#include "tui/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The entry of directory whose name equals component without regard to case; the
+// alphabetically first when several do, so the choice does not depend on directory order.
+std::optional<std::string> find_ignoring_case(const fs::path& directory,
+                                              std::string_view component) {
+    std::error_code ec;
+    fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, ec);
+    if (ec) return std::nullopt;
+    std::optional<std::string> found;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string entry = it->path().filename().string();
+        if (same_ignoring_case(entry, component) && (!found || entry < *found)) found = entry;
+    }
+    return found;
+}
+
+bool exists_as_spelled(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+void close_quietly(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+class FdInputFile final : public InputFile {
+  public:
+    explicit FdInputFile(int fd) : fd_(fd) {}
+    ~FdInputFile() override { close_quietly(fd_); }
+
+    std::size_t read(void* buffer, std::size_t size) override {
+        std::size_t done = 0;
+        auto* out = static_cast<char*>(buffer);
+        while (done < size) {
+            const ssize_t n = ::read(fd_, out + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+    bool seek(std::uint64_t position) override {
+        return ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) >= 0;
+    }
+
+    std::uint64_t size() override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return 0;
+        return static_cast<std::uint64_t>(st.st_size);
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+// Every write goes through the owner's fault hook and is checked to the last byte; the first
+// failure sticks. A temporary (target non-empty) is renamed over its target by commit().
+class CheckedOutputFile final : public OutputFile {
+  public:
+    CheckedOutputFile(Files& owner, int fd, fs::path temporary = {}, fs::path target = {})
+        : owner_(owner), fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+
+    ~CheckedOutputFile() override {
+        close_quietly(fd_);
+        if (!temporary_.empty() && !committed_) ::unlink(temporary_.c_str());
+    }
+
+    bool write(const void* data, std::size_t size) override {
+        if (failed_ || fd_ < 0) return false;
+        if (owner_.should_fail_write()) {
+            failed_ = true;
+            return false;
+        }
+        const auto* in = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd_, in + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool ok() const override { return !failed_ && fd_ >= 0; }
+
+    bool sync() override {
+        if (fd_ < 0 || ::fsync(fd_) != 0) failed_ = true;
+        return ok();
+    }
+
+    bool commit() override {
+        if (committed_) return !failed_;
+        if (fd_ < 0) return false;
+        if (!temporary_.empty()) sync();
+        if (::close(fd_) != 0) failed_ = true;
+        fd_ = -1;
+        if (temporary_.empty()) {
+            committed_ = true;
+            return !failed_;
+        }
+        if (failed_ || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            failed_ = true;
+            ::unlink(temporary_.c_str());
+            committed_ = true;
+            return false;
+        }
+        committed_ = true;
+        sync_directory();
+        return true;
+    }
+
+  private:
+    // Makes the rename itself durable. Some file systems refuse fsync on a directory; the
+    // new file is in place either way, so that is not a failure of the save.
+    void sync_directory() {
+        fs::path dir = target_.parent_path();
+        if (dir.empty()) dir = ".";
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+
+    Files& owner_;
+    int fd_;
+    fs::path temporary_;
+    fs::path target_;
+    bool failed_ = false;
+    bool committed_ = false;
+};
+
+Files::Files(fs::path directory) : directory_(std::move(directory)) {}
+
+fs::path Files::resolve(std::string_view name) const {
+    std::string spelled(name);
+    for (char& c : spelled) {
+        if (c == '\\') c = '/';
+    }
+    const fs::path relative(spelled);
+    fs::path result = relative.is_absolute() ? relative.root_path() : directory_;
+    bool matching = true;  // once a component matches nothing, the rest is taken as spelled
+    for (const fs::path& part : relative.relative_path()) {
+        const std::string component = part.string();
+        if (component.empty()) continue;
+        if (matching && component != "." && component != ".." &&
+            !exists_as_spelled(result / part)) {
+            if (auto found = find_ignoring_case(result, component)) {
+                result /= *found;
+                continue;
+            }
+            matching = false;
+        }
+        result /= part;
+    }
+    return result;
+}
+
+bool Files::exists(std::string_view name) const {
+    return exists_as_spelled(resolve(name));
+}
+
+bool Files::is_regular_file(std::string_view name) const {
+    std::error_code ec;
+    return fs::is_regular_file(resolve(name), ec);
+}
+
+std::optional<std::uint64_t> Files::length(std::string_view name) const {
+    struct stat st {};
+    if (::stat(resolve(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::tm> Files::modification_time(std::string_view name) const {
+    struct stat st {};
+    if (::stat(resolve(name).c_str(), &st) != 0) return std::nullopt;
+    std::tm t{};
+    const std::time_t when = st.st_mtime;
+    if (!localtime_r(&when, &t)) return std::nullopt;
+    return t;
+}
+
+std::unique_ptr<InputFile> Files::open_read(std::string_view name) const {
+    const fs::path path = resolve(name);
+    struct stat st {};
+    // A directory opens for reading on Linux but is no file to the program.
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdInputFile>(fd);
+}
+
+std::optional<std::string> Files::read_all(std::string_view name, std::size_t max_bytes) const {
+    auto in = open_read(name);
+    if (!in) return std::nullopt;
+    std::string data;
+    char buffer[65536];
+    while (data.size() < max_bytes) {
+        const std::size_t want = std::min(sizeof buffer, max_bytes - data.size());
+        const std::size_t got = in->read(buffer, want);
+        if (got == 0) break;
+        data.append(buffer, got);
+    }
+    return data;
+}
+
+std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name) {
+    const fs::path target = resolve(name);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) return nullptr;
+    // A fresh name beside the target, so the rename stays within one file system.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temporary =
+            dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                   std::to_string(writes_) + "." + std::to_string(attempt) + ".tmp");
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return nullptr;
+        }
+        if (replacing) ::fchmod(fd, old.st_mode & 07777);
+        return std::make_unique<CheckedOutputFile>(*this, fd, temporary, target);
+    }
+    return nullptr;
+}
+
+bool Files::write_file(std::string_view name, std::span<const std::uint8_t> bytes) {
+    auto out = write_atomic(name);
+    if (!out) return false;
+    out->write(bytes.data(), bytes.size());
+    return out->commit();
+}
+
+bool Files::write_file(std::string_view name, std::string_view bytes) {
+    return write_file(name, std::span<const std::uint8_t>(
+                                reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::unique_ptr<OutputFile> Files::open_append(std::string_view name) {
+    const int fd = ::open(resolve(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<CheckedOutputFile>(*this, fd);
+}
+
+std::unique_ptr<OutputFile> Files::create(std::string_view name) {
+    const int fd = ::open(resolve(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<CheckedOutputFile>(*this, fd);
+}
+
+bool Files::remove(std::string_view name) {
+    return ::unlink(resolve(name).c_str()) == 0;
+}
+
+bool Files::rename(std::string_view from, std::string_view to) {
+    return ::rename(resolve(from).c_str(), resolve(to).c_str()) == 0;
+}
+
+bool Files::should_fail_write() {
+    const std::uint64_t index = writes_++;
+    return fail_write && fail_write(index);
+}
+
+}  // namespace platform
