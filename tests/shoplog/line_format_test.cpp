@@ -1,0 +1,98 @@
+#include "shoplog/line_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "line_fixture.h"
+
+namespace shoplog {
+namespace {
+
+using testing::make_line;
+
+TEST(FormatLine, PutsEveryFieldInItsColumns) {
+    auto line = make_line({.station_id = "NORTHSIDE",
+                           .employee = "JQT",
+                           .vehicle_number = "1234567",
+                           .service_code = "SM",
+                           .spare_vehicle = "7654321",
+                           .work_order_number = "8812",
+                           .work_order_date = "03/07",
+                           .date_in_shop = "03/08",
+                           .time_in_shop = "1350",
+                           .days_in_shop = "  3",
+                           .reason = "BRAKES"});
+    const std::string text = format_line(*line);
+    EXPECT_EQ(text,
+              "NORTHSIDE JQT   1234567 SM 7654321 8812 03/07 03/08 1350   3 BRAKES          ");
+    EXPECT_EQ(text.size(), LINE_TEXT_WIDTH);
+}
+
+TEST(FormatLine, EmptyLineIsAllBlanks) {
+    VehicleLine line{};
+    EXPECT_EQ(format_line(line), std::string(LINE_TEXT_WIDTH, ' '));
+}
+
+struct DaysCase {
+    const char* stored;
+    const char* shown;
+};
+
+TEST(FormatLine, DaysColumnShowsPositiveCountsOnly) {
+    const DaysCase cases[] = {
+        {"", "   "},    {"  0", "   "}, {" -2", "   "}, {"  1", "  1"},
+        {"999", "999"}, {"7", "  7"},   {"***", "***"}, {"ABC", "   "},
+    };
+    for (const DaysCase& c : cases) {
+        auto line = make_line({.days_in_shop = c.stored});
+        EXPECT_EQ(format_line(*line).substr(57, 3), c.shown) << "stored \"" << c.stored << '"';
+    }
+}
+
+TEST(FormatLine, LongTextsAreCutToTheirColumns) {
+    auto line = make_line({.reason = "ENGINE OVERHAUL!"});
+    // A station text that fills its whole slot including the terminator's byte.
+    std::memcpy(line->station_id, "ABCDEFGHIJ", 10);
+    const std::string text = format_line(*line);
+    EXPECT_EQ(text.substr(0, 10), "ABCDEFGHI ");
+    EXPECT_EQ(text.substr(61), "ENGINE OVERHAUL!");
+    EXPECT_EQ(text.size(), LINE_TEXT_WIDTH);
+}
+
+TEST(FormatLine, CorruptRecordWithoutTerminatorsStaysInItsSlots) {
+    VehicleLine line;
+    std::memset(&line, 'X', sizeof line);
+    std::memset(line.days_in_shop, '9', sizeof line.days_in_shop);  // "9999": no terminator
+    const std::string text = format_line(line);
+    EXPECT_EQ(text,
+              "XXXXXXXXX XXXXX XXXXXXX XX XXXXXXX XXXX XXXXX XXXXX XXXX *** XXXXXXXXXXXXXXXX");
+}
+
+TEST(CompletionTimeText, RightAlignsTheTime) {
+    struct Case {
+        const char* vehicle;
+        const char* time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1234567", "1350", "1234567 at 1350"},
+        {"42", " ", "42 at     "},
+        {"42", "", "42 at     "},
+        {"", "930", " at  930"},
+    };
+    for (const Case& c : cases) {
+        auto line = make_line({.vehicle_number = c.vehicle, .completion_time = c.time});
+        EXPECT_EQ(completion_time_text(*line), c.text);
+    }
+}
+
+TEST(CompletionTimeText, CorruptSlotsAreReadToTheirEndOnly) {
+    VehicleLine line;
+    std::memset(&line, '5', sizeof line);
+    EXPECT_EQ(completion_time_text(line), "55555555 at 55555");
+}
+
+}  // namespace
+}  // namespace shoplog
