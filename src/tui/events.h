@@ -1,0 +1,133 @@
+#pragma once
+// Every input reaches the program as an Event from one small queue. The poll turns keys,
+// shift-key changes and mouse activity into events, does one piece of idle work on every
+// call (a print feed step or the clock), opens help on F1 and on a click on the HELP hint,
+// and cascades Ctrl+C as Esc through every open dialog back to the main loop.
+
+#include <array>
+#include <cstdint>
+
+#include "tui/platform/terminal.h"
+
+namespace tui {
+
+struct Tui;
+
+struct Event {
+    std::uint16_t ev_type = 0;
+    std::uint16_t ev_code = 0;
+    std::uint16_t ev_shift = 0;
+    std::int16_t ev_col = 0;
+    std::int16_t ev_row = 0;
+    std::uint16_t ev_buttons = 0;
+    friend bool operator==(const Event&, const Event&) = default;
+};
+static_assert(sizeof(Event) == 12);
+
+// Event types.
+inline constexpr std::uint16_t EV_QUIT = 0;
+inline constexpr std::uint16_t EV_CONSUMED = 1;
+inline constexpr std::uint16_t EV_KEY = 3;
+inline constexpr std::uint16_t EV_MOUSE = 4;
+inline constexpr std::uint16_t EV_COMMAND = 7;
+inline constexpr std::uint16_t EV_MENU_STEP = 8;
+inline constexpr std::uint16_t EV_SHIFT = 10;
+
+// Key codes: scan code * 256 + character.
+inline constexpr std::uint16_t KEY_ESC = 0x011B;
+inline constexpr std::uint16_t KEY_ENTER = 0x1C0D;
+inline constexpr std::uint16_t KEY_TAB = 0x0F09;
+inline constexpr std::uint16_t KEY_SHIFT_TAB = 0x0F00;
+inline constexpr std::uint16_t KEY_BACKSPACE = 0x0E08;
+inline constexpr std::uint16_t KEY_CTRL_BACKSPACE = 0x0E7F;
+inline constexpr std::uint16_t KEY_UP = 0x4800;
+inline constexpr std::uint16_t KEY_DOWN = 0x5000;
+inline constexpr std::uint16_t KEY_LEFT = 0x4B00;
+inline constexpr std::uint16_t KEY_RIGHT = 0x4D00;
+inline constexpr std::uint16_t KEY_KEYPAD_PLUS = 0x4E2B;
+inline constexpr std::uint16_t KEY_KEYPAD_MINUS = 0x4A2D;
+inline constexpr std::uint16_t KEY_HOME = 0x4700;
+inline constexpr std::uint16_t KEY_END = 0x4F00;
+inline constexpr std::uint16_t KEY_PGUP = 0x4900;
+inline constexpr std::uint16_t KEY_PGDN = 0x5100;
+inline constexpr std::uint16_t KEY_INSERT = 0x5200;
+inline constexpr std::uint16_t KEY_DELETE = 0x5300;
+inline constexpr std::uint16_t KEY_CTRL_LEFT = 0x7300;
+inline constexpr std::uint16_t KEY_CTRL_RIGHT = 0x7400;
+inline constexpr std::uint16_t KEY_F1 = 0x3B00;
+inline constexpr std::uint16_t KEY_F9 = 0x4300;
+inline constexpr std::uint16_t KEY_CTRL_C = 0x2E03;
+// Made by the program, never by the keyboard: cancels every open dialog.
+inline constexpr std::uint16_t KEY_CANCEL_ALL = 0xFFFF;
+
+// Scan codes of the letters A to Z; Alt+letter arrives as scan code * 256.
+inline constexpr std::array<std::uint8_t, 26> letter_scan_codes = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// Key code of a letter typed plainly ('a'..'z' or 'A'..'Z', as given) and with Alt.
+constexpr std::uint16_t letter_key(char letter) {
+    const int index = (letter >= 'a' && letter <= 'z') ? letter - 'a' : letter - 'A';
+    return static_cast<std::uint16_t>(letter_scan_codes[index] << 8 |
+                                      static_cast<std::uint8_t>(letter));
+}
+constexpr std::uint16_t alt_letter_key(char letter) {
+    const int index = (letter >= 'a' && letter <= 'z') ? letter - 'a' : letter - 'A';
+    return static_cast<std::uint16_t>(letter_scan_codes[index] << 8);
+}
+
+// The help text of the operation in progress: a null-terminated list of text lines.
+using HelpText = const char* const*;
+
+inline constexpr int EVENT_QUEUE_SLOTS = 16;
+// A second press of the left button this many ticks or more after the first is no double click.
+inline constexpr std::uint32_t DOUBLE_CLICK_TICKS = 5;
+
+// What the mouse operations know of the pointer device.
+struct MouseTracking {
+    bool initialised = false;
+    bool present = false;
+    platform::MouseState last{};  // the state the last pointer_poll saw
+    bool show_requested = true;   // the last request passed on: show or hide
+    int requests_passed = 0;      // show/hide requests actually passed on (bookkeeping)
+};
+
+struct EventState {
+    std::array<Event, EVENT_QUEUE_SLOTS> event_queue{};
+    int read_pos = 0;
+    int write_pos = 0;
+
+    std::uint8_t last_shift = 0;  // flags recorded with the last event the poll made
+    bool mouse_released = false;  // set by any mouse event with the left button up
+    std::uint32_t last_press_tick = 0;
+
+    HelpText help_context = nullptr;
+    bool main_loop_waiting = false;
+
+    MouseTracking mouse;
+};
+
+// Appends a copy of the event to the queue.
+void push_event(Tui& ui, const Event& ev);
+// 1 with a copy of the next event in ev (it stays queued), 0 when none. Does the idle work.
+int poll_event(Tui& ui, Event& ev);
+// Waits for the next event, removes it, returns its type (0 is EV_QUIT). Never spins: with
+// nothing to report it sleeps in the terminal until the next tick or input.
+int wait_event(Tui& ui, Event& ev);
+// Shows the pointer and waits for a key, a mouse press or EV_QUIT; returns 0.
+int wait_key_or_click(Tui& ui);
+
+// Sleeps in the terminal until input, the next tick, or (printing) the print port is ready.
+void wait_for_input(Tui& ui);
+// One step of the print job when one is active, else the clock.
+void idle_work(Tui& ui);
+
+int pointer_init(Tui& ui);
+// 1 when position or buttons differ from the last call (values filled), else 0.
+int pointer_poll(Tui& ui, int& col, int& row, unsigned& buttons);
+int pointer_read(Tui& ui, int& col, int& row, unsigned& buttons);
+int pointer_show(Tui& ui);
+int pointer_hide(Tui& ui);
+int pointer_move_to(Tui& ui, int col, int row);
+
+}  // namespace tui

@@ -1,0 +1,35 @@
+#pragma once
+// Signs that time passes: the clock in the top band, the print progress in its place while
+// a job prints, and the "Please Wait..." box with its moving line of shades.
+
+#include <cstdint>
+
+#include "tui/screen.h"
+
+namespace tui {
+
+struct Tui;
+
+// The shade characters of the busy box, in phase order: light, medium, dark.
+inline constexpr std::uint8_t BUSY_SHADES[3] = {0xB0, 0xB1, 0xB2};
+
+struct ProgressState {
+    std::uint32_t next_clock_tick = 0;  // 0 so that the first idle call draws the clock
+
+    bool wait_shown = false;
+    std::uint32_t wait_last_tick = 0;
+    int wait_steps = 0;
+    int shade_phase = 0;  // kept from one box to the next
+    TextState wait_saved_state{};
+    std::uint16_t wait_saved_cursor_shape = 0;
+};
+
+// Redraws the time of day in row 1, columns 2 to 10, once every 18 ticks.
+void show_clock(Tui& ui);
+// "Page %d of %d: %d%%" at the left of row 1 (cut at column 18); a negative percent puts
+// the band back there.
+void show_print_progress(Tui& ui, int percent, int current_page, int page_count);
+// on != 0 opens the box or advances it one step; on == 0 closes it.
+void please_wait(Tui& ui, int on);
+
+}  // namespace tui

@@ -1,0 +1,46 @@
+#pragma once
+// The toolkit's state: one record per program, built fresh by each test. Every toolkit
+// operation is a free function in namespace tui that takes this record first.
+
+#include <functional>
+
+#include "tui/events.h"
+#include "tui/platform/clock.h"
+#include "tui/platform/terminal.h"
+#include "tui/progress.h"
+#include "tui/screen.h"
+
+namespace tui {
+
+// Work the core hands to later parts, so that it does not depend on them.
+struct TuiHooks {
+    // A print job runs in the background: the top band and titles start further right,
+    // and the idle work feeds the printer instead of drawing the clock.
+    bool print_active = false;
+    // One step of the print job (feed one byte).
+    std::function<void()> print_feed;
+    // The print port's file descriptor to wake on while printing; -1 or empty when none.
+    std::function<int()> print_port_fd;
+    // Opens the help box for the current help_context (F1, a click on the HELP hint).
+    std::function<void(Tui&)> open_help;
+};
+
+struct Tui {
+    Tui(platform::Terminal& terminal_, platform::Clock& clock_)
+        : terminal(terminal_), clock(clock_) {}
+    Tui(const Tui&) = delete;
+    Tui& operator=(const Tui&) = delete;
+
+    platform::Terminal& terminal;
+    platform::Clock& clock;
+
+    ScreenState screen;
+    EventState events;
+    ProgressState progress;
+    TuiHooks hooks;
+
+    // --- state of the other toolkit parts ----------------------------------------------
+    // The button bar, menu bar, field editor and help box add their state records here.
+};
+
+}  // namespace tui
