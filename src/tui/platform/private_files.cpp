@@ -1,0 +1,164 @@
+#include "tui/platform/private_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// A regular file of ours with no other name: safe to reuse, empty, read or remove.
+bool is_own_regular_file(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1;
+}
+
+// Opens an existing name without following a link, without blocking on a device or a
+// pipe, and keeps the descriptor only when it is our own regular file.
+int open_own_existing(const std::filesystem::path& path, int access) {
+    int fd = ::open(path.c_str(), access | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !is_own_regular_file(st)) {
+        ::close(fd);
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+class PrivateOutputFile final : public OutputFile {
+  public:
+    explicit PrivateOutputFile(int fd) : fd_(fd) { buffer_.reserve(BUFFER_SIZE); }
+    ~PrivateOutputFile() override { close_file(); }
+
+    bool write(const void* data, std::size_t size) override {
+        if (failed_) return false;
+        const char* bytes = static_cast<const char*>(data);
+        if (buffer_.size() + size > BUFFER_SIZE && !flush()) return false;
+        if (size >= BUFFER_SIZE) return write_through(bytes, size);
+        buffer_.insert(buffer_.end(), bytes, bytes + size);
+        return true;
+    }
+    bool ok() const override { return !failed_; }
+    bool sync() override { return flush() && fd_ >= 0 && ::fsync(fd_) == 0; }
+    bool commit() override { return close_file(); }
+
+  private:
+    static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
+
+    bool write_through(const char* bytes, std::size_t size) {
+        while (size > 0 && !failed_) {
+            ssize_t n = ::write(fd_, bytes, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                break;
+            }
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return !failed_;
+    }
+    bool flush() {
+        if (failed_ || fd_ < 0) return false;
+        bool done = write_through(buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return done;
+    }
+    bool close_file() {
+        if (fd_ < 0) return !failed_;
+        flush();
+        if (::close(fd_) != 0) failed_ = true;
+        fd_ = -1;
+        return !failed_;
+    }
+
+    int fd_;
+    bool failed_ = false;
+    std::vector<char> buffer_;
+};
+
+class PrivateInputFile final : public InputFile {
+  public:
+    explicit PrivateInputFile(int fd) : fd_(fd) {}
+    ~PrivateInputFile() override { ::close(fd_); }
+
+    std::size_t read(void* buffer, std::size_t size) override {
+        for (;;) {
+            ssize_t n = ::read(fd_, buffer, size);
+            if (n < 0 && errno == EINTR) continue;
+            return n < 0 ? 0 : static_cast<std::size_t>(n);
+        }
+    }
+    bool seek(std::uint64_t position) override {
+        return ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) >= 0;
+    }
+    std::uint64_t size() override {
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputFile> create_private_file(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                    S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        if (errno != EEXIST) return nullptr;
+        fd = open_own_existing(path, O_WRONLY);
+        if (fd < 0) return nullptr;
+        if (::ftruncate(fd, 0) != 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+    }
+    return std::make_unique<PrivateOutputFile>(fd);
+}
+
+std::unique_ptr<InputFile> open_private_for_reading(const std::filesystem::path& path) {
+    int fd = open_own_existing(path, O_RDONLY);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PrivateInputFile>(fd);
+}
+
+bool private_file_exists(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && is_own_regular_file(st);
+}
+
+bool remove_private_file(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (!is_own_regular_file(st)) return false;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool rename_private_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    struct stat st {};
+    if (!private_file_exists(from)) return false;
+    if (::lstat(to.c_str(), &st) == 0 && !is_own_regular_file(st)) return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool is_existing_directory(const std::filesystem::path& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> environment_value(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace platform
