@@ -1,8 +1,8 @@
 #pragma once
 // Lines for the shop log tests, built from the texts of their fields.
 
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "shoplog/shop_log.h"
@@ -51,9 +51,8 @@ inline VehicleLine* append_line(LineList& list, const LineFields& f) {
 
 // Fills a list to its capacity with lines numbered from V0.
 inline void fill_list(LineList& list) {
-    char number[8];
     while (!list.full()) {
-        std::snprintf(number, sizeof number, "V%d", list.count);
+        const std::string number = "V" + std::to_string(list.count);
         append_line(list, {.vehicle_number = number});
     }
 }
