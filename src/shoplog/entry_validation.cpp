@@ -40,13 +40,15 @@ bool date_key_refused(std::uint16_t key) {
     return !((ch >= '0' && ch <= '9') || ch == '/' || ch == '-');
 }
 
-bool accept_date_field(char (&slot)[6], platform::Clock& clock, int day_offset) {
+bool accept_date_field(char (&slot)[6], platform::Clock& clock) {
     if (text_is_blank(slot_text(slot))) return true;
-    return days_for_date(slot, clock, day_offset) >= 0;
+    // Without the day offset every valid date counts at least one day, so a count made zero
+    // or negative by a form date moved back is never taken for an invalid date.
+    return days_for_date(slot, clock, 0) >= 1;
 }
 
 bool accept_date_in_shop(VehicleLine& line, platform::Clock& clock, int day_offset) {
-    if (!accept_date_field(line.date_in_shop, clock, day_offset)) return false;
+    if (!accept_date_field(line.date_in_shop, clock)) return false;
     set_days_in_shop(line, days_for_date(line.date_in_shop, clock, day_offset));
     return true;
 }

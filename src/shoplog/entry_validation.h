@@ -67,8 +67,10 @@ std::string date_fill_text(platform::Clock& clock, int day_offset);
 // or '-' and not a control character; keys without a character pass.
 bool date_key_refused(std::uint16_t key);
 // A valid date is rewritten as "MM/DD" and accepted; a blank field is accepted as it is.
-bool accept_date_field(char (&slot)[6], platform::Clock& clock, int day_offset);
-// The date in shop, once accepted, also sets the line's day count at once.
+// Validity does not depend on the form date.
+bool accept_date_field(char (&slot)[6], platform::Clock& clock);
+// The date in shop, once accepted, also sets the line's day count at once (empty when the
+// form date lies before it).
 bool accept_date_in_shop(VehicleLine& line, platform::Clock& clock, int day_offset);
 
 // --- time in shop -----------------------------------------------------------------------
