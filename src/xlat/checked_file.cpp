@@ -1,0 +1,146 @@
+#include "xlat/checked_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace xlat {
+
+namespace {
+constexpr std::size_t WRITE_BUFFER_SIZE = 64 * 1024;
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int FileHandle::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool FileHandle::close() {
+    if (fd_ < 0) return true;
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0;
+}
+
+bool read_exactly_at(int fd, void* buffer, std::size_t size, std::uint64_t position) {
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+        ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(position));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        position += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool write_exactly_at(int fd, const void* data, std::size_t size, std::uint64_t position) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(position));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        position += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+BufferedWriter::BufferedWriter(int fd) : fd_(fd), buffer_(WRITE_BUFFER_SIZE) {}
+
+void BufferedWriter::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (used_ == buffer_.size() && !flush()) return;
+        std::size_t n = std::min(bytes.size(), buffer_.size() - used_);
+        std::memcpy(buffer_.data() + used_, bytes.data(), n);
+        used_ += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+void BufferedWriter::write_fill(char byte, std::size_t count) {
+    while (count > 0) {
+        if (used_ == buffer_.size() && !flush()) return;
+        std::size_t n = std::min(count, buffer_.size() - used_);
+        std::memset(buffer_.data() + used_, byte, n);
+        used_ += n;
+        count -= n;
+    }
+}
+
+bool BufferedWriter::flush() {
+    if (ok_ && used_ > 0) ok_ = write_all(buffer_.data(), used_);
+    used_ = 0;
+    return ok_;
+}
+
+bool BufferedWriter::write_all(const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+TemporaryFile::TemporaryFile(std::filesystem::path target) : target_(std::move(target)) {
+    std::string base = target_.filename().string();
+    for (int attempt = 0; attempt < 100 && !handle_.is_open(); ++attempt) {
+        temporary_ = target_.parent_path() /
+                     (base + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+        int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            handle_ = FileHandle(fd);
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (!handle_.is_open()) done_ = true;
+}
+
+TemporaryFile::~TemporaryFile() {
+    discard();
+}
+
+bool TemporaryFile::commit() {
+    if (done_) return false;
+    bool ok = ::fsync(handle_.get()) == 0;
+    ok = handle_.close() && ok;
+    ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!ok) ::unlink(temporary_.c_str());
+    done_ = true;
+    return ok;
+}
+
+void TemporaryFile::discard() {
+    if (done_) return;
+    handle_.close();
+    ::unlink(temporary_.c_str());
+    done_ = true;
+}
+
+bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+    TemporaryFile file(target);
+    if (!file.is_open()) return false;
+    BufferedWriter writer(file.fd());
+    writer.write(bytes);
+    return writer.flush() && file.commit();
+}
+
+}  // namespace xlat

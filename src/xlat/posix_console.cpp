@@ -1,0 +1,75 @@
+#include "xlat/posix_console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace xlat {
+
+namespace {
+
+// Reads one byte, retrying when a signal interrupts the wait; -1 at the end of input.
+int read_byte() {
+    unsigned char byte = 0;
+    for (;;) {
+        ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (n == 1) return byte;
+        if (n < 0 && errno == EINTR) continue;
+        return -1;
+    }
+}
+
+}  // namespace
+
+PosixConsole::PosixConsole()
+    : start_(std::chrono::steady_clock::now()), error_is_terminal_(::isatty(STDERR_FILENO)) {}
+
+void PosixConsole::out(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void PosixConsole::err(std::string_view text) {
+    std::string shown(text);
+    if (error_is_terminal_) {
+        for (std::size_t at = shown.find('\xC4'); at != std::string::npos;
+             at = shown.find('\xC4', at)) {
+            shown.replace(at, 1, "\u2500");
+        }
+    }
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fflush(stderr);
+}
+
+int PosixConsole::read_key() {
+    std::fflush(stdout);
+    termios saved{};
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved) != 0) return read_byte();
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    int key = read_byte();
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return key;
+}
+
+void PosixConsole::discard_waiting_key() {
+    pollfd waiting{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN)) read_byte();
+}
+
+std::uint32_t PosixConsole::ticks() {
+    auto elapsed = std::chrono::steady_clock::now() - start_;
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+    // 1193180 / 65536 ticks a second, the PC timer's rate.
+    return static_cast<std::uint32_t>(static_cast<unsigned long long>(us) * 1193180ULL /
+                                      (65536ULL * 1000000ULL));
+}
+
+}  // namespace xlat

@@ -1,0 +1,340 @@
+#include "xlat/translation.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "vehicle/vehicle_master_record.h"
+#include "xlat/checked_file.h"
+#include "xlat/dos_names.h"
+#include "xlat/line_reader.h"
+#include "xlat/pointer_table.h"
+#include "xlat/spinner.h"
+#include "xlat/xlat_config.h"
+
+namespace xlat {
+
+namespace {
+
+using vehicle::MAX_MOD_CODES;
+using vehicle::MOD_CODE_SIZE;
+using vehicle::VEHICLE_DATA_SIZE;
+using vehicle::VEHICLE_RECORD_SIZE;
+
+constexpr std::string_view BANNER =
+    "\nGLMS File Translation Utility\n"
+    "Wexmoor GRG 45901\n"
+    "\n";
+constexpr std::string_view OK = "\tOK; ";
+constexpr std::size_t MAX_EXPORT_LINE = 254;
+
+// The modification export's fields.
+constexpr std::size_t MOD_VEHICLE_OFFSET = 4;
+constexpr std::size_t MOD_STATUS_OFFSET = 54;
+constexpr std::string_view MOD_DUE_STATUS = "00";
+
+enum class Outcome { done, interrupted, failed };
+
+class Translation {
+  public:
+    explicit Translation(const XlatSession& session)
+        : session_(session), console_(session.console), spinner_(session.console) {}
+
+    int run();
+
+  private:
+    int offer_default_config();
+    bool open_files();
+    Outcome build_pointer_table();
+    Outcome sort_pointer_table();
+    Outcome write_lookup_file();
+    Outcome insert_modifications();
+    Outcome add_modification(std::string_view code, std::string_view vehicle_number, int fd);
+    int interrupted_end();
+    int failed_end();
+
+    void report_open_error(const std::string& name) {
+        console_.out("Error opening file: " + name + "\n");
+    }
+    Outcome report_read_error(const std::string& name) {
+        console_.out("Error reading file: " + name + "\n");
+        return Outcome::failed;
+    }
+    Outcome report_write_error() {
+        console_.out("Error writing file: " + config_.xlat_lookup_file + "\n");
+        return Outcome::failed;
+    }
+    bool interrupted() const { return session_.interrupted && session_.interrupted(); }
+
+    const XlatSession& session_;
+    XlatConsole& console_;
+    Spinner spinner_;
+    XlatConfig config_;
+    PointerTable table_;
+    FileHandle export_;
+    std::unique_ptr<TemporaryFile> lookup_;
+    std::size_t due_modifications_ = 0;
+    std::size_t dropped_modifications_ = 0;
+};
+
+int Translation::run() {
+    console_.out(BANNER);
+    if (read_xlat_config(session_.directory, config_) == 0) return offer_default_config();
+    if (!open_files()) return EXIT_FAILED;
+
+    Outcome outcome = build_pointer_table();
+    if (outcome == Outcome::done) outcome = sort_pointer_table();
+    if (outcome == Outcome::done) outcome = write_lookup_file();
+    if (outcome == Outcome::done) {
+        export_.close();
+        outcome = insert_modifications();
+    }
+    if (outcome == Outcome::interrupted) return interrupted_end();
+    if (outcome == Outcome::failed) return failed_end();
+    if (!lookup_->commit()) {
+        report_write_error();
+        return EXIT_FAILED;
+    }
+    console_.out("\nData written to " + config_.xlat_lookup_file + "\n");
+    return EXIT_DONE;
+}
+
+int Translation::offer_default_config() {
+    console_.out(
+        "Cannot open configuration file GLMSDATA.CFG\n"
+        "Press <ENTER> now to create a default file,\n"
+        "or any other key to quit\n");
+    int key = console_.read_key();
+    if (key != '\r' && key != '\n') return EXIT_FAILED;
+    if (!write_file_atomically(resolve_dos_name(session_.directory, XLAT_CONFIG_FILE_NAME),
+                               DEFAULT_XLAT_CONFIG)) {
+        report_open_error(XLAT_CONFIG_FILE_NAME);
+        return EXIT_FAILED;
+    }
+    console_.out("Edit GLMSDATA.CFG if necessary and run program again\n");
+    console_.discard_waiting_key();
+    return EXIT_CONFIG_CREATED;
+}
+
+bool Translation::open_files() {
+    const std::string& export_name = config_.xlat_vehicle_file;
+    if (!export_name.empty()) {
+        std::filesystem::path path = resolve_dos_name(session_.directory, export_name);
+        export_ = FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    }
+    if (!export_.is_open()) {
+        report_open_error(export_name);
+        return false;
+    }
+    console_.out("GLMS Vehicle data file:\t\t" + export_name + "\n");
+
+    const std::string& lookup_name = config_.xlat_lookup_file;
+    if (!lookup_name.empty()) {
+        lookup_ =
+            std::make_unique<TemporaryFile>(resolve_dos_name(session_.directory, lookup_name));
+    }
+    if (!lookup_ || !lookup_->is_open()) {
+        report_open_error(lookup_name);
+        return false;
+    }
+    console_.out("Destination data file:\t\t" + lookup_name + "\n");
+    return true;
+}
+
+Outcome Translation::build_pointer_table() {
+    console_.out("\nCreating pointer table... ");
+    // Lines of the export hold at least 198 characters and a line feed.
+    struct stat info {};
+    if (::fstat(export_.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+        table_.reserve(static_cast<std::size_t>(info.st_size) / (VEHICLE_DATA_SIZE + 1) + 1);
+    }
+    LineReader reader(export_.get());
+    std::string line;
+    for (;;) {
+        if (interrupted()) return Outcome::interrupted;
+        std::uint64_t offset = reader.position();
+        LineReader::Result result = reader.next(line, MAX_EXPORT_LINE);
+        if (result == LineReader::Result::error)
+            return report_read_error(config_.xlat_vehicle_file);
+        if (result != LineReader::Result::line) break;
+        if (!table_.add(parse_vehicle_key(line), offset)) {
+            return report_read_error(config_.xlat_vehicle_file);
+        }
+        spinner_.show();
+    }
+    console_.out(std::string(OK) + std::to_string(table_.size()) + " records\n");
+    return Outcome::done;
+}
+
+Outcome Translation::sort_pointer_table() {
+    if (table_.already_sorted()) {
+        console_.out("File already sorted.");
+        return Outcome::done;
+    }
+    console_.out(std::to_string(table_.size() - table_.first_out_of_order()) +
+                 " unsorted records.\nSorting record pointers...");
+    bool sorted = table_.sort([this] {
+        if (interrupted()) return false;
+        spinner_.show();
+        return true;
+    });
+    if (!sorted) return Outcome::interrupted;
+    console_.out(std::string(OK) + "\n");
+    return Outcome::done;
+}
+
+Outcome Translation::write_lookup_file() {
+    if (interrupted()) return Outcome::interrupted;
+    console_.out("Writing output file... \t");
+    LineReader reader(export_.get());
+    BufferedWriter writer(lookup_->fd());
+    std::string line;
+    for (std::size_t i = 0; i < table_.size(); ++i) {
+        if (interrupted()) return Outcome::interrupted;
+        reader.seek(table_.offset(i));
+        if (reader.next(line, MAX_EXPORT_LINE) != LineReader::Result::line) {
+            return report_read_error(config_.xlat_vehicle_file);
+        }
+        // A CR before the line feed is part of the line end, not data.
+        std::string_view data(line);
+        if (data.size() <= VEHICLE_DATA_SIZE && !data.empty() && data.back() == '\r') {
+            data.remove_suffix(1);
+        }
+        data = data.substr(0, VEHICLE_DATA_SIZE);
+        writer.write(data);
+        // A short line is padded, so every record stays 200 bytes and the search works.
+        writer.write_fill(' ', VEHICLE_DATA_SIZE - data.size());
+        writer.write("\r\n");
+        if (!writer.ok()) return report_write_error();
+        spinner_.show();
+    }
+    if (!writer.flush()) return report_write_error();
+    console_.out(std::string(OK) + std::to_string(table_.size()) + " records\n");
+    return Outcome::done;
+}
+
+Outcome Translation::insert_modifications() {
+    const std::string& mod_name = config_.xlat_mod_file;
+    FileHandle mods;
+    if (!mod_name.empty()) {
+        std::filesystem::path path = resolve_dos_name(session_.directory, mod_name);
+        mods = FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    }
+    if (!mods.is_open()) {
+        console_.out("Cannot open " + mod_name + "; No modification info written\n");
+        return Outcome::done;
+    }
+    console_.out("\nChecking for modifications...\nGLMS Modification file:\t\t" + mod_name + "\n");
+    FileHandle lookup(::open(lookup_->path().c_str(), O_RDWR | O_CLOEXEC));
+    if (!lookup.is_open()) {
+        console_.out(" Error opening file");
+        return Outcome::done;
+    }
+    constexpr std::string_view marker = vehicle::MOD_INFO_MARKER;
+    constexpr std::size_t marker_at = vehicle::MOD_INFO_MARKER_OFFSET;
+    char first[VEHICLE_RECORD_SIZE];
+    if (table_.size() > 0 && read_exactly_at(lookup.get(), first, sizeof first, 0) &&
+        std::string_view(first + marker_at, marker.size()) == marker) {
+        console_.out("Modification info already exists\n");
+        return Outcome::done;
+    }
+
+    console_.out("Writing modification info... ");
+    LineReader reader(mods.get());
+    std::string line;
+    for (;;) {
+        LineReader::Result result = reader.next(line, MAX_EXPORT_LINE);
+        if (result == LineReader::Result::end) break;
+        if (result == LineReader::Result::error) return report_read_error(mod_name);
+        if (interrupted()) return Outcome::interrupted;
+        std::string_view text(line);
+        if (text.size() >= MOD_STATUS_OFFSET + MOD_DUE_STATUS.size() &&
+            text.substr(MOD_STATUS_OFFSET, MOD_DUE_STATUS.size()) == MOD_DUE_STATUS) {
+            Outcome added = add_modification(
+                text.substr(0, MOD_CODE_SIZE),
+                text.substr(MOD_VEHICLE_OFFSET, vehicle::VEHICLE_NUMBER_SIZE), lookup.get());
+            if (added != Outcome::done) return added;
+            ++due_modifications_;
+        }
+        spinner_.show();
+        if (result == LineReader::Result::final_piece) break;
+    }
+    // An empty lookup file has no first record to carry the marker.
+    if (table_.size() > 0 &&
+        !write_exactly_at(lookup.get(), marker.data(), marker.size(), marker_at)) {
+        return report_write_error();
+    }
+    if (!lookup.close()) return report_write_error();
+    console_.out(std::string(OK) + std::to_string(due_modifications_) + " modifications due\n");
+    if (dropped_modifications_ > 0) {
+        console_.out(std::to_string(dropped_modifications_) +
+                     " modifications not written: more than 15 for one vehicle\n");
+    }
+    return Outcome::done;
+}
+
+Outcome Translation::add_modification(std::string_view code, std::string_view vehicle_number,
+                                      int fd) {
+    std::optional<std::size_t> index = table_.find(parse_vehicle_key(vehicle_number));
+    if (!index) return Outcome::done;
+    std::uint64_t position = static_cast<std::uint64_t>(*index) * VEHICLE_RECORD_SIZE;
+    char record[VEHICLE_RECORD_SIZE];
+    if (!read_exactly_at(fd, record, sizeof record, position)) return report_write_error();
+
+    std::size_t slot = 1;
+    char* tag = record + vehicle::MODS_TAG_OFFSET;
+    char* count = record + vehicle::MODS_COUNT_OFFSET;
+    if (std::string_view(tag, vehicle::MODS_TAG.size()) != vehicle::MODS_TAG) {
+        std::memcpy(tag, "MODS01", 6);
+    } else {
+        // The count reads as a number the way the code before it was written; anything
+        // that is not one counts as none.
+        std::int32_t held = parse_vehicle_key(std::string_view(count, 2));
+        slot = held > 0 ? static_cast<std::size_t>(held) + 1 : 1;
+        if (slot > MAX_MOD_CODES) {
+            ++dropped_modifications_;
+            return Outcome::done;
+        }
+        count[0] = static_cast<char>('0' + slot / 10);
+        count[1] = static_cast<char>('0' + slot % 10);
+    }
+    std::memcpy(record + vehicle::MOD_CODES_OFFSET + MOD_CODE_SIZE * (slot - 1), code.data(),
+                MOD_CODE_SIZE);
+    if (!write_exactly_at(fd, record, sizeof record, position)) return report_write_error();
+    return Outcome::done;
+}
+
+int Translation::interrupted_end() {
+    console_.err("\rProcess interrupted... \t\t\n");
+    export_.close();
+    std::filesystem::path target = lookup_->target();
+    lookup_->discard();
+    ::unlink(target.c_str());
+    return EXIT_FAILED;
+}
+
+int Translation::failed_end() {
+    export_.close();
+    lookup_->discard();
+    return EXIT_FAILED;
+}
+
+}  // namespace
+
+int run_glmsxlat(const XlatSession& session) {
+    try {
+        Translation translation(session);
+        return translation.run();
+    } catch (const std::bad_alloc&) {
+        session.console.out("Memory allocation error\n");
+        return EXIT_FAILED;
+    }
+}
+
+}  // namespace xlat
