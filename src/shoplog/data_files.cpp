@@ -1,0 +1,136 @@
+#include "shoplog/data_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "shoplog/dates.h"
+
+namespace shoplog {
+namespace {
+
+// Fills list from the records of a file's bytes, at most MAX_LINES whole records of
+// record_size bytes each, into zero-filled full-size lines.
+void load_records(LineList& list, std::string_view bytes, std::size_t record_size) {
+    std::size_t offset = 0;
+    while (list.count < MAX_LINES && bytes.size() - offset >= record_size) {
+        auto line = std::make_unique<VehicleLine>();  // value-initialised: all zero
+        std::memcpy(line.get(), bytes.data() + offset, record_size);
+        list.lines[static_cast<std::size_t>(list.count++)] = std::move(line);
+        offset += record_size;
+    }
+}
+
+bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
+                   std::string_view name) {
+    auto out = files.write_atomic(name);
+    if (!out) return false;
+    for (int i = 0; i < list.count; ++i) {
+        if (!out->write(&list[i], record_size)) break;
+    }
+    return out->commit();
+}
+
+void update_stamp(ShopLog& log, const platform::Files& files, std::string_view name) {
+    if (auto stamp = file_time_stamp(files, name)) log.last_saved_stamp = *stamp;
+}
+
+}  // namespace
+
+std::string data_file_name(const config::ConfigRecord& config) {
+    return std::string(config.data_file_name,
+                       strnlen(config.data_file_name, sizeof config.data_file_name));
+}
+
+ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
+                     platform::Console& console) {
+    try {
+        clear_lines(log.completed_lines);
+        if (auto bytes = files.read_all(COMPLETED_FILE_NAME, MAX_LINES * COMPLETED_RECORD_SIZE)) {
+            load_records(log.completed_lines, *bytes, COMPLETED_RECORD_SIZE);
+        }
+
+        clear_lines(log.in_shop_lines);
+        const std::string name = data_file_name(config);
+        auto bytes = files.read_all(name, MAX_LINES * IN_SHOP_RECORD_SIZE);
+        if (!bytes) {
+            console.write(MISSING_DATA_FILE_PROMPT);
+            if (console.read_key() == 0x011B) return ReadResult::user_quit;
+            return ReadResult::loaded;
+        }
+        load_records(log.in_shop_lines, *bytes, IN_SHOP_RECORD_SIZE);
+        update_stamp(log, files, name);
+        return ReadResult::loaded;
+    } catch (const std::bad_alloc&) {
+        console.write(ALLOCATION_FAILURE_MESSAGE);
+        return ReadResult::out_of_memory;
+    }
+}
+
+bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
+                DataFileReporter& reporter) {
+    char title[64];
+    std::snprintf(title, sizeof title, " Please Wait. Saving %d records... ",
+                  log.in_shop_lines.count + log.completed_lines.count);
+    reporter.show_title(title);
+
+    const std::string name = data_file_name(config);
+    const bool in_shop_ok = write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files, name);
+    if (!in_shop_ok) reporter.show_write_error(name);
+    update_stamp(log, files, name);
+
+    const bool completed_ok =
+        write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files, COMPLETED_FILE_NAME);
+    if (!completed_ok) reporter.show_write_error(COMPLETED_FILE_NAME);
+
+    // A failed file keeps the changes unsaved, so leaving the program still asks.
+    log.data_saved = in_shop_ok && completed_ok;
+    return log.data_saved;
+}
+
+ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
+                        platform::Console& console, platform::Clock& clock) {
+    clear_lines(log.in_shop_lines);
+    clear_lines(log.completed_lines);
+    if (!files.is_regular_file(data_file_name(config))) return ReadResult::loaded;
+    const ReadResult result = read_file(log, config, files, console);
+    if (result != ReadResult::loaded) return result;
+    if (log.in_shop_lines.count > 0 &&
+        update_days_in_shop(log.in_shop_lines, clock, log.day_offset)) {
+        log.data_saved = false;
+    }
+    return result;
+}
+
+std::optional<std::string> file_time_stamp(const platform::Files& files, std::string_view name) {
+    const auto t = files.modification_time(name);
+    if (!t) return std::nullopt;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", t->tm_mon + 1, t->tm_mday,
+                  (t->tm_year % 100 + 100) % 100, t->tm_hour, t->tm_min, t->tm_sec / 2 * 2);
+    return std::string(text);
+}
+
+bool line_is_blank(const VehicleLine& line) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&line);
+    for (std::size_t i = 0; i < IN_SHOP_RECORD_SIZE; ++i) {
+        if (bytes[i] > 0x20 && bytes[i] < 0x7F) return false;
+    }
+    return true;
+}
+
+int count_in_shop(const ShopLog& log) {
+    int n = 0;
+    for (int i = 0; i < log.in_shop_lines.count; ++i) {
+        if (days_in_shop_value(log.in_shop_lines[i]) > 0) ++n;
+    }
+    return n;
+}
+
+void clear_lines(LineList& list) {
+    for (auto& line : list.lines)
+        line.reset();
+    list.count = 0;
+}
+
+}  // namespace shoplog

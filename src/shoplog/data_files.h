@@ -1,0 +1,81 @@
+#pragma once
+// The two data files of the form: the in-shop file (the configured data_file_name,
+// 78-byte records) and the completed file "DSLGDV.DAT" (83-byte records). Both are plain
+// sequences of raw records, at most MAX_LINES of them count; a short record at the end is
+// discarded. Saves go through a temporary file and a rename, so a failed save leaves the
+// previous file whole.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/config_record.h"
+#include "shoplog/shop_log.h"
+#include "tui/platform/clock.h"
+#include "tui/platform/console.h"
+#include "tui/platform/files.h"
+
+namespace shoplog {
+
+inline constexpr char COMPLETED_FILE_NAME[] = "DSLGDV.DAT";
+
+inline constexpr char MISSING_DATA_FILE_PROMPT[] =
+    "Cannot open DSLG.DAT data file. This file must be in the\n"
+    "current directory.\n\n"
+    "If you continue, a new data file will be created.\n\n"
+    "Press <ESC> to exit now or any other key to continue.\n";
+
+inline constexpr char ALLOCATION_FAILURE_MESSAGE[] = "\rError allocating memory\n{ read_file() }";
+
+enum class ReadResult {
+    loaded,         // go on (also after the user chose to continue without an in-shop file)
+    user_quit,      // Esc at the missing-file prompt: the program ends with status 0
+    out_of_memory,  // the message is shown: the program ends with status 1
+};
+
+// How save_files shows itself; the screen belongs to the caller.
+class DataFileReporter {
+  public:
+    virtual ~DataFileReporter() = default;
+    // " Please Wait. Saving %d records... " in the top band.
+    virtual void show_title(std::string_view title) = 0;
+    // The "Error writing to file " box for that name, waiting for a key.
+    virtual void show_write_error(std::string_view name) = 0;
+};
+
+// The configured in-shop data file name (never read past its slot).
+std::string data_file_name(const config::ConfigRecord& config);
+
+// Loads both lists from the data files (they must be empty). A missing completed file
+// leaves that list empty. A missing in-shop file shows the prompt on the console and waits
+// for a key: Esc gives user_quit, any other key an empty in-shop list. Sets
+// last_saved_stamp from the in-shop file.
+ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
+                     platform::Console& console);
+
+// Writes both lists, shows a write error for each file that could not be written (the
+// other is still written). Sets data_saved only when both files were written whole; returns
+// that.
+bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
+                DataFileReporter& reporter);
+
+// File Reopen, the data part: drops both lists and, when the in-shop file exists, loads
+// them again and recomputes the day counts with the current day offset (clearing
+// data_saved when a count changed). The panes are reset by the caller.
+ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
+                        platform::Console& console, platform::Clock& clock);
+
+// "MM/DD/YY HH:MM:SS" of the file's modification time, as the directory of the original
+// system holds it (two-digit year, even seconds); nullopt when the file does not exist.
+std::optional<std::string> file_time_stamp(const platform::Files& files, std::string_view name);
+
+// True when none of the first 78 bytes is an ASCII letter, digit or punctuation mark.
+bool line_is_blank(const VehicleLine& line);
+
+// The in-shop lines whose days_in_shop reads as more than zero.
+int count_in_shop(const ShopLog& log);
+
+// Drops every line of a list.
+void clear_lines(LineList& list);
+
+}  // namespace shoplog
