@@ -1,0 +1,269 @@
+// The word and date searches, from a literal history file to the literal result file.
+
+#include "search/history_match.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/memory_files.h"
+
+namespace {
+
+using search_test::MemoryInput;
+using search_test::MemoryOutput;
+
+// Three closeouts, and 03/08/96 closed out a second time after 03/09/96.
+const std::string H1 = "Completed on 03/07/96:\r\n";
+const std::string L1 = "STA1 V100 BRAKES 1350\r\n";
+const std::string L2 = "STA2 V200 BRAKES 0900\r\n";
+const std::string H2 = "Completed on 03/08/96:\r\n";
+const std::string L3 = "STA1 V300 TIRES 1000\r\n";
+const std::string L4 = "STA3 V100 OIL 1100\r\n";
+const std::string H3 = "Completed on 03/09/96:\r\n";
+const std::string L5 = "STA4 V500 GLASS 1200\r\n";
+const std::string L6 = "STA5 V600 TIRES 1300\r\n";
+const std::string HISTORY = H1 + L1 + L2 + H2 + L3 + L4 + H3 + L5 + H2 + L6;
+
+struct RecordingFeedback : search::SearchFeedback {
+    int steps = 0, done_calls = 0, write_failures = 0;
+    void step() override { ++steps; }
+    void done() override { ++done_calls; }
+    void write_failed() override { ++write_failures; }
+};
+
+search::WordSearch by_word(std::string word, bool use_last_results = false,
+                           std::string start_date = "") {
+    search::WordSearch what;
+    what.word = std::move(word);
+    what.use_last_results = use_last_results;
+    what.start_date = std::move(start_date);
+    return what;
+}
+
+search::SearchResult word_search(const std::string& history, const search::WordSearch& what,
+                                 std::string& result_file) {
+    MemoryInput input(history);
+    MemoryOutput output;
+    RecordingFeedback feedback;
+    search::SearchResult result = search::match_word_search(input, output, what, feedback);
+    result_file = output.bytes();
+    EXPECT_EQ(feedback.write_failures, 0);
+    EXPECT_EQ(feedback.done_calls, 1);
+    return result;
+}
+
+struct WordCase {
+    const char* name;
+    std::string history;
+    search::WordSearch search;
+    std::string expected;
+};
+
+class WordSearchTest : public testing::TestWithParam<WordCase> {};
+
+TEST_P(WordSearchTest, WritesTheResultFile) {
+    std::string result_file;
+    word_search(GetParam().history, GetParam().search, result_file);
+    EXPECT_EQ(result_file, GetParam().expected);
+}
+
+const std::string PIECE_87 = std::string(87, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordSearchTest,
+    testing::Values(
+        WordCase{"NotFound", HISTORY, by_word("ZZZ"),
+                 "  =======>      ***  Searching Complete File for \"ZZZ\"  ***\r\n"
+                 "\r\n"
+                 "  =======>       *** Search for \"ZZZ\"   Not Found   ***\r\n"},
+        WordCase{"TwoMatchesInOneGroupShareTheHeader", HISTORY, by_word("BRAKES"),
+                 "  =======>      ***  Searching Complete File for \"BRAKES\"  ***\r\n" + H1 + L1 +
+                     L2 +
+                     "\r\n"
+                     "  =======>   *** Search for \"BRAKES\" 2 Matches in 6 Records ***\r\n"},
+        WordCase{"MatchesInTwoGroups", HISTORY, by_word("V100"),
+                 "  =======>      ***  Searching Complete File for \"V100\"  ***\r\n" + H1 + L1 +
+                     H2 + L4 +
+                     "\r\n"
+                     "  =======>   *** Search for \"V100\" 2 Matches in 6 Records ***\r\n"},
+        WordCase{"SameDateAgainAfterAnotherDayRepeatsItsHeader", HISTORY, by_word("TIRES"),
+                 "  =======>      ***  Searching Complete File for \"TIRES\"  ***\r\n" + H2 + L3 +
+                     H2 + L6 +
+                     "\r\n"
+                     "  =======>   *** Search for \"TIRES\" 2 Matches in 6 Records ***\r\n"},
+        WordCase{"CaseMatters", HISTORY, by_word("brakes"),
+                 "  =======>      ***  Searching Complete File for \"brakes\"  ***\r\n"
+                 "\r\n"
+                 "  =======>       *** Search for \"brakes\"   Not Found   ***\r\n"},
+        WordCase{"AWordOnlyInHeadersFindsNothing", HISTORY, by_word("03/08"),
+                 "  =======>      ***  Searching Complete File for \"03/08\"  ***\r\n"
+                 "\r\n"
+                 "  =======>       *** Search for \"03/08\"   Not Found   ***\r\n"},
+        WordCase{"StartDateNamedInTheHeader", H3 + L5, by_word("GLASS", false, "03/09/96"),
+                 "  =======>      ***  Searching from 03/09/96 for \"GLASS\"  ***\r\n" + H3 + L5 +
+                     "\r\n"
+                     "  =======>   *** Search for \"GLASS\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{"SameHeaderTwiceInARowIsOneGroup", H1 + "STA1 V1 A\r\n" + H1 + "STA2 V2 A\r\n",
+                 by_word("A"),
+                 "  =======>      ***  Searching Complete File for \"A\"  ***\r\n" + H1 +
+                     "STA1 V1 A\r\nSTA2 V2 A\r\n"
+                     "\r\n"
+                     "  =======>   *** Search for \"A\" 2 Matches in 2 Records ***\r\n"},
+        WordCase{"HeaderWithoutVehicles", H1 + H2 + "STA1 V1 A\r\n", by_word("V1"),
+                 "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n" + H2 +
+                     "STA1 V1 A\r\n"
+                     "\r\n"
+                     "  =======>   *** Search for \"V1\" 1 Matches in 1 Records ***\r\n"},
+        // 87 x, then WORD and CR LF: the first piece ends "WO", the second is "RD\r\n".
+        WordCase{"LongLineIsTakenInPiecesOf89", H1 + PIECE_87 + "WORD\r\n", by_word("WORD"),
+                 "  =======>      ***  Searching Complete File for \"WORD\"  ***\r\n"
+                 "\r\n"
+                 "  =======>       *** Search for \"WORD\"   Not Found   ***\r\n"},
+        WordCase{"SecondPieceOfALongLine", H1 + PIECE_87 + "WORD\r\n", by_word("RD"),
+                 "  =======>      ***  Searching Complete File for \"RD\"  ***\r\n" + H1 +
+                     "RD\r\n"
+                     "\r\n"
+                     "  =======>   *** Search for \"RD\" 1 Matches in 2 Records ***\r\n"},
+        // 88 x and CR LF: the piece ends with the CR; the lone LF after it is an empty line.
+        WordCase{"LineEndSplitFromItsLine", H1 + "x" + PIECE_87 + "\r\n", by_word("x"),
+                 "  =======>      ***  Searching Complete File for \"x\"  ***\r\n" + H1 + "x" +
+                     PIECE_87 +
+                     "\r"
+                     "\r\n"
+                     "  =======>   *** Search for \"x\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{"NulAndLoneCrAreData", H1 + std::string("ST\0A V1\rNUL\r\n", 13), by_word("NUL"),
+                 "  =======>      ***  Searching Complete File for \"NUL\"  ***\r\n" + H1 +
+                     std::string("ST\0A V1\rNUL\r\n", 13) +
+                     "\r\n"
+                     "  =======>   *** Search for \"NUL\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{"NoLineEndAtAll", "V1 V1 V1", by_word("V1"),
+                 "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
+                 "V1 V1 V1"
+                 "\r\n"
+                 "  =======>   *** Search for \"V1\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{"EmptyFile", "", by_word("V1"),
+                 "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
+                 "\r\n"
+                 "  =======>       *** Search for \"V1\"   Not Found   ***\r\n"}),
+    [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+
+TEST(WordSearchOfLastResults, StacksHeadersAndSummariesOldestFirst) {
+    std::string first;
+    word_search(HISTORY, by_word("BRAKES"), first);
+    std::string second;
+    search::SearchResult result = word_search(first, by_word("V200", true), second);
+    EXPECT_EQ(second,
+              "  =======>      ***  Searching Complete File for \"BRAKES\"  ***\r\n"
+              "  =======>      ***  Searching Prior Results for \"V200\"  ***\r\n" +
+                  H1 + L2 +
+                  "\r\n"
+                  "  =======>   *** Search for \"BRAKES\" 2 Matches in 6 Records ***\r\n"
+                  "  =======>   *** Search for \"V200\" 1 Matches in 2 Records ***\r\n");
+    EXPECT_EQ(result.summary.display_text, " *** Search for \"V200\" 1 Matches in 2 Records ***");
+}
+
+TEST(WordSearchOfLastResults, ResultsWithoutSummariesStillGetTheEmptyLine) {
+    std::string result_file;
+    word_search("  =======>      ***  Searching Complete File for \"A\"  ***\r\n" + H1 + L1,
+                by_word("V100", true), result_file);
+    EXPECT_EQ(result_file,
+              "  =======>      ***  Searching Complete File for \"A\"  ***\r\n"
+              "  =======>      ***  Searching Prior Results for \"V100\"  ***\r\n" +
+                  H1 + L1 +
+                  "\r\n"
+                  "  =======>   *** Search for \"V100\" 1 Matches in 1 Records ***\r\n");
+}
+
+TEST(WordSearch, NotFoundSummaryShownFromItsSeventeenthCharacter) {
+    std::string result_file;
+    search::SearchResult result = word_search(HISTORY, by_word("ZZZ"), result_file);
+    EXPECT_EQ(result.matches, 0);
+    EXPECT_EQ(result.vehicle_lines, 6);
+    EXPECT_EQ(result.summary.display_text, " *** Search for \"ZZZ\"   Not Found   ***");
+}
+
+TEST(WordSearch, WriteErrorStopsTheReadingAndIsReportedOnce) {
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "STA1 V100 BRAKES 1350\r\n";
+    MemoryInput input(H1 + many);
+    MemoryOutput output(200);
+    RecordingFeedback feedback;
+    search::SearchResult result =
+        search::match_word_search(input, output, by_word("V100"), feedback);
+    EXPECT_TRUE(result.write_failed);
+    EXPECT_EQ(feedback.write_failures, 1);
+    EXPECT_LT(result.vehicle_lines, 10);
+    EXPECT_LE(output.bytes().size(), 200u);
+    EXPECT_EQ(feedback.done_calls, 1);
+}
+
+TEST(WordSearch, FeedbackStepsWithoutACallPerLine) {
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "STA1 V100 BRAKES 1350\r\n";
+    MemoryInput input(many);
+    MemoryOutput output;
+    RecordingFeedback feedback;
+    search::match_word_search(input, output, by_word("ZZZ"), feedback);
+    EXPECT_EQ(feedback.steps, 4);  // lines 1, 257, 513 and 769
+}
+
+struct DateCase {
+    const char* name;
+    std::string history;
+    const char* date;
+    std::string expected;
+};
+
+class DateSearchTest : public testing::TestWithParam<DateCase> {};
+
+TEST_P(DateSearchTest, WritesTheResultFile) {
+    MemoryInput input(GetParam().history);
+    MemoryOutput output;
+    RecordingFeedback feedback;
+    search::match_date_search(input, output, GetParam().date, feedback);
+    EXPECT_EQ(output.bytes(), GetParam().expected);
+    EXPECT_EQ(feedback.done_calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateSearchTest,
+    testing::Values(
+        DateCase{"ClosedOutTwiceGivesOneHeader", HISTORY, "03/08/96",
+                 "  =======>      Date Search\r\n" + H2 + L3 + L4 + L6 +
+                     "\r\n"
+                     "  =======>   *** Date Search 03/08/96: 3 Matches in 6 Records ***\r\n"},
+        DateCase{"NextHeaderEndsTheGroup", HISTORY, "03/09/96",
+                 "  =======>      Date Search\r\n" + H3 + L5 +
+                     "\r\n"
+                     "  =======>   *** Date Search 03/09/96: 1 Matches in 6 Records ***\r\n"},
+        DateCase{"NoSuchCloseout", HISTORY, "03/10/96",
+                 "  =======>      Date Search\r\n"
+                 "\r\n"
+                 "  =======>       *** Date Search 03/10/96:   Not Found   ***\r\n"},
+        DateCase{"LastResultsMarkersAndEmptyLinesPassedOver",
+                 "  =======>      Date Search\r\n" + H2 + L3 +
+                     "\r\n"
+                     "  =======>   *** Date Search 03/08/96: 1 Matches in 6 Records ***\r\n",
+                 "03/08/96",
+                 "  =======>      Date Search\r\n" + H2 + L3 +
+                     "\r\n"
+                     "  =======>   *** Date Search 03/08/96: 1 Matches in 1 Records ***\r\n"}),
+    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+TEST(StartPosition, IsThePositionOfTheDatesFirstHeader) {
+    RecordingFeedback feedback;
+    MemoryInput input(HISTORY);
+    EXPECT_EQ(search::find_start_position(input, "03/08/96", feedback), (H1 + L1 + L2).size());
+    MemoryInput again(HISTORY);
+    EXPECT_EQ(search::find_start_position(again, "03/10/96", feedback), std::nullopt);
+    // A vehicle line that holds the date text is no header.
+    MemoryInput vehicle_only("STA1 03/07/96 V1\r\n" + H1);
+    EXPECT_EQ(search::find_start_position(vehicle_only, "03/07/96", feedback),
+              std::string("STA1 03/07/96 V1\r\n").size());
+}
+
+}  // namespace
