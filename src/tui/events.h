@@ -5,6 +5,7 @@
 // and cascades Ctrl+C as Esc through every open dialog back to the main loop.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "tui/platform/terminal.h"
@@ -80,6 +81,8 @@ constexpr std::uint16_t alt_letter_key(char letter) {
 using HelpText = const char* const*;
 
 inline constexpr int EVENT_QUEUE_SLOTS = 16;
+// The longest a wait for input sleeps: one timer tick, rounded up.
+inline constexpr std::chrono::milliseconds ONE_TICK{55};
 // A second press of the left button this many ticks or more after the first is no double click.
 inline constexpr std::uint32_t DOUBLE_CLICK_TICKS = 5;
 

@@ -1,0 +1,130 @@
+// The event queue and the poll that fills it from the keyboard, the shift keys and the mouse.
+
+#include "tui/tui.h"
+
+namespace tui {
+namespace {
+
+constexpr int HELP_HINT_LAST_FREE_COLUMN = 68;  // clicks right of it on row 1 open help
+
+int next_slot(int pos) {
+    return (pos + 1) % EVENT_QUEUE_SLOTS;
+}
+bool queue_empty(const EventState& e) {
+    return e.read_pos == e.write_pos;
+}
+
+void open_help(Tui& ui) {
+    if (ui.hooks.open_help) ui.hooks.open_help(ui);
+}
+
+// Looks at the devices and makes at most one event. Help may open here (F1, a click on the
+// HELP hint); it runs its own waits, so the new event is queued only after it has closed.
+void make_event(Tui& ui) {
+    EventState& e = ui.events;
+    const std::uint8_t flags = ui.terminal.shift_flags();
+    Event ev;
+    bool made = false;
+    int col = 0;
+    int row = 0;
+    unsigned buttons = 0;
+    if (ui.terminal.key_waiting()) {
+        const std::uint16_t key = ui.terminal.read_key();
+        if (key == KEY_F1) {
+            open_help(ui);  // swallowed: no event
+        } else {
+            ev.ev_type = EV_KEY;
+            ev.ev_code = key;
+            made = true;
+        }
+    } else if (pointer_poll(ui, col, row, buttons)) {
+        ev.ev_type = EV_MOUSE;
+        ev.ev_col = static_cast<std::int16_t>(col);
+        ev.ev_row = static_cast<std::int16_t>(row);
+        ev.ev_buttons = static_cast<std::uint16_t>(buttons);
+        if (buttons & platform::MOUSE_LEFT) {
+            if (row == 1 && col > HELP_HINT_LAST_FREE_COLUMN && e.mouse_released) {
+                open_help(ui);
+                e.mouse_released = false;
+            }
+            const std::uint32_t now = ui.clock.ticks();
+            ev.ev_code = (e.mouse_released && now - e.last_press_tick < DOUBLE_CLICK_TICKS) ? 1 : 0;
+            e.last_press_tick = now;
+            e.mouse_released = false;
+        } else {
+            e.mouse_released = true;
+        }
+        made = true;
+    } else if (flags != e.last_shift) {
+        ev.ev_type = EV_SHIFT;
+        made = true;
+    }
+    if (made) {
+        ev.ev_shift = flags;
+        e.last_shift = flags;
+        push_event(ui, ev);
+    }
+}
+
+}  // namespace
+
+void push_event(Tui& ui, const Event& ev) {
+    EventState& e = ui.events;
+    // A full ring would read as empty: the newest event is dropped instead.
+    if (next_slot(e.write_pos) == e.read_pos) return;
+    e.event_queue[e.write_pos] = ev;
+    e.write_pos = next_slot(e.write_pos);
+}
+
+int poll_event(Tui& ui, Event& ev) {
+    EventState& e = ui.events;
+    if (queue_empty(e)) make_event(ui);
+    const bool copied = !queue_empty(e);
+    if (copied) ev = e.event_queue[e.read_pos];
+    idle_work(ui);
+    if (copied && ev.ev_type == EV_KEY &&
+        (ev.ev_code == KEY_CTRL_C || ev.ev_code == KEY_CANCEL_ALL) && !e.main_loop_waiting) {
+        Event cancel = ev;
+        cancel.ev_code = KEY_CANCEL_ALL;
+        push_event(ui, cancel);
+        ev.ev_code = KEY_ESC;
+    }
+    return copied ? 1 : 0;
+}
+
+int wait_event(Tui& ui, Event& ev) {
+    while (!poll_event(ui, ev))
+        wait_for_input(ui);
+    ui.events.read_pos = next_slot(ui.events.read_pos);
+    return ev.ev_type;
+}
+
+int wait_key_or_click(Tui& ui) {
+    pointer_show(ui);
+    Event ev;
+    for (;;) {
+        const int type = wait_event(ui, ev);
+        if (type == EV_KEY || type == EV_QUIT) return 0;
+        if (type == EV_MOUSE && ev.ev_buttons != 0) return 0;
+    }
+}
+
+void wait_for_input(Tui& ui) {
+    if (ui.hooks.print_active) {
+        const int fd = ui.hooks.print_port_fd ? ui.hooks.print_port_fd() : -1;
+        // Without a port to wait on (printing to a file) the job needs no pause at all.
+        ui.terminal.wait_input(fd >= 0 ? ONE_TICK : std::chrono::milliseconds(0), fd);
+        return;
+    }
+    ui.terminal.wait_input(ONE_TICK);
+}
+
+void idle_work(Tui& ui) {
+    if (ui.hooks.print_active) {
+        if (ui.hooks.print_feed) ui.hooks.print_feed();
+    } else {
+        show_clock(ui);
+    }
+}
+
+}  // namespace tui

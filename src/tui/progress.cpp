@@ -1,0 +1,92 @@
+// The clock, the print progress and the "Please Wait..." box.
+
+#include <cstdio>
+#include <string>
+
+#include "tui/tui.h"
+
+namespace tui {
+namespace {
+
+constexpr std::uint32_t CLOCK_PERIOD_TICKS = 18;
+constexpr int SPINNER_STEPS = 30;  // characters per shade, the last two past the line
+
+}  // namespace
+
+void show_clock(Tui& ui) {
+    ProgressState& p = ui.progress;
+    const std::uint32_t now = ui.clock.ticks();
+    // Wrap-safe "now is still before the next clock tick".
+    if (static_cast<std::int32_t>(now - p.next_clock_tick) < 0) return;
+    const TextState saved = save_text_state(ui);
+    set_text_window(ui, 1, 2, 1, 13);
+    set_text_colour(ui, ui.screen.colours.status_fg);
+    set_background_colour(ui, ui.screen.colours.band_bg);
+    pointer_hide(ui);
+    const std::tm t = ui.clock.local_time();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d ", t.tm_hour % 100, t.tm_min % 100,
+                  t.tm_sec % 100);
+    write_text(ui, text);
+    pointer_show(ui);
+    restore_text_state(ui, saved);
+    p.next_clock_tick = now + CLOCK_PERIOD_TICKS;
+}
+
+void show_print_progress(Tui& ui, int percent, int current_page, int page_count) {
+    const TextState saved = save_text_state(ui);
+    set_text_window(ui, 1, 2, 1, 18);
+    set_background_colour(ui, ui.screen.colours.band_bg);
+    pointer_hide(ui);
+    if (percent < 0) {
+        set_text_colour(ui, ui.screen.colours.band_fg);
+        write_chars(ui, std::string(18, '\xDC'));
+    } else {
+        set_text_colour(ui, ui.screen.colours.status_fg);
+        char text[64];
+        std::snprintf(text, sizeof text, "Page %d of %d: %d%%", current_page, page_count, percent);
+        write_text(ui, text);
+    }
+    pointer_show(ui);
+    restore_text_state(ui, saved);
+}
+
+void please_wait(Tui& ui, int on) {
+    ProgressState& p = ui.progress;
+    if (on == 0) {
+        if (!p.wait_shown) return;
+        p.wait_shown = false;
+        screen_pop(ui);
+        set_cursor_shape(ui, p.wait_saved_cursor_shape);
+        restore_text_state(ui, p.wait_saved_state);
+        return;
+    }
+    if (!p.wait_shown) {
+        p.wait_last_tick = ui.clock.ticks();
+        p.wait_shown = true;
+        p.wait_steps = 0;
+        p.wait_saved_state = save_text_state(ui);
+        p.wait_saved_cursor_shape = set_cursor_shape(ui, CURSOR_HIDDEN);
+        set_text_colour(ui, BLACK);
+        set_background_colour(ui, WHITE);
+        open_box(ui, 11, 26, 14, 55);
+        set_text_position(ui, 2, 1);
+        print_centred(ui, "Please Wait...");
+        set_text_window(ui, 13, 27, 13, 54);
+        return;
+    }
+    const std::uint32_t now = ui.clock.ticks();
+    if (now != p.wait_last_tick) {
+        if (p.wait_steps++ >= SPINNER_STEPS) {
+            set_text_position(ui, 1, 1);
+            p.wait_steps = 0;
+            p.shade_phase = (p.shade_phase + 1) % 3;
+        } else {
+            write_chars(ui, std::string(1, static_cast<char>(BUSY_SHADES[p.shade_phase])));
+        }
+        p.wait_last_tick = now;
+    }
+    idle_work(ui);
+}
+
+}  // namespace tui
