@@ -87,6 +87,11 @@ void StandardConsole::write(std::string_view text) {
     std::fflush(stdout);
 }
 
+void StandardConsole::set_text_colour(int colour) {
+    if (!::isatty(STDOUT_FILENO)) return;
+    write(colour == 15 ? "\033[1;37m" : "\033[0m");
+}
+
 std::uint16_t StandardConsole::read_key() {
     std::fflush(stdout);
     unsigned char byte = 0;

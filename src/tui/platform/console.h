@@ -9,9 +9,12 @@
 namespace platform {
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void write(std::string_view text) = 0;
+    // Text colour of what follows (PC colours 0-15; 7 is the normal grey). A console that
+    // shows no colours ignores it.
+    virtual void set_text_colour(int colour) { (void)colour; }
     // Waits for one key and returns its PC key code (scan code * 256 + character):
     // Enter 0x1C0D, Esc 0x011B, letters with their scan codes. End of input reads as Esc.
     virtual std::uint16_t read_key() = 0;
@@ -20,14 +23,17 @@ public:
 // Standard output and standard input; on a terminal the key is read in raw mode for just
 // that one key, so no Enter is needed. Without a terminal, one byte of input is one key.
 class StandardConsole final : public Console {
-public:
+  public:
     void write(std::string_view text) override;
+    // Bright white (15) as bold white on a terminal, 7 the terminal's normal; nothing is
+    // sent when standard output is not a terminal.
+    void set_text_colour(int colour) override;
     std::uint16_t read_key() override;
 };
 
 // A console for tests: output is collected, keys come from a string of key codes.
 class ScriptedConsole final : public Console {
-public:
+  public:
     explicit ScriptedConsole(std::u16string keys = {}) : keys_(std::move(keys)) {}
     void write(std::string_view text) override { output_ += text; }
     std::uint16_t read_key() override {
@@ -36,7 +42,7 @@ public:
     }
     const std::string& output() const { return output_; }
 
-private:
+  private:
     std::u16string keys_;
     std::size_t next_ = 0;
     std::string output_;

@@ -1,0 +1,77 @@
+#include "app/startup.h"
+
+#include "app/closing_banner.h"
+#include "app/command_line.h"
+#include "app/screen_steps.h"
+#include "config/configuration.h"
+#include "shoplog/data_files.h"
+#include "shoplog/dates.h"
+
+namespace app {
+namespace {
+
+int run_option(Program& program, std::string_view argument) {
+    switch (parse_first_argument(argument)) {
+        case CommandLineAction::unrecognized:
+            program.console.write(UNRECOGNIZED_OPTION_MESSAGE);
+            return EXIT_NORMAL;
+        case CommandLineAction::history_search:
+            switch (run_history_search_alone(program)) {
+                case StandaloneResult::screen_unavailable:
+                    return EXIT_UNSUPPORTED_DISPLAY;
+                case StandaloneResult::history_file_missing:
+                    program.console.write(history_file_missing_text());
+                    return EXIT_NORMAL;
+                case StandaloneResult::finished:
+                    break;
+            }
+            show_closing_banner(program.console);
+            return EXIT_NORMAL;
+        case CommandLineAction::vehicle_lookup:
+            if (run_vehicle_lookup_alone(program) == StandaloneResult::screen_unavailable) {
+                return EXIT_UNSUPPORTED_DISPLAY;
+            }
+            show_closing_banner(program.console);
+            return EXIT_NORMAL;
+        case CommandLineAction::interactive:
+        case CommandLineAction::end_silently:
+            break;
+    }
+    return EXIT_NORMAL;
+}
+
+}  // namespace
+
+std::optional<int> load_shop_log(Program& program) {
+    shoplog::ShopLog& log = program.shop_log;
+    switch (shoplog::read_file(log, program.config, program.files, program.console)) {
+        case shoplog::ReadResult::user_quit:
+            return EXIT_NORMAL;
+        case shoplog::ReadResult::out_of_memory:
+            return EXIT_NO_MEMORY;
+        case shoplog::ReadResult::loaded:
+            break;
+    }
+    log.day_offset = 0;
+    if (log.in_shop_lines.count > 0 &&
+        shoplog::update_days_in_shop(log.in_shop_lines, program.clock, log.day_offset)) {
+        log.data_saved = false;
+    }
+    return std::nullopt;
+}
+
+int run_program(Program& program, std::optional<std::string_view> first_argument) {
+    set_start_help_and_focus(program);
+    if (!config::load_configuration(program.config, program.files, program.console)) {
+        return EXIT_CONFIGURATION_REJECTED;
+    }
+    if (first_argument) return run_option(program, *first_argument);
+
+    set_up_list_windows(program);
+    if (auto status = load_shop_log(program)) return *status;
+    if (const int status = run_interactive(program); status != EXIT_NORMAL) return status;
+    show_closing_banner(program.console);
+    return EXIT_NORMAL;
+}
+
+}  // namespace app
