@@ -5,19 +5,14 @@
 #include <memory>
 #include <utility>
 
+#include "shoplog/data_files.h"
 #include "shoplog/decimal_text.h"
-#include "shoplog/entry_validation.h"
 #include "shoplog/sort_orders.h"
 
 namespace shoplog {
 namespace {
 
 inline constexpr int COMPLETION_TIME_LIMIT = 2400;
-
-bool is_blank(const VehicleLine& line) {
-    return text_is_blank(
-        std::string_view(reinterpret_cast<const char*>(&line), IN_SHOP_RECORD_SIZE));
-}
 
 std::unique_ptr<VehicleLine>& entry(LineList& list, int i) {
     return list.lines[static_cast<std::size_t>(i)];
@@ -59,7 +54,7 @@ int index_of(const LineList& list, const VehicleLine* line) {
 }
 
 LineMoveResult add_line(ShopLog& log, const VehicleLine& typed, platform::Clock& clock) {
-    if (is_blank(typed)) return {LineMove::dropped_blank};
+    if (line_is_blank(typed)) return {LineMove::dropped_blank};
     if (log.in_shop_lines.full()) return {LineMove::list_full};
     const int index = insert_in_shop(log, std::make_unique<VehicleLine>(typed), clock);
     log.data_saved = false;
@@ -96,7 +91,7 @@ std::string completion_time_for_answer(std::string_view answer) {
 
 LineMoveResult complete_line(ShopLog& log, int in_shop_index, std::string_view answer) {
     if (!in_range(log.in_shop_lines, in_shop_index)) return {LineMove::no_such_line};
-    const bool blank = is_blank(log.in_shop_lines[in_shop_index]);
+    const bool blank = line_is_blank(log.in_shop_lines[in_shop_index]);
     if (!blank && log.completed_lines.full()) return {LineMove::list_full};
     std::unique_ptr<VehicleLine> line = take(log.in_shop_lines, in_shop_index);
     log.data_saved = false;
