@@ -58,6 +58,7 @@ int hot_key_colour(Tui& ui) {
 }
 
 int print_label(Tui& ui, std::string_view text) {
+    ensure_screen_size(ui);
     int columns = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

@@ -75,12 +75,14 @@ void ensure_screen_size(Tui& ui) {
     s.screen_cols = std::max(1, ui.terminal.cols());
     s.video_mode = ui.terminal.monochrome() ? VIDEO_MODE_MONO_TEXT : VIDEO_MODE_COLOUR_TEXT;
     s.size_known = true;
-    s.text.top = 1;
-    s.text.left = 1;
-    s.text.bottom = static_cast<std::int16_t>(s.screen_rows);
-    s.text.right = static_cast<std::int16_t>(s.screen_cols);
-    s.text.cursor_row = 1;
-    s.text.cursor_col = 1;
+    // The window starts as the whole screen; a cursor already moved stays where it is.
+    TextState& t = s.text;
+    t.top = 1;
+    t.left = 1;
+    t.bottom = static_cast<std::int16_t>(s.screen_rows);
+    t.right = static_cast<std::int16_t>(s.screen_cols);
+    t.cursor_row = static_cast<std::int16_t>(std::clamp<int>(t.cursor_row, 1, s.screen_rows));
+    t.cursor_col = static_cast<std::int16_t>(std::clamp<int>(t.cursor_col, 1, s.screen_cols + 1));
 }
 
 int screen_rows(Tui& ui) {

@@ -189,6 +189,7 @@ void HeadlessTerminal::set_cursor(int row, int col, CursorShape shape) {
 }
 
 void HeadlessTerminal::wait_frame() {
+    if (on_frame) on_frame();
     if (key_waiting()) return;
     if (!script_.empty() && !tone_on_) {
         Step& step = script_.front();

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,8 @@ class HeadlessTerminal final : public Terminal {
     void buffer_key(std::uint16_t code, std::uint8_t shift = 0);
     bool script_done() const { return script_.empty(); }
     std::size_t steps_left() const { return script_.size(); }
+    // Called at the start of every wait_frame, to look at the screen between animation steps.
+    std::function<void()> on_frame;
 
     // --- observation -------------------------------------------------------------------
     // Row r (from 1) as UTF-8 text, one glyph per cell.

@@ -1,0 +1,40 @@
+#include "screen_fixture.h"
+
+namespace testing_support {
+
+ScreenFixture::ScreenFixture(platform::HeadlessTerminal::Options options, std::tm now)
+    : clock(now), term(clock, options), ui(term, clock) {
+    tui::wrap_off(ui);
+}
+
+std::vector<platform::Cell> ScreenFixture::cells() const {
+    std::vector<platform::Cell> all;
+    for (int r = 1; r <= term.rows(); ++r) {
+        for (int c = 1; c <= term.cols(); ++c)
+            all.push_back(term.cell(r, c));
+    }
+    return all;
+}
+
+std::vector<unsigned> ScreenFixture::tone_frequencies() const {
+    std::vector<unsigned> out;
+    for (const platform::ToneRecord& t : term.tones())
+        out.push_back(t.frequency);
+    return out;
+}
+
+tui::Event ScreenFixture::next_event() {
+    tui::Event ev;
+    tui::wait_event(ui, ev);
+    return ev;
+}
+
+tui::Event key_event(std::uint16_t code, std::uint8_t shift) {
+    tui::Event ev;
+    ev.ev_type = tui::EV_KEY;
+    ev.ev_code = code;
+    ev.ev_shift = shift;
+    return ev;
+}
+
+}  // namespace testing_support
