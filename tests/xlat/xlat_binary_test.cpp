@@ -1,0 +1,170 @@
+// The real GLMSXLAT program run as a child process in a scratch directory: its standard
+// output and the lookup file byte for byte, its prompt answered through standard input,
+// Ctrl-C in the middle of a run, and a disk that fills up.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "xlat_test_support.h"
+
+namespace {
+
+using xlat_test::Child;
+using xlat_test::config_text;
+using xlat_test::mod_line;
+using xlat_test::record;
+using xlat_test::ScratchDirectory;
+using xlat_test::vehicle_data;
+
+bool only_spinner_figures(const std::string& errors) {
+    if (errors.size() % 2 != 0) return false;
+    for (std::size_t i = 0; i < errors.size(); i += 2) {
+        if (std::string_view("|/\xC4\\").find(errors[i]) == std::string_view::npos) return false;
+        if (errors[i + 1] != '\b') return false;
+    }
+    return true;
+}
+
+TEST(GlmsxlatProgram, WritesTheSortedLookupFileWithItsModifications) {
+    ScratchDirectory dir;
+    const std::string a = vehicle_data("3456789", 'a');
+    const std::string b = vehicle_data("1234567", 'b');
+    const std::string c = vehicle_data("2345678", 'c');
+    dir.write("GLMSDATA.CFG", config_text());
+    dir.write("VEHICLE.TXT", a + "\n" + b + "\n" + c + "\n");
+    dir.write("MODS.TXT", mod_line("K101", "2345678", "00") + mod_line("K102", "3456789", "20") +
+                              mod_line("K103", "2345678", "00"));
+    dir.write("VEH.DAT", "an earlier lookup file");
+
+    Child child(dir.path());
+    xlat_test::ChildResult result = child.finish();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output,
+              "\nGLMS File Translation Utility\nWexmoor GRG 45901\n\n"
+              "GLMS Vehicle data file:\t\tVEHICLE.TXT\n"
+              "Destination data file:\t\tVEH.DAT\n"
+              "\nCreating pointer table... \tOK; 3 records\n"
+              "2 unsorted records.\nSorting record pointers...\tOK; \n"
+              "Writing output file... \t\tOK; 3 records\n"
+              "\nChecking for modifications...\n"
+              "GLMS Modification file:\t\tMODS.TXT\n"
+              "Writing modification info... \tOK; 2 modifications due\n"
+              "\nData written to VEH.DAT\n");
+    EXPECT_TRUE(only_spinner_figures(result.errors)) << result.errors;
+    EXPECT_FALSE(result.errors.empty());
+
+    std::string first = b;
+    first.replace(129, 19, " MOD INFO INSERTED ");
+    std::string second = c;
+    second.replace(128, 14, "MODS02K101K103");
+    EXPECT_EQ(dir.read("VEH.DAT"), record(first) + record(second) + record(a));
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"GLMSDATA.CFG", "MODS.TXT", "VEH.DAT", "VEHICLE.TXT"}));
+}
+
+TEST(GlmsxlatProgram, PromptForTheDefaultConfigurationIsAnsweredOnStandardInput) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int exit_code;
+        bool created;
+    } cases[] = {
+        {"Enter", "\r", 1, true},
+        {"LineFeed", "\n", 1, true},
+        {"OtherKey", "n", 3, false},
+        {"NoInput", "", 3, false},
+    };
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        Child child(dir.path());
+        child.send(c.keys);
+        xlat_test::ChildResult result = child.finish();
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+        std::string expected =
+            "\nGLMS File Translation Utility\nWexmoor GRG 45901\n\n"
+            "Cannot open configuration file GLMSDATA.CFG\n"
+            "Press <ENTER> now to create a default file,\n"
+            "or any other key to quit\n";
+        if (c.created) expected += "Edit GLMSDATA.CFG if necessary and run program again\n";
+        EXPECT_EQ(result.output, expected) << c.name;
+        EXPECT_EQ(dir.read("GLMSDATA.CFG").has_value(), c.created) << c.name;
+        if (c.created) {
+            EXPECT_EQ(dir.read("GLMSDATA.CFG"),
+                      "S/36 vehicle file=  VEHICLE.TXT\r\nS/36 mod file=      MODS.TXT\r\n"
+                      "DSLG GLMS file=     VEH.DAT\r\n");
+        }
+    }
+}
+
+// Ctrl-C while the program waits for more of an export, which comes through a named pipe so
+// the moment is certain: the interrupted end, and no lookup file, not even the earlier one.
+TEST(GlmsxlatProgram, InterruptLeavesNoLookupFile) {
+    struct Case {
+        const char* name;
+        const char* pipe_name;  // the export that arrives through the pipe
+        const char* wait_for;   // the progress text that shows the phase has begun
+    } cases[] = {
+        {"WhileReadingVehicles", "VEHICLE.TXT", "Creating pointer table... "},
+        {"WhileWritingModifications", "MODS.TXT", "Writing modification info... "},
+    };
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        dir.write("GLMSDATA.CFG", config_text());
+        const std::string vehicles =
+            vehicle_data("2000000", 'v') + "\n" + vehicle_data("1000000", 'w') + "\n";
+        const std::string mods = mod_line("A001", "1000000", "00");
+        if (std::string(c.pipe_name) != "VEHICLE.TXT") dir.write("VEHICLE.TXT", vehicles);
+        if (std::string(c.pipe_name) != "MODS.TXT") dir.write("MODS.TXT", mods);
+        dir.write("VEH.DAT", "an earlier lookup file");
+        std::string pipe_path = (dir.path() / c.pipe_name).string();
+        ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0600), 0);
+
+        Child child(dir.path());
+        int pipe = ::open(pipe_path.c_str(), O_WRONLY);  // waits for the program to open it
+        ASSERT_GE(pipe, 0);
+        const std::string first = std::string(c.pipe_name) == "VEHICLE.TXT" ? vehicles : mods;
+        ASSERT_EQ(::write(pipe, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        ASSERT_TRUE(child.wait_for_output(c.wait_for)) << c.name;
+        child.interrupt();
+        // One more line, read after the interrupt.
+        const std::string more = std::string(c.pipe_name) == "VEHICLE.TXT"
+                                     ? vehicle_data("3000000", 'x') + "\n"
+                                     : mod_line("A002", "2000000", "00");
+        ASSERT_EQ(::write(pipe, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+        ::close(pipe);
+
+        xlat_test::ChildResult result = child.finish();
+        EXPECT_EQ(result.exit_code, 3) << c.name;
+        EXPECT_TRUE(result.errors.ends_with("\rProcess interrupted... \t\t\n"))
+            << c.name << ": " << result.errors;
+        EXPECT_EQ(result.output.find("Data written"), std::string::npos) << c.name;
+        std::set<std::string> expected{"GLMSDATA.CFG", "MODS.TXT", "VEHICLE.TXT"};
+        EXPECT_EQ(dir.names(), expected) << c.name;
+    }
+}
+
+// A disk that fills up while the lookup file is written: the run fails with code 3 and the
+// earlier lookup file stays as it was; no temporary is left.
+TEST(GlmsxlatProgram, FailedWriteKeepsTheEarlierLookupFile) {
+    ScratchDirectory dir;
+    dir.write("GLMSDATA.CFG", config_text());
+    std::string exported;
+    for (int i = 0; i < 40; ++i)
+        exported += vehicle_data(std::to_string(1000000 + i), 'z') + "\n";
+    dir.write("VEHICLE.TXT", exported);
+    dir.write("MODS.TXT", "");
+    dir.write("VEH.DAT", "an earlier lookup file");
+
+    Child child(dir.path(), {.file_size_limit = 4000});
+    xlat_test::ChildResult result = child.finish();
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_TRUE(result.output.ends_with("Writing output file... \tError writing file: VEH.DAT\n"))
+        << result.output;
+    EXPECT_EQ(dir.read("VEH.DAT"), "an earlier lookup file");
+    EXPECT_EQ(dir.names(),
+              (std::set<std::string>{"GLMSDATA.CFG", "MODS.TXT", "VEH.DAT", "VEHICLE.TXT"}));
+}
+
+}  // namespace
