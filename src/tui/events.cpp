@@ -48,8 +48,12 @@ void make_event(Tui& ui) {
                 e.mouse_released = false;
             }
             const std::uint32_t now = ui.clock.ticks();
-            ev.ev_code = (e.mouse_released && now - e.last_press_tick < DOUBLE_CLICK_TICKS) ? 1 : 0;
+            ev.ev_code = (e.mouse_released && e.pressed_before &&
+                          now - e.last_press_tick < DOUBLE_CLICK_TICKS)
+                             ? 1
+                             : 0;
             e.last_press_tick = now;
+            e.pressed_before = true;
             e.mouse_released = false;
         } else {
             e.mouse_released = true;

@@ -103,6 +103,7 @@ struct EventState {
     std::uint8_t last_shift = 0;  // flags recorded with the last event the poll made
     bool mouse_released = false;  // set by any mouse event with the left button up
     std::uint32_t last_press_tick = 0;
+    bool pressed_before = false;  // no double click before a first press
 
     HelpText help_context = nullptr;
     bool main_loop_waiting = false;

@@ -1,0 +1,283 @@
+#include "tui/events.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/screen_fixture.h"
+#include "tui/tui.h"
+
+namespace {
+
+using testing_support::key_event;
+using testing_support::ScreenFixture;
+using namespace tui;
+
+Event mouse_event(int col, int row, unsigned buttons, std::uint16_t code = 0) {
+    Event ev;
+    ev.ev_type = EV_MOUSE;
+    ev.ev_code = code;
+    ev.ev_col = static_cast<std::int16_t>(col);
+    ev.ev_row = static_cast<std::int16_t>(row);
+    ev.ev_buttons = static_cast<std::uint16_t>(buttons);
+    return ev;
+}
+
+Event shift_event(std::uint8_t flags) {
+    Event ev;
+    ev.ev_type = EV_SHIFT;
+    ev.ev_shift = flags;
+    return ev;
+}
+
+// Events until the script has run out and the program would wait for ever.
+std::vector<Event> drain(ScreenFixture& f) {
+    std::vector<Event> events;
+    try {
+        for (;;)
+            events.push_back(f.next_event());
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return events;
+}
+
+TEST(Events, KeysComeInOrderAndPushedEventsFirst) {
+    ScreenFixture f;
+    f.term.keys({KEY_UP, letter_key('x')});
+    Event command;
+    command.ev_type = EV_COMMAND;
+    command.ev_code = 204;
+    push_event(f.ui, command);
+    push_event(f.ui, key_event(KEY_F9));
+    EXPECT_EQ(drain(f), (std::vector<Event>{command, key_event(KEY_F9), key_event(KEY_UP),
+                                            key_event(letter_key('x'))}));
+}
+
+TEST(Events, PollLeavesTheEventQueuedUntilWaitTakesIt) {
+    ScreenFixture f;
+    push_event(f.ui, key_event(KEY_HOME));
+    Event ev;
+    ASSERT_EQ(poll_event(f.ui, ev), 1);
+    ASSERT_EQ(poll_event(f.ui, ev), 1);
+    EXPECT_EQ(ev, key_event(KEY_HOME));
+    EXPECT_EQ(wait_event(f.ui, ev), EV_KEY);
+    EXPECT_EQ(poll_event(f.ui, ev), 0);
+}
+
+TEST(Events, QueueRingHoldsFifteenAndWraps) {
+    ScreenFixture f;
+    for (int round = 0; round < 3; ++round) {
+        for (std::uint16_t i = 1; i <= 16; ++i)
+            push_event(f.ui, key_event(i));
+        Event ev;
+        for (std::uint16_t i = 1; i <= 15; ++i) {
+            ASSERT_EQ(wait_event(f.ui, ev), EV_KEY);
+            EXPECT_EQ(ev.ev_code, i) << "round " << round;
+        }
+        EXPECT_EQ(poll_event(f.ui, ev), 0) << "the sixteenth was dropped, not wrapped over";
+    }
+}
+
+TEST(Events, QuitReadsAsZero) {
+    ScreenFixture f;
+    push_event(f.ui, Event{});
+    Event ev;
+    EXPECT_EQ(wait_event(f.ui, ev), EV_QUIT);
+}
+
+TEST(Events, ShiftAloneGivesTwoShiftEventsAndShiftedKeysCarryTheBit) {
+    ScreenFixture f;
+    f.term.shift(platform::SHIFT_LEFT);
+    f.term.shift(0);
+    f.term.shift(platform::SHIFT_RIGHT);
+    f.term.key(KEY_SHIFT_TAB);
+    f.term.shift(0);
+    EXPECT_EQ(drain(f), (std::vector<Event>{shift_event(platform::SHIFT_LEFT), shift_event(0),
+                                            shift_event(platform::SHIFT_RIGHT),
+                                            key_event(KEY_SHIFT_TAB, platform::SHIFT_RIGHT),
+                                            shift_event(0)}));
+}
+
+TEST(Events, DoubleClickNeedsTheSecondPressWithinFiveTicks) {
+    struct Case {
+        std::uint32_t gap;
+        std::uint16_t second_code;
+    };
+    const Case cases[] = {{1, 1}, {4, 1}, {5, 0}, {6, 0}};
+    for (const Case& c : cases) {
+        ScreenFixture f;
+        f.term.mouse(10, 8, 0);  // the first mouse event sets the released flag
+        f.term.mouse(10, 8, platform::MOUSE_LEFT);
+        f.term.mouse(10, 8, 0);
+        f.term.advance(c.gap);
+        f.term.mouse(10, 8, platform::MOUSE_LEFT);
+        const std::vector<Event> events = drain(f);
+        ASSERT_EQ(events.size(), 4u);
+        EXPECT_EQ(events[1], mouse_event(10, 8, platform::MOUSE_LEFT, 0)) << c.gap;
+        EXPECT_EQ(events[2], mouse_event(10, 8, 0)) << c.gap;
+        EXPECT_EQ(events[3], mouse_event(10, 8, platform::MOUSE_LEFT, c.second_code)) << c.gap;
+    }
+}
+
+TEST(Events, PressWithoutReleaseIsNoDoubleClick) {
+    ScreenFixture f;
+    f.term.mouse(3, 3, 0);
+    f.term.mouse(3, 3, platform::MOUSE_LEFT);
+    f.term.mouse(4, 3, platform::MOUSE_LEFT);  // dragged, still held
+    const std::vector<Event> events = drain(f);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2], mouse_event(4, 3, platform::MOUSE_LEFT, 0));
+}
+
+struct HelpRecorder {
+    int opened = 0;
+    std::vector<Event> seen_inside;  // what help's own wait took
+    void install(Tui& ui) {
+        ui.hooks.open_help = [this](Tui& inner) {
+            ++opened;
+            Event ev;
+            wait_event(inner, ev);  // help closes on the next event
+            seen_inside.push_back(ev);
+        };
+    }
+};
+
+TEST(Events, F1OpensHelpAndMakesNoEvent) {
+    ScreenFixture f;
+    HelpRecorder help;
+    help.install(f.ui);
+    f.term.keys({KEY_F1, KEY_ESC, letter_key('q')});
+    EXPECT_EQ(drain(f), std::vector<Event>{key_event(letter_key('q'))});
+    EXPECT_EQ(help.opened, 1);
+    EXPECT_EQ(help.seen_inside, std::vector<Event>{key_event(KEY_ESC)});
+}
+
+TEST(Events, ClickOnTheHelpHintOpensHelpAndIsStillDelivered) {
+    struct Case {
+        int col;
+        int row;
+        bool opens;
+    };
+    const Case cases[] = {{69, 1, true}, {80, 1, true}, {68, 1, false}, {75, 2, false}};
+    for (const Case& c : cases) {
+        ScreenFixture f;
+        HelpRecorder help;
+        help.install(f.ui);
+        f.term.mouse(40, 10, 0);
+        f.term.mouse(c.col, c.row, platform::MOUSE_LEFT);
+        if (c.opens) f.term.key(KEY_ESC);  // closes help
+        const std::vector<Event> events = drain(f);
+        EXPECT_EQ(help.opened, c.opens ? 1 : 0) << c.col;
+        ASSERT_EQ(events.size(), 2u) << c.col;
+        EXPECT_EQ(events[1], mouse_event(c.col, c.row, platform::MOUSE_LEFT, 0)) << c.col;
+    }
+}
+
+TEST(Events, HeldButtonOnTheHintOpensHelpOnce) {
+    ScreenFixture f;
+    HelpRecorder help;
+    help.install(f.ui);
+    f.term.mouse(40, 10, 0);
+    f.term.mouse(70, 1, platform::MOUSE_LEFT);
+    f.term.key(KEY_ESC);
+    f.term.mouse(71, 1, platform::MOUSE_LEFT);  // moved while held: no second help
+    drain(f);
+    EXPECT_EQ(help.opened, 1);
+}
+
+// Ctrl+C inside two nested dialogs: each sees Esc; the main loop then gets 0xFFFF once.
+TEST(Events, CancelCascadesThroughNestedDialogs) {
+    for (std::uint16_t cancel_key : {KEY_CTRL_C, KEY_CANCEL_ALL}) {
+        ScreenFixture f;
+        f.term.key(cancel_key);
+        Event ev;
+        f.ui.events.main_loop_waiting = false;
+        wait_event(f.ui, ev);  // the inner dialog
+        EXPECT_EQ(ev, key_event(KEY_ESC));
+        wait_event(f.ui, ev);  // the outer dialog
+        EXPECT_EQ(ev, key_event(KEY_ESC));
+        f.ui.events.main_loop_waiting = true;
+        const std::vector<Event> rest = drain(f);
+        EXPECT_EQ(rest, std::vector<Event>{key_event(KEY_CANCEL_ALL)});
+    }
+}
+
+TEST(Events, CtrlCAtTheMainLoopArrivesAsItself) {
+    ScreenFixture f;
+    f.ui.events.main_loop_waiting = true;
+    f.term.key(KEY_CTRL_C, platform::SHIFT_CTRL);
+    EXPECT_EQ(f.next_event(), key_event(KEY_CTRL_C, platform::SHIFT_CTRL));
+}
+
+TEST(Events, WaitKeyOrClickIgnoresMovesShiftsAndReleases) {
+    ScreenFixture f;
+    f.term.mouse(5, 5, 0);
+    f.term.shift(platform::SHIFT_ALT);
+    f.term.mouse(6, 5, 0);
+    f.term.mouse(6, 5, platform::MOUSE_RIGHT);
+    f.term.key(letter_key('z'));
+    EXPECT_EQ(wait_key_or_click(f.ui), 0);
+    EXPECT_EQ(f.term.steps_left(), 1u) << "the right press ended the wait";
+    EXPECT_EQ(wait_key_or_click(f.ui), 0);
+    EXPECT_TRUE(f.term.script_done());
+}
+
+TEST(Events, WaitingSleepsATickAtATimeAndRunsTheIdleWorkOnEveryPoll) {
+    ScreenFixture f;
+    int feeds = 0;
+    f.ui.hooks.print_active = true;
+    f.ui.hooks.print_feed = [&] { ++feeds; };
+    f.ui.hooks.print_port_fd = [] { return 7; };
+    f.term.advance(40);
+    f.term.key(KEY_ENTER);
+    const std::uint32_t start = f.clock.ticks();
+    EXPECT_EQ(f.next_event(), key_event(KEY_ENTER));
+    EXPECT_EQ(f.clock.ticks() - start, 40u) << "no idle waits were needed: the script advanced";
+    EXPECT_EQ(f.term.wait_calls(), 2);
+    EXPECT_EQ(feeds, 3) << "one feed per poll";
+    EXPECT_EQ(f.term.last_extra_fd(), 7) << "the wait also wakes for the print port";
+    EXPECT_EQ(f.text(1, 2, 8), "        ") << "no clock while printing";
+}
+
+TEST(Events, NoMouseMeansNoMouseEvents) {
+    ScreenFixture f({.mouse = false});
+    f.term.mouse(5, 5, platform::MOUSE_LEFT);
+    f.term.key(KEY_ESC);
+    EXPECT_EQ(drain(f), std::vector<Event>{key_event(KEY_ESC)});
+    int col = 0, row = 0;
+    unsigned buttons = 0;
+    EXPECT_EQ(pointer_read(f.ui, col, row, buttons), 0);
+    EXPECT_EQ(pointer_show(f.ui), 0);
+    EXPECT_EQ(pointer_hide(f.ui), 0);
+    EXPECT_EQ(pointer_move_to(f.ui, 1, 1), 0);
+}
+
+TEST(Pointer, ShowAndHideRequestsPassOnlyWhenTheyChange) {
+    ScreenFixture f;
+    EXPECT_EQ(pointer_hide(f.ui), 1);  // initialises: reset shows the pointer (1), hide (2)
+    pointer_hide(f.ui);
+    pointer_hide(f.ui);
+    EXPECT_EQ(f.ui.events.mouse.requests_passed, 2);
+    EXPECT_FALSE(f.ui.events.mouse.show_requested);
+    pointer_show(f.ui);
+    pointer_show(f.ui);
+    EXPECT_EQ(f.ui.events.mouse.requests_passed, 3);
+    EXPECT_TRUE(f.ui.events.mouse.show_requested);
+}
+
+TEST(Pointer, PollReportsOnlyRealChanges) {
+    ScreenFixture f;
+    f.term.move_mouse(30, 12);  // where the pointer is before the first mouse operation
+    int col = 0, row = 0;
+    unsigned buttons = 0;
+    EXPECT_EQ(pointer_poll(f.ui, col, row, buttons), 0) << "the state at start is no change";
+    pointer_move_to(f.ui, 1, 1);
+    EXPECT_EQ(pointer_poll(f.ui, col, row, buttons), 1);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(pointer_poll(f.ui, col, row, buttons), 0);
+    EXPECT_EQ(pointer_read(f.ui, col, row, buttons), 1);
+    EXPECT_EQ(col, 1);
+}
+
+}  // namespace
