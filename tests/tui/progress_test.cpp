@@ -1,0 +1,173 @@
+#include "tui/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/screen_fixture.h"
+#include "tui/events.h"
+#include "tui/tui.h"
+
+namespace {
+
+using testing_support::ScreenFixture;
+using namespace tui;
+
+std::string repeat(std::string_view glyph, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += glyph;
+    return out;
+}
+
+// The screen below the top band (where the clock keeps time meanwhile).
+std::vector<platform::Cell> below_band(const ScreenFixture& f) {
+    const auto all = f.cells();
+    return {all.begin() + f.term.cols(), all.end()};
+}
+
+void idle_polls(Tui& ui, int n) {
+    Event ev;
+    for (int i = 0; i < n; ++i)
+        poll_event(ui, ev);
+}
+
+TEST(Clock, DrawnOnTheFirstPollThenOnceEvery18Ticks) {
+    ScreenFixture f;
+    const TextState caller = save_text_state(f.ui);
+    idle_polls(f.ui, 1);
+    EXPECT_EQ(f.text(1, 1, 11), " 12:46:54  ");
+    EXPECT_EQ(f.attr(1, 2), 0x3E) << "status_fg on band_bg";
+    EXPECT_EQ(f.attr(1, 10), 0x3E) << "the trailing blank";
+    EXPECT_EQ(f.attr(1, 11), 0x07);
+    EXPECT_EQ(save_text_state(f.ui), caller);
+
+    f.clock.set_local_time(platform::make_local_time(1996, 1, 22, 13, 5, 9));
+    f.clock.advance(17);
+    idle_polls(f.ui, 3);
+    EXPECT_EQ(f.text(1, 2, 8), "12:46:54") << "not yet";
+    f.clock.advance(1);
+    idle_polls(f.ui, 1);
+    EXPECT_EQ(f.text(1, 2, 8), "13:05:09");
+}
+
+TEST(Clock, KeepsTimeWhileADialogWaits) {
+    ScreenFixture f;
+    open_box(f.ui, 8, 20, 12, 60);
+    f.term.advance(3 * 18 + 1);  // a little over three seconds, then Esc closes the dialog
+    f.term.key(KEY_ESC);
+    Event ev;
+    wait_event(f.ui, ev);
+    EXPECT_EQ(f.text(1, 2, 8), "12:46:57");
+}
+
+TEST(Clock, PrintJobReplacesTheClock) {
+    ScreenFixture f;
+    int feeds = 0;
+    f.ui.hooks.print_active = true;
+    f.ui.hooks.print_feed = [&] { ++feeds; };
+    idle_polls(f.ui, 5);
+    EXPECT_EQ(feeds, 5);
+    EXPECT_EQ(f.text(1, 2, 8), "        ");
+}
+
+TEST(PrintProgress, ShowsPageCountAndPercentCutAtColumn18) {
+    struct Case {
+        int percent;
+        int page;
+        int pages;
+        std::string shown;  // columns 1 to 19
+    };
+    const Case cases[] = {
+        {45, 2, 3, " Page 2 of 3: 45%  "},
+        {100, 12, 13, " Page 12 of 13: 10 "},
+        {0, 1, 1, " Page 1 of 1: 0%   "},
+    };
+    for (const Case& c : cases) {
+        ScreenFixture f;
+        const TextState caller = save_text_state(f.ui);
+        show_print_progress(f.ui, c.percent, c.page, c.pages);
+        EXPECT_EQ(f.text(1, 1, 19), c.shown) << c.percent;
+        EXPECT_EQ(f.attr(1, 2), 0x3E);
+        EXPECT_EQ(save_text_state(f.ui), caller);
+    }
+}
+
+TEST(PrintProgress, NegativePercentPutsTheBandBack) {
+    ScreenFixture f;
+    show_print_progress(f.ui, 50, 1, 2);
+    show_print_progress(f.ui, -1, 1, 2);
+    EXPECT_EQ(f.text(1, 1, 19), " " + repeat("▄", 17) + " ");
+    EXPECT_EQ(f.attr(1, 2), 0x34) << "band_fg on band_bg";
+}
+
+TEST(PleaseWait, BoxWithItsShadowAndTheGrowingShadeLine) {
+    ScreenFixture f;
+    const auto before = below_band(f);
+    const TextState caller = save_text_state(f.ui);
+    set_cursor_shape(f.ui, CURSOR_BLOCK);
+    please_wait(f.ui, 1);
+    EXPECT_EQ(f.text(11, 26, 30), "┌────────────────────────────┐");
+    EXPECT_EQ(f.text(12, 26, 30), "│       Please Wait...       │");
+    EXPECT_EQ(f.text(14, 26, 30), "└────────────────────────────┘");
+    EXPECT_EQ(f.attr(12, 30), 0x70);
+    EXPECT_EQ(f.attr(12, 56), SHADOW_ATTR);
+    EXPECT_EQ(f.attr(15, 28), SHADOW_ATTR);
+    EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::hidden);
+
+    please_wait(f.ui, 1);  // same tick: no step
+    EXPECT_EQ(f.text(13, 27, 28), std::string(28, ' '));
+    for (int tick = 1; tick <= 3; ++tick) {
+        f.clock.advance(1);
+        please_wait(f.ui, 1);
+    }
+    EXPECT_EQ(f.text(13, 27, 28), repeat("░", 3) + std::string(25, ' '));
+    for (int tick = 4; tick <= 30; ++tick) {
+        f.clock.advance(1);
+        please_wait(f.ui, 1);
+    }
+    EXPECT_EQ(f.text(13, 26, 30), "│" + repeat("░", 28) + "│") << "the last two not shown";
+    f.clock.advance(1);
+    please_wait(f.ui, 1);  // the 31st tick: back to the start, next shade
+    f.clock.advance(1);
+    please_wait(f.ui, 1);
+    EXPECT_EQ(f.text(13, 27, 28), "▒" + repeat("░", 27));
+
+    please_wait(f.ui, 0);
+    EXPECT_EQ(below_band(f), before);
+    EXPECT_EQ(save_text_state(f.ui), caller);
+    EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::block);
+    EXPECT_EQ(saved_region_depth(f.ui), 0u);
+}
+
+TEST(PleaseWait, ShadePhaseCarriesOverToTheNextBox) {
+    ScreenFixture f;
+    please_wait(f.ui, 1);
+    for (int tick = 1; tick <= 31 * 2; ++tick) {  // two full lines: light, then medium
+        f.clock.advance(1);
+        please_wait(f.ui, 1);
+    }
+    please_wait(f.ui, 0);
+    please_wait(f.ui, 1);
+    f.clock.advance(1);
+    please_wait(f.ui, 1);
+    EXPECT_EQ(f.text(13, 27, 2), "▓ ");
+}
+
+TEST(PleaseWait, RunsTheIdleWorkAndClosesOnlyWhenOpen) {
+    ScreenFixture f;
+    const auto before = f.cells();
+    please_wait(f.ui, 0);
+    EXPECT_EQ(f.cells(), before);
+    EXPECT_TRUE(f.term.tones().empty()) << "no pop of an empty stack";
+
+    please_wait(f.ui, 1);
+    please_wait(f.ui, 1);
+    EXPECT_EQ(f.text(1, 2, 8), "12:46:54") << "the clock is idle work of the box";
+    please_wait(f.ui, 1);  // a second opening call only advances
+    please_wait(f.ui, 0);
+    EXPECT_EQ(saved_region_depth(f.ui), 0u);
+}
+
+}  // namespace
