@@ -77,9 +77,9 @@ std::string history_file_name(const config::ConfigRecord& config) {
 }
 
 std::string history_kept_notice(std::string_view history_name) {
-    std::string text = "The completed vehicles could not be written to ";
+    std::string text = "Could not write the history file\n";
     text += history_name;
-    text += ".\nThey stay in the completed list for the next closeout.";
+    text += "\nThe completed vehicles stay in the\ncompleted list for the next closeout.";
     return text;
 }
 

@@ -73,7 +73,8 @@ struct CloseoutResult {
     bool files_saved = false;  // both data files written whole
 };
 
-// The notice for a failed history write; the file name is put in.
+// The notice for a failed history write, in short lines for a message box; the file name
+// has a line of its own.
 std::string history_kept_notice(std::string_view history_name);
 
 // After the confirmation: appends the completed lines to the history file and flushes it to
