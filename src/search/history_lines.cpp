@@ -8,18 +8,20 @@ namespace search {
 HistoryReader::HistoryReader(platform::InputFile& input, std::uint64_t start_position,
                              std::size_t block_size)
     : input_(input),
-      buffer_(std::max(block_size, 4 * MAX_LINE_PIECE)),
+      capacity_(static_cast<std::size_t>(std::clamp<std::uint64_t>(
+          input.size() + 1, 4 * MAX_LINE_PIECE, std::max(block_size, 4 * MAX_LINE_PIECE)))),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)),
       held_position_(start_position) {}
 
 // Keeps the unread tail, moved to the front, and fills the rest of the block.
 void HistoryReader::refill() {
     std::size_t tail = filled_ - next_;
-    if (next_ > 0 && tail > 0) std::memmove(buffer_.data(), buffer_.data() + next_, tail);
+    if (next_ > 0 && tail > 0) std::memmove(buffer_.get(), buffer_.get() + next_, tail);
     held_position_ += next_;
     next_ = 0;
     filled_ = tail;
-    while (filled_ < buffer_.size()) {
-        std::size_t n = input_.read(buffer_.data() + filled_, buffer_.size() - filled_);
+    while (filled_ < capacity_) {
+        std::size_t n = input_.read(buffer_.get() + filled_, capacity_ - filled_);
         if (n == 0) {
             at_end_ = true;
             break;
@@ -32,7 +34,7 @@ bool HistoryReader::next(HistoryLine& line) {
     if (filled_ - next_ < MAX_LINE_PIECE && !at_end_) refill();
     std::size_t left = filled_ - next_;
     if (left == 0) return false;
-    const char* start = buffer_.data() + next_;
+    const char* start = buffer_.get() + next_;
     std::size_t limit = std::min(left, MAX_LINE_PIECE);
     const void* lf = std::memchr(start, '\n', limit);
     std::size_t length =
@@ -45,7 +47,7 @@ bool HistoryReader::next(HistoryLine& line) {
 
 bool HistoryReader::copy_rest(const std::function<bool(std::string_view)>& write) {
     for (;;) {
-        if (next_ < filled_ && !write(std::string_view(buffer_.data() + next_, filled_ - next_)))
+        if (next_ < filled_ && !write(std::string_view(buffer_.get() + next_, filled_ - next_)))
             return false;
         next_ = filled_;
         if (at_end_) return true;

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tui/platform/files.h"
 
@@ -29,7 +29,7 @@ struct HistoryLine {
 class HistoryReader {
   public:
     // Reads from the input's current position, which the caller states as start_position
-    // (the positions of the lines count from it).
+    // (the positions of the lines count from it). The block is no larger than the file.
     explicit HistoryReader(platform::InputFile& input, std::uint64_t start_position = 0,
                            std::size_t block_size = 1 << 20);
 
@@ -41,14 +41,15 @@ class HistoryReader {
 
     // The bytes held now and the file position of the first of them; a line returned by
     // next() always lies inside. Used to search many lines at once.
-    std::string_view held() const { return {buffer_.data(), filled_}; }
+    std::string_view held() const { return {buffer_.get(), filled_}; }
     std::uint64_t held_position() const { return held_position_; }
 
   private:
     void refill();
 
     platform::InputFile& input_;
-    std::vector<char> buffer_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t filled_ = 0;
     std::size_t next_ = 0;
     std::uint64_t held_position_;
