@@ -2,6 +2,7 @@
 // layer, so that closing a box restores the screen at once.
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 #include "tui/tui.h"

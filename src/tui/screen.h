@@ -197,6 +197,9 @@ int screen_push(Tui& ui, int top, int left, int bottom, int right);
 void screen_pop(Tui& ui);
 // The number of saved regions; the main loop checks it is 0 while it waits.
 std::size_t saved_region_depth(const Tui& ui);
+// Debug builds stop here when the saved regions are not `expected` deep: a box, menu or
+// hint that was opened and not closed (or closed twice). Nothing in release builds.
+void check_region_depth(const Tui& ui, std::size_t expected);
 
 void shade_cells(Tui& ui, int top, int left, int bottom, int right);
 // The shadow of a box: two columns right of it and one row below, offset by one row.

@@ -173,8 +173,17 @@ TEST(Boxes, BoxOverBoxClosesBackToTheFirstExactly) {
     screen_pop(f.ui);
     EXPECT_EQ(f.cells(), before_any);
     EXPECT_EQ(saved_region_depth(f.ui), 0u);
+    check_region_depth(f.ui, 0);
     EXPECT_TRUE(f.term.tones().empty());
 }
+
+#ifndef NDEBUG
+TEST(BoxesDeathTest, UnpairedPushStopsADebugBuild) {
+    ScreenFixture f;
+    open_box(f.ui, 2, 2, 5, 10);
+    EXPECT_DEATH(check_region_depth(f.ui, 0), "do not pair");
+}
+#endif
 
 TEST(Boxes, PopWithNothingSavedSounds880AndChangesNothing) {
     ScreenFixture f;
