@@ -27,21 +27,40 @@ constexpr int TRUCK_TOP_ROW = 19;
 constexpr int TRUCK_LENGTH = 32;
 constexpr std::uint32_t MONOCHROME_PAUSE_TICKS = 18;
 
-std::string blocks(int n, char ch) {
-    return std::string(static_cast<std::size_t>(n), ch);
-}
-
+// The truck's picture lines; in the patterns 'F' is a full block, 'L' a lower-half block,
+// '=' a double horizontal line, '-' a single one and '+' an upper-right corner.
 std::array<std::string, 4> truck_lines() {
-    const char full = '\xDB';
-    const char lower = '\xDC';
-    const char dbl = '\xCD';
-    return {
-        " " + blocks(25, lower) + blocks(6, ' '),
-        " " + blocks(8, full) + " K V S A " + blocks(8, full) + "  " + blocks(2, lower) +
-            "\xC4\xBF",
-        " " + blocks(25, full) + "  " + blocks(4, full),
-        " " + blocks(2, dbl) + "/0 0" + blocks(13, dbl) + "/0 0 " + blocks(5, dbl) + " 0",
+    constexpr std::array<std::string_view, 4> patterns = {
+        " LLLLLLLLLLLLLLLLLLLLLLLLL      ",
+        " FFFFFFFF K V S A FFFFFFFF  LL-+",
+        " FFFFFFFFFFFFFFFFFFFFFFFFF  FFFF",
+        " ==/0 0=============/0 0 ===== 0",
     };
+    std::array<std::string, 4> lines;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        for (char c : patterns[i]) {
+            switch (c) {
+                case 'F':
+                    lines[i] += '\xDB';
+                    break;
+                case 'L':
+                    lines[i] += '\xDC';
+                    break;
+                case '=':
+                    lines[i] += '\xCD';
+                    break;
+                case '-':
+                    lines[i] += '\xC4';
+                    break;
+                case '+':
+                    lines[i] += '\xBF';
+                    break;
+                default:
+                    lines[i] += c;
+            }
+        }
+    }
+    return lines;
 }
 
 void show_title_picture(Tui& ui) {

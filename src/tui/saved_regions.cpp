@@ -83,6 +83,10 @@ std::size_t saved_region_depth(const Tui& ui) {
     return ui.screen.saved_regions.size();
 }
 
+void check_region_depth([[maybe_unused]] const Tui& ui, [[maybe_unused]] std::size_t expected) {
+    assert(saved_region_depth(ui) == expected && "saved-region pushes and pops do not pair");
+}
+
 void shade_cells(Tui& ui, int top, int left, int bottom, int right) {
     const Rect rect = clip_to_screen(ui, top, left, bottom, right);
     for (int r = rect.top; r <= rect.bottom; ++r) {
