@@ -4,17 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vehicle/vehicle_master_record.h"
 #include "xlat/checked_file.h"
 #include "xlat/dos_names.h"
 #include "xlat/line_reader.h"
 #include "xlat/pointer_table.h"
+#include "xlat/record_gatherer.h"
 #include "xlat/spinner.h"
 #include "xlat/xlat_config.h"
 
@@ -78,6 +81,7 @@ class Translation {
     XlatConfig config_;
     PointerTable table_;
     FileHandle export_;
+    std::filesystem::path export_path_;
     std::unique_ptr<TemporaryFile> lookup_;
     std::size_t due_modifications_ = 0;
     std::size_t dropped_modifications_ = 0;
@@ -125,8 +129,8 @@ int Translation::offer_default_config() {
 bool Translation::open_files() {
     const std::string& export_name = config_.xlat_vehicle_file;
     if (!export_name.empty()) {
-        std::filesystem::path path = resolve_dos_name(session_.directory, export_name);
-        export_ = FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        export_path_ = resolve_dos_name(session_.directory, export_name);
+        export_ = FileHandle(::open(export_path_.c_str(), O_RDONLY | O_CLOEXEC));
     }
     if (!export_.is_open()) {
         report_open_error(export_name);
@@ -192,27 +196,26 @@ Outcome Translation::sort_pointer_table() {
 Outcome Translation::write_lookup_file() {
     if (interrupted()) return Outcome::interrupted;
     console_.out("Writing output file... \t");
-    LineReader reader(export_.get());
+    // Records are gathered a block at a time (about 6 MB) and written in one piece.
+    constexpr std::size_t BLOCK_RECORDS = 32768;
+    RecordGatherer gatherer(export_.get(), export_path_);
     BufferedWriter writer(lookup_->fd());
-    std::string line;
-    for (std::size_t i = 0; i < table_.size(); ++i) {
-        if (interrupted()) return Outcome::interrupted;
-        reader.seek(table_.offset(i));
-        if (reader.next(line, MAX_EXPORT_LINE) != LineReader::Result::line) {
+    std::vector<std::uint64_t> offsets;
+    std::vector<char> records;
+    for (std::size_t first = 0; first < table_.size(); first += BLOCK_RECORDS) {
+        std::size_t count = std::min(BLOCK_RECORDS, table_.size() - first);
+        offsets.clear();
+        for (std::size_t i = first; i < first + count; ++i) {
+            if (interrupted()) return Outcome::interrupted;
+            offsets.push_back(table_.offset(i));
+            spinner_.show();
+        }
+        records.resize(count * VEHICLE_RECORD_SIZE);
+        if (!gatherer.gather(offsets, records.data())) {
             return report_read_error(config_.xlat_vehicle_file);
         }
-        // A CR before the line feed is part of the line end, not data.
-        std::string_view data(line);
-        if (data.size() <= VEHICLE_DATA_SIZE && !data.empty() && data.back() == '\r') {
-            data.remove_suffix(1);
-        }
-        data = data.substr(0, VEHICLE_DATA_SIZE);
-        writer.write(data);
-        // A short line is padded, so every record stays 200 bytes and the search works.
-        writer.write_fill(' ', VEHICLE_DATA_SIZE - data.size());
-        writer.write("\r\n");
+        writer.write(std::string_view(records.data(), records.size()));
         if (!writer.ok()) return report_write_error();
-        spinner_.show();
     }
     if (!writer.flush()) return report_write_error();
     console_.out(std::string(OK) + std::to_string(table_.size()) + " records\n");

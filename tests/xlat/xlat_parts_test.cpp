@@ -10,6 +10,7 @@
 
 #include "xlat/line_reader.h"
 #include "xlat/pointer_table.h"
+#include "xlat/record_gatherer.h"
 #include "xlat/spinner.h"
 #include "xlat/xlat_config.h"
 #include "xlat_test_support.h"
@@ -226,6 +227,65 @@ TEST_F(LineReaderTest, SeeksBackAndForthAcrossBlocks) {
         ASSERT_EQ(reader.next(line, 254), LineReader::Result::line) << i;
         EXPECT_EQ(line, std::to_string(i) + std::string(i % 250, '.')) << i;
     }
+}
+
+TEST(FormatRecord, CutsOrPadsTo198AndEndsWithCrLf) {
+    struct Case {
+        std::string line;
+        std::string data;
+    } cases[] = {
+        {std::string(198, 'a'), std::string(198, 'a')},
+        {std::string(198, 'a') + "\r", std::string(198, 'a')},
+        {std::string(254, 'b'), std::string(198, 'b')},
+        {"1234567", "1234567" + std::string(191, ' ')},
+        {"1234567\r", "1234567" + std::string(191, ' ')},
+        {"", std::string(198, ' ')},
+        {std::string("12\0\r4", 5), std::string("12\0\r4", 5) + std::string(193, ' ')},
+    };
+    for (const Case& c : cases) {
+        char record[200];
+        xlat::format_record(c.line, record);
+        EXPECT_EQ(std::string(record, 200), c.data + "\r\n") << c.line;
+    }
+}
+
+TEST(RecordGatherer, ThreadsGatherTheSameRecordsAsOneAndReportAMissingLine) {
+    xlat_test::ScratchDirectory dir;
+    std::string bytes;
+    std::vector<std::uint64_t> offsets;
+    std::vector<std::string> lines;
+    std::mt19937 random(3);
+    for (int i = 0; i < 9000; ++i) {
+        offsets.push_back(bytes.size());
+        lines.push_back(std::to_string(1000000 + i) + std::string(random() % 300, 'x'));
+        bytes += lines.back() + "\n";
+    }
+    dir.write("export", bytes);
+    std::vector<std::size_t> order(offsets.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<std::uint64_t> shuffled;
+    std::string expected;
+    for (std::size_t i : order) {
+        shuffled.push_back(offsets[i]);
+        char record[200];
+        xlat::format_record(std::string_view(lines[i]).substr(0, 254), record);
+        expected.append(record, 200);
+    }
+    int fd = ::open((dir.path() / "export").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    for (unsigned threads : {1u, 4u}) {
+        xlat::RecordGatherer gatherer(fd, dir.path() / "export", threads);
+        std::string records(expected.size(), '?');
+        ASSERT_TRUE(gatherer.gather(shuffled, records.data())) << threads;
+        EXPECT_EQ(records, expected) << threads;
+        // A position past the last line (the export shrank) fails the block.
+        shuffled[5000] = bytes.size();
+        EXPECT_FALSE(gatherer.gather(shuffled, records.data())) << threads;
+        shuffled[5000] = offsets[order[5000]];
+    }
+    ::close(fd);
 }
 
 TEST(Spinner, TurnsThroughFourFiguresAtMostEveryFiveTicks) {
