@@ -369,4 +369,21 @@ TEST_F(XlatRun, GeneratedExportsMatchAStableSortOfTheirLines) {
     }
 }
 
+// The demo's lookup file is what the program makes of the demo's exports, and it holds the
+// vehicles of the demo shop log.
+TEST_F(XlatRun, DemoLookupFileIsTheTranslationOfTheDemoExports) {
+    const std::filesystem::path demo = std::filesystem::path(DSLG_SOURCE_DIR) / "data/demo";
+    for (const char* name : {"GLMSDATA.CFG", "VEHICLE.TXT", "MODS.TXT"}) {
+        std::filesystem::copy_file(demo / name, dir_.path() / name);
+    }
+    ASSERT_EQ(run(), 0);
+    std::ifstream shipped(demo / "VEH.DAT", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << shipped.rdbuf();
+    EXPECT_EQ(lookup(), bytes.str());
+    for (const char* number : {"1234567", "2345678", "3456789", "7401122", "8812034"}) {
+        EXPECT_NE(lookup().find(std::string("\r\n") + number), std::string::npos) << number;
+    }
+}
+
 }  // namespace
