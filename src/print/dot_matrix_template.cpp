@@ -41,11 +41,18 @@ RecordResult TemplateReader::read_template_record(TemplateRecord& record) {
     // The prefix: up to the first "*" that is not a command parameter.
     std::size_t i = 0;
     bool shifted = false;
+    bool reset_seen = false;
+    const bool file_end_read = position_ + n >= length_;
     for (;;) {
-        if (i >= n) return RecordResult::damaged;
+        // A first record that is only a printer reset before the end of the file is a
+        // template without bands.
+        if (i >= n) return reset_seen && file_end_read ? RecordResult::end : RecordResult::damaged;
         const std::uint8_t b = buf[i];
         if (b == '*') break;
-        if (b == '@' && !first) return RecordResult::end;
+        if (b == '@') {
+            if (!first) return RecordResult::end;
+            reset_seen = true;
+        }
         if (b == ESC && i + 1 < n && buf[i + 1] == '$') {
             if (i + 3 >= n) return RecordResult::damaged;
             if (left_offset_ != 0) {
