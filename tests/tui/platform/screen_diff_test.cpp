@@ -1,0 +1,165 @@
+#include "tui/platform/screen_diff.h"
+
+#include "tui/platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// A writer for an 80 x 25 display that has already sent one blank frame in grey on black.
+struct WriterFixture {
+    explicit WriterFixture(DisplayStyle style = {}) : writer(ROWS, COLS, std::move(style)) {
+        frame.assign(ROWS * COLS, Cell{' ', 0x07});
+        writer.write_frame(frame, {}, first);
+    }
+    Cell& at(int row, int col) { return frame[(row - 1) * COLS + (col - 1)]; }
+    void put(int row, int col, std::string_view text, std::uint8_t attr) {
+        for (char c : text)
+            at(row, col++) = Cell{static_cast<std::uint8_t>(c), attr};
+    }
+    std::string next(CursorState cursor = {}) {
+        std::string out;
+        writer.write_frame(frame, cursor, out);
+        return out;
+    }
+    static constexpr int ROWS = 25;
+    static constexpr int COLS = 80;
+    ScreenWriter writer;
+    std::vector<Cell> frame;
+    std::string first;
+};
+
+TEST(ScreenWriter, FirstFrameClearsAndSendsEveryCell) {
+    WriterFixture f;
+    EXPECT_EQ(f.first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_NE(f.first.find("\x1b[0;37;40m"), std::string::npos);
+    EXPECT_EQ(std::count(f.first.begin(), f.first.end(), ' '), 80 * 25);
+    EXPECT_EQ(f.next(), "");  // nothing changed: nothing sent
+}
+
+TEST(ScreenWriter, OneChangedCellSendsAMoveAndThatCell) {
+    WriterFixture f;
+    f.at(10, 20) = Cell{'X', 0x07};
+    EXPECT_EQ(f.next(), "\x1b[10;20HX");
+    f.at(10, 21) = Cell{'Y', 0x07};  // right after it: no move at all
+    EXPECT_EQ(f.next(), "Y");
+    f.at(25, 80) = Cell{'Z', 0x07};
+    EXPECT_EQ(f.next(), "\x1b[25;80HZ");
+}
+
+TEST(ScreenWriter, ColoursChangeOnlyWhereTheyChange) {
+    WriterFixture f;
+    f.put(5, 1, "AB", 0x1F);  // bright white on blue
+    f.put(5, 3, "CD", 0x1E);  // yellow on blue: only the foreground changes
+    f.put(6, 1, "E", 0x1E);   // same look again: no SGR
+    f.put(7, 1, "F", 0x9E);   // blinking
+    EXPECT_EQ(f.next(), "\x1b[5;1H\x1b[97;44mAB\x1b[93mCD\x1b[6;1HE\x1b[7;1H\x1b[5mF");
+    f.put(7, 1, "G", 0x1E);
+    EXPECT_EQ(f.next(), "\x1b[7;1H\x1b[25mG");
+}
+
+TEST(ScreenWriter, GapsBetweenChangesOnARow) {
+    WriterFixture f;
+    f.put(3, 1, "A", 0x07);
+    f.put(3, 3, "C", 0x07);   // one unchanged cell between: sent again
+    f.put(3, 20, "T", 0x07);  // a long gap: jumped over
+    EXPECT_EQ(f.next(), "\x1b[3;1HA C\x1b[16CT");
+    f.put(4, 1, "A", 0x1F);
+    f.put(4, 3, "C", 0x07);  // the gap cell has another look than the current one: jumped
+    EXPECT_EQ(f.next(), "\x1b[4;1H\x1b[97;44mA\x1b[C\x1b[37;40mC");
+}
+
+TEST(ScreenWriter, PositionAfterTheLastColumnIsNotTrusted) {
+    WriterFixture f;
+    f.put(2, 80, "A", 0x07);
+    f.put(3, 1, "B", 0x07);
+    EXPECT_EQ(f.next(), "\x1b[2;80HA\x1b[3;1HB");
+}
+
+TEST(ScreenWriter, GlyphsAsUtf8OrStandIns) {
+    const std::string glyphs = {'\xDA', '\xC4', 'A', '\x01', '\xB0'};
+    DisplayStyle utf8;
+    DisplayStyle line_drawing;
+    line_drawing.utf8 = false;
+    line_drawing.enter_line_drawing = "\x1b(0";
+    line_drawing.leave_line_drawing = "\x1b(B";
+    DisplayStyle ascii;
+    ascii.utf8 = false;
+    const char face = cp437::ascii_stand_in(0x01);
+    const struct {
+        const char* name;
+        DisplayStyle style;
+        std::string expected;
+    } cases[] = {
+        {"UTF-8", utf8,
+         "\x1b[1;1H\xE2\x94\x8C\xE2\x94\x80"
+         "A\xE2\x98\xBA\xE2\x96\x91"},
+        {"DEC line drawing", line_drawing,
+         std::string("\x1b[1;1H\x1b(0lq\x1b(BA") + face + "\x1b(0a\x1b(B"},
+        {"ASCII", ascii, std::string("\x1b[1;1H+-A") + face + cp437::ascii_stand_in(0xB0)},
+    };
+    for (const auto& c : cases) {
+        WriterFixture f(c.style);
+        f.put(1, 1, glyphs, 0x07);
+        EXPECT_EQ(f.next(), c.expected) << c.name;
+    }
+    EXPECT_GE(face, 0x20);
+    EXPECT_LT(face, 0x7F);
+}
+
+TEST(ScreenWriter, FewerColours) {
+    struct Case {
+        const char* name;
+        int colours;
+        std::uint8_t attr;
+        std::string sgr;
+    };
+    const std::vector<Case> cases = {
+        {"eight colours: bright as bold", 8, 0x1E, "\x1b[1;33;44m"},
+        {"monochrome: background 7 reversed", 2, 0x70, "\x1b[7;39;49m"},
+        {"monochrome: bright white bold", 2, 0x0F, "\x1b[1;39;49m"},
+        {"monochrome: colour 1 underlined", 2, 0x01, "\x1b[4;39;49m"},
+        {"monochrome: colour 9 bright underlined", 2, 0x09, "\x1b[1;4;39;49m"},
+    };
+    for (const Case& c : cases) {
+        DisplayStyle style;
+        style.colours = c.colours;
+        WriterFixture f(style);
+        // Whatever the first frame left, a reset is the base for the expected look.
+        f.writer.forget();
+        f.put(1, 1, "X", c.attr);
+        const std::string out = f.next();
+        const std::string expected = std::string("\x1b[0;") + c.sgr.substr(2);
+        EXPECT_NE(out.find(expected + "X"), std::string::npos) << c.name << ": " << out;
+    }
+}
+
+TEST(ScreenWriter, CursorShapeAndPosition) {
+    WriterFixture f;
+    EXPECT_EQ(f.next({5, 6, CursorShape::underline}), "\x1b[5;6H\x1b[4 q\x1b[?25h");
+    EXPECT_EQ(f.next({5, 6, CursorShape::underline}), "");
+    EXPECT_EQ(f.next({5, 6, CursorShape::block}), "\x1b[2 q");
+    EXPECT_EQ(f.next({5, 7, CursorShape::block}), "\x1b[C");
+    // Drawing hides the cursor first and brings it back where it belongs.
+    f.put(1, 1, "A", 0x07);
+    EXPECT_EQ(f.next({5, 7, CursorShape::block}), "\x1b[?25l\x1b[1;1HA\x1b[5;7H\x1b[?25h");
+    EXPECT_EQ(f.next({5, 7, CursorShape::hidden}), "\x1b[?25l");
+}
+
+TEST(ScreenWriter, ForgottenDisplayIsSentWhole) {
+    WriterFixture f;
+    f.put(1, 1, "A", 0x07);
+    f.next();
+    f.writer.forget();
+    const std::string out = f.next();
+    EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_NE(out.find('A'), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 80 * 25 - 1);
+}
+
+}  // namespace
+}  // namespace platform
