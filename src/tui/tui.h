@@ -5,6 +5,10 @@
 #include <functional>
 
 #include "tui/events.h"
+#include "tui/field_editor.h"
+#include "tui/help_box.h"
+#include "tui/menu_bar.h"
+#include "tui/message_box.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/terminal.h"
 #include "tui/progress.h"
@@ -22,7 +26,7 @@ struct TuiHooks {
     // The print port's file descriptor to wake on while printing; -1 or empty when none.
     std::function<int()> print_port_fd;
     // Opens the help box for the current help_context (F1, a click on the HELP hint).
-    std::function<void(Tui&)> open_help;
+    std::function<void(Tui&)> open_help = open_context_help;
 };
 
 struct Tui {
@@ -40,7 +44,10 @@ struct Tui {
     TuiHooks hooks;
 
     // --- state of the other toolkit parts ----------------------------------------------
-    // The button bar, menu bar, field editor and help box add their state records here.
+    ButtonBar button_bar;
+    MenuBar menu_bar;
+    FieldEditorState field_editor;
+    HelpState help;
 };
 
 }  // namespace tui

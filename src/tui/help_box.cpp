@@ -1,0 +1,71 @@
+// The help box and its wait for Esc or a click.
+
+#include "tui/help_box.h"
+
+#include "tui/tui.h"
+
+namespace tui {
+namespace {
+
+constexpr int HINT_ROW = 1;
+constexpr int HINT_LEFT = 61;
+constexpr int HINT_RIGHT = 79;
+
+template <typename Lines>
+int show_help(Tui& ui, const Lines& lines) {
+    if (ui.help.help_open) return 0;
+    ui.help.help_open = true;
+    text_box(ui, -1, -1, lines, help_wait);
+    ui.help.help_open = false;
+    return 0;
+}
+
+}  // namespace
+
+int help_wait(Tui& ui) {
+    pointer_hide(ui);
+    screen_push(ui, HINT_ROW, HINT_LEFT, HINT_ROW, HINT_RIGHT);
+    set_text_window(ui, HINT_ROW, HINT_LEFT, HINT_ROW, HINT_RIGHT);
+    set_text_colour(ui, BLACK);
+    set_background_colour(ui, WHITE);
+    write_chars(ui, HELP_CLOSE_HINT);
+    pointer_show(ui);
+
+    // The click that opened the help (on the HELP hint) must be seen released first.
+    int col = 0;
+    int row = 0;
+    unsigned buttons = 0;
+    bool click_armed = pointer_read(ui, col, row, buttons) && !(buttons & platform::MOUSE_LEFT);
+
+    Event ev;
+    for (;;) {
+        const int type = wait_event(ui, ev);
+        if (type == EV_KEY && ev.ev_code == KEY_ESC) break;
+        if (type == EV_MOUSE) {
+            if (!(ev.ev_buttons & platform::MOUSE_LEFT)) {
+                click_armed = true;
+            } else if (click_armed) {
+                break;
+            }
+        }
+    }
+
+    pointer_hide(ui);
+    screen_pop(ui);
+    pointer_show(ui);
+    return 0;
+}
+
+int help_box(Tui& ui, HelpText lines) {
+    return show_help(ui, lines);
+}
+
+int help_box(Tui& ui, const BoxLines& lines) {
+    return show_help(ui, lines);
+}
+
+void open_context_help(Tui& ui) {
+    if (ui.events.help_context) help_box(ui, ui.events.help_context);
+}
+
+}  // namespace tui

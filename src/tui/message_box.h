@@ -1,0 +1,88 @@
+#pragma once
+// Boxes of text lines over the screen (text_box, notice_box, message_box) and the button bar
+// with its keyboard and mouse selection.
+//
+// Box lines use a small markup, decided by their first byte: '^' centres the rest; TAB is
+// not shown (then '^' may follow) and, on the first line, puts the line on the top frame as
+// a title; BEL makes the line a tone line (each following byte sounds byte * 10 Hz) that
+// takes no row. Any other line is written from the normal column.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tui/events.h"
+
+namespace tui {
+
+struct Tui;
+
+// The lines of a box, in order.
+using BoxLines = std::vector<std::string>;
+// What runs while a box is shown; its result is the box's result.
+using BoxBody = std::function<int(Tui&)>;
+
+// A button: the code message_box returns when it is chosen and a label in the marks of
+// print_label ('`' hot key, '~' hidden key, TAB a one-column gap). The key of a button is
+// the character after the first hot-key or hidden-key mark. Tables end with a null label.
+struct Button {
+    std::uint16_t code;
+    const char* label;
+};
+
+inline constexpr int MAX_BUTTONS = 10;
+
+inline constexpr Button YES_NO_BUTTONS[] = {
+    {'Y', " `Yes "},
+    {'N', "\t\t\t `No "},
+    {0, nullptr},
+};
+inline constexpr Button YES_NO_CANCEL_BUTTONS[] = {
+    {'Y', " `Yes "},
+    {'N', "\t\t\t `No "},
+    {27, "\t\t\t~\x1b <`E`s`c> Cancel "},
+    {0, nullptr},
+};
+inline constexpr Button OK_CANCEL_BUTTONS[] = {
+    {KEY_ENTER, "~\r <`E`n`t`e`r> OK "},
+    {KEY_ESC, "\t\t\t~\x1b <`E`s`c> Cancel "},
+    {0, nullptr},
+};
+
+// The one button bar on screen: the most recently drawn one.
+struct ButtonBar {
+    bool active = false;
+    int count = 0;
+    std::uint16_t codes[MAX_BUTTONS] = {};
+    int widths[MAX_BUTTONS] = {};
+    std::string text;  // the labels without their marks, TABs kept
+    int row = 0;
+    int left = 0;
+    int end = 0;  // first column after the bar
+    bool mouse_released = true;
+};
+
+// Sizes, places (row or col -1 centres), frames and fills a box, runs body while it is
+// shown, then restores the screen, the cursor shape and the text state. Returns the body's
+// result.
+int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& body);
+int text_box(Tui& ui, int row, int col, HelpText lines, const BoxBody& body);
+// A centred box that stays until a key or a click.
+int notice_box(Tui& ui, const BoxLines& lines);
+// A box with a button bar under the lines: the code of the chosen button, or 0 for Esc.
+int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons);
+
+// Draws the buttons centred on the last row of the text window, in the inverse of its
+// background, and registers them for button_hit. Returns the number of buttons drawn.
+int draw_button_bar(Tui& ui, const Button* buttons);
+// The code of the button of the registered bar pressed at a screen cell, or 0. A press
+// counts once: a release must be seen before the next press chooses again.
+int button_hit(Tui& ui, int col, int row, unsigned buttons);
+// Builds the bar's displayed text (labels without marks) and returns its length.
+int label_plain_text(Tui& ui, const Button* buttons);
+
+// The key of a button (the character after its first '`' or '~'), or 0 when it has none.
+int button_key(const Button& button);
+
+}  // namespace tui
