@@ -99,8 +99,9 @@ TEST_F(XlatRun, OddLinesStillMakeWholeRecords) {
         {"Empty", "", ""},
         // 198 characters and a CR before the line feed, as copied from a DOS disk.
         {"CrLf", full + "\r\n" + tail + "\r\n", record(full) + record(tail)},
-        // Longer than 198: cut. Longer than 254: cut, and its rest is no line of its own.
-        {"LongLines", full + "EXTRA\n" + tail + std::string(400, 'x') + "3000000 not a line\n",
+        // Longer than 198: cut. Longer than 254: cut, and its rest (which starts like a
+        // vehicle line at character 255) is no line of its own.
+        {"LongLines", full + "EXTRA\n" + tail + std::string(56, 'x') + "3000000 not a line\n",
          record(full) + record(tail)},
         // Shorter than 198: padded with blanks, so later records keep their places.
         {"ShortLines", "1000000 short\n2000000\r\n" + tail + "\n",
