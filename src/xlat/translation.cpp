@@ -196,7 +196,9 @@ Outcome Translation::sort_pointer_table() {
 Outcome Translation::write_lookup_file() {
     if (interrupted()) return Outcome::interrupted;
     console_.out("Writing output file... \t");
-    // Records are gathered a block at a time (about 6 MB) and written in one piece.
+    // Records are gathered a block at a time (about 6 MB) and written in one piece. The
+    // interrupted flag and the spinner are still served once per entry, as each entry
+    // joins its block, so Ctrl-C takes effect within one block.
     constexpr std::size_t BLOCK_RECORDS = 32768;
     RecordGatherer gatherer(export_.get(), export_path_);
     BufferedWriter writer(lookup_->fd());
