@@ -4,7 +4,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -12,15 +11,11 @@ namespace xlat {
 
 namespace {
 
-// Reads one byte, retrying when a signal interrupts the wait; -1 at the end of input.
+// Reads one byte; -1 at the end of input or when Ctrl-C (the one signal the program
+// handles) interrupts the wait, which then counts as a key that is not Enter.
 int read_byte() {
     unsigned char byte = 0;
-    for (;;) {
-        ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-        if (n == 1) return byte;
-        if (n < 0 && errno == EINTR) continue;
-        return -1;
-    }
+    return ::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
 }
 
 }  // namespace
