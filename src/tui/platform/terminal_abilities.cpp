@@ -1,0 +1,85 @@
+#include "tui/platform/terminal_abilities.h"
+
+#include <langinfo.h>
+#include <clocale>
+#include <cstring>
+#include <string_view>
+
+#include <curses.h>
+#include <term.h>
+
+#include "tui/platform/terminal_linux_console.h"
+
+namespace platform {
+namespace {
+
+// A terminfo string, or the fallback when the entry has none.
+std::string string_capability(const char* name, std::string fallback) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return fallback;
+    return value;
+}
+
+}  // namespace
+
+bool locale_is_utf8() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current ? current : "C";
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    const bool utf8 = codeset != nullptr &&
+                      (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
+}
+
+TerminalAbilities read_terminal_abilities(int fd) {
+    TerminalAbilities a;
+    a.style.utf8 = locale_is_utf8();
+    a.linux_console = is_linux_console(fd);
+
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK) {
+        a.style.colours = 8;
+        a.enter_alternate_screen = "\x1b[?1049h";
+        a.leave_alternate_screen = "\x1b[?1049l";
+        return a;
+    }
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    a.style.colours = colours > 0 ? colours : 0;
+    a.enter_alternate_screen = string_capability("smcup", "");
+    a.leave_alternate_screen = string_capability("rmcup", "");
+    a.keypad_on = string_capability("smkx", "");
+    a.keypad_off = string_capability("rmkx", "");
+    a.autowrap_off = string_capability("rmam", a.autowrap_off);
+    a.autowrap_on = string_capability("smam", a.autowrap_on);
+    a.bell_string = string_capability("bel", a.bell_string);
+    a.style.hide_cursor = string_capability("civis", a.style.hide_cursor);
+    a.style.show_cursor = string_capability("cnorm", a.style.show_cursor);
+    if (!a.style.utf8 && !string_capability("acsc", "").empty()) {
+        a.style.enter_line_drawing = string_capability("smacs", "");
+        a.style.leave_line_drawing = string_capability("rmacs", "");
+        if (a.style.leave_line_drawing.empty()) a.style.enter_line_drawing.clear();
+    }
+    const std::string kbs = string_capability("kbs", "\x7f");
+    if (kbs.size() == 1) a.backspace_byte = static_cast<std::uint8_t>(kbs[0]);
+    a.terminfo_lines = tigetnum(const_cast<char*>("lines"));
+    a.terminfo_columns = tigetnum(const_cast<char*>("cols"));
+
+    if (a.linux_console) {
+        // The console's own cursor sizes: 2 underline, 8 block-like very visible (cvvis).
+        a.style.cursor_underline = "\x1b[?2c";
+        a.style.cursor_block = string_capability("cvvis", "\x1b[?6c");
+        a.cursor_default_shape = "\x1b[?0c";
+    } else if (const std::string ss = string_capability("Ss", ""); !ss.empty()) {
+        // The terminal's own cursor-style string (DECSCUSR by another name, usually).
+        a.style.cursor_block = tiparm(ss.c_str(), 2);
+        a.style.cursor_underline = tiparm(ss.c_str(), 4);
+        a.cursor_default_shape = string_capability("Se", tiparm(ss.c_str(), 0));
+    }
+    // setupterm keeps its entry in a global of its own; give it back at once.
+    del_curterm(set_curterm(nullptr));
+    return a;
+}
+
+}  // namespace platform
