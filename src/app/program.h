@@ -1,30 +1,62 @@
 #pragma once
 // The program object: the platform pieces the program runs on and the records of the
 // subsystems. main() builds one from the real machine; a test builds a fresh one from a
-// scripted console, a fixed clock and a scratch directory.
+// scripted console, a fixed clock, a scratch directory and a headless terminal.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "config/config_record.h"
 #include "shoplog/shop_log.h"
+#include "tui/list_window.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/console.h"
 #include "tui/platform/files.h"
 #include "tui/platform/terminal.h"
+#include "tui/tui.h"
 
 namespace app {
+
+// What the main screen keeps between events: the two panes and the focus.
+struct MainScreenState {
+    MainScreenState() = default;
+    MainScreenState(const MainScreenState&) = delete;  // active_list points into it
+    MainScreenState& operator=(const MainScreenState&) = delete;
+
+    tui::ListWindow in_shop_window;    // upper pane
+    tui::ListWindow completed_window;  // lower pane
+    tui::ListWindow* active_list = &in_shop_window;
+    // Tick of the next auto-repeat step of a held scroll-bar arrow; 0 when none runs.
+    std::uint32_t repeat_deadline = 0;
+    // The exit status the interactive run ends with (a failed reload ends it with 1).
+    int exit_status = 0;
+    // Exit while a print job runs: the print job's wait for its end ("Waiting for Print to
+    // end"); true when Exit may go on. Empty while nothing can print.
+    std::function<bool()> wait_for_print_end;
+
+    bool lower_active() const { return active_list == &completed_window; }
+};
 
 struct Program {
     Program(platform::Clock& clock_in, platform::Console& console_in, platform::Files& files_in,
             platform::Terminal* terminal_in = nullptr)
         : clock(clock_in), console(console_in), files(files_in), terminal(terminal_in) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     platform::Clock& clock;
     platform::Console& console;
     platform::Files& files;
-    // The display the full screen runs on; none until the screen is set up.
+    // The display the full screen runs on; none when the program is given no display.
     platform::Terminal* terminal;
 
     config::ConfigRecord config{};
     shoplog::ShopLog shop_log;
+
+    // The toolkit on the terminal; made at start-up when there is a terminal.
+    std::optional<tui::Tui> ui;
+    MainScreenState main_screen;
 };
 
 }  // namespace app

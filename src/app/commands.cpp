@@ -1,0 +1,175 @@
+#include "app/commands.h"
+
+#include <string>
+
+#include "app/file_commands.h"
+#include "app/main_loop.h"
+#include "app/main_screen.h"
+#include "app/shop_commands.h"
+#include "tui/help_texts.h"
+#include "tui/menu_tables.h"
+#include "tui/message_box.h"
+#include "tui/tui.h"
+
+namespace app {
+namespace {
+
+// What a command needs before it runs; without it "No Vehicles listed" shows instead (Undo
+// does nothing at all).
+enum class Needs { nothing, any_lines, in_shop_lines, active_pane_lines, completed_lines };
+
+struct CommandEntry {
+    std::uint16_t number;
+    Needs needs;
+    void (*run)(Program& program, const tui::Event& ev);
+};
+
+using tui::Tui;
+
+constexpr std::uint16_t EDIT_MENU_PASS_KEYS[] = {
+    tui::KEY_DELETE, tui::KEY_F3, tui::KEY_F2, tui::KEY_KEYPAD_PLUS, tui::KEY_KEYPAD_MINUS, 0};
+
+// Pull-downs open just below their bar title. True when an item was chosen: its command is
+// queued and runs next.
+bool pull_down(Program& program, const tui::Event& ev, const tui::ChoiceItem* items,
+               const std::uint16_t* pass_keys) {
+    return tui::choice_list(*program.ui, ev.ev_row + 1, ev.ev_col - 1, items, 0, pass_keys) != 0;
+}
+
+void start_command(Program& program, std::string_view title, tui::HelpText help) {
+    program.ui->events.help_context = help;
+    tui::show_title(*program.ui, title);
+}
+
+bool file_menu(Program& program, const tui::Event& ev) {
+    start_command(program, " File Menu ", tui::FILE_MENU_HELP);
+    return pull_down(program, ev, tui::file_menu_items(program.ui->hooks.print_active),
+                     tui::FILE_MENU_PASS_KEYS);
+}
+
+bool edit_menu(Program& program, const tui::Event& ev) {
+    start_command(program, " Edit the DSLG ", tui::EDIT_MENU_HELP);
+    const bool can_undo = program.shop_log.completed_lines.count > 0;
+    return pull_down(program, ev, tui::edit_menu_items(can_undo), EDIT_MENU_PASS_KEYS);
+}
+
+bool search_menu(Program& program, const tui::Event& ev) {
+    start_command(program, " Search Menu ", tui::SEARCH_MENU_HELP);
+    return pull_down(program, ev, tui::search_menu_items(), nullptr);
+}
+
+bool config_menu(Program& program, const tui::Event& ev) {
+    start_command(program, " Configure: Select `Save to keep ", tui::CONFIG_MENU_HELP);
+    return pull_down(program, ev, tui::config_menu_items(), nullptr);
+}
+
+void not_available(Program& program, std::string_view what) {
+    show_not_available(program, what);
+}
+
+constexpr CommandEntry COMMANDS[] = {
+    {tui::CMD_REOPEN, Needs::nothing, [](Program& p, const tui::Event&) { reopen_files(p); }},
+    {tui::CMD_SAVE, Needs::any_lines, [](Program& p, const tui::Event&) { save_data_files(p); }},
+    {tui::CMD_ADJUST_DAYS, Needs::in_shop_lines, run_adjust_days},
+    {tui::CMD_PRINT, Needs::any_lines,
+     [](Program& p, const tui::Event&) { not_available(p, "Printing"); }},
+    {tui::CMD_SHOW_TOTALS, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Show Totals"); }},
+    {tui::CMD_DAILY_CLOSE, Needs::in_shop_lines, run_daily_close},
+    {tui::CMD_EXIT, Needs::nothing, [](Program& p, const tui::Event&) { exit_command(p); }},
+    {tui::CMD_UNDO_DELETION, Needs::completed_lines, run_undo_deletion},
+    {tui::CMD_ADD_VEHICLE, Needs::nothing, run_add_vehicle},
+    {tui::CMD_EDIT_LINE, Needs::active_pane_lines, run_edit_line},
+    {tui::CMD_DELETE_LINE, Needs::in_shop_lines, run_delete_line},
+    {tui::CMD_FIND_CURRENT, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Find in Current DSLG"); }},
+    {tui::CMD_SEARCH_PAST, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Search Past DSLG"); }},
+    {tui::CMD_SEARCH_GLMS, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Search GLMS Data"); }},
+    {tui::CMD_ORDER_MENU, Needs::in_shop_lines, run_sort_menu},
+    {tui::CMD_SORT_BY_DAYS, Needs::in_shop_lines, run_sort_by_days},
+    {tui::CMD_PRINTER_PORT, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Printer Port"); }},
+    {tui::CMD_PRINTER_TYPE, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Printer Type"); }},
+    {tui::CMD_PAPER_FEED, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Paper Feed"); }},
+    {tui::CMD_FORM_MARGINS, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Form Margins"); }},
+    {tui::CMD_CITY_STATE_ZIP, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "City, State, Zip"); }},
+    {tui::CMD_GRG_LOCATION, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "GRG Location"); }},
+    {tui::CMD_TOUR_END_TIMES, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Tour End times"); }},
+    {tui::CMD_SAVE_CONFIG, Needs::nothing,
+     [](Program& p, const tui::Event&) { not_available(p, "Save configuration"); }},
+};
+
+const CommandEntry* find_command(std::uint16_t number) {
+    for (const CommandEntry& entry : COMMANDS) {
+        if (entry.number == number) return &entry;
+    }
+    return nullptr;
+}
+
+// True when the command may run; otherwise the notice has been shown (or, for Undo,
+// nothing happens).
+bool lines_present(Program& program, Needs needs) {
+    const shoplog::ShopLog& log = program.shop_log;
+    bool present = true;
+    switch (needs) {
+        case Needs::nothing:
+            return true;
+        case Needs::completed_lines:
+            return log.completed_lines.count > 0;
+        case Needs::any_lines:
+            present = log.in_shop_lines.count + log.completed_lines.count > 0;
+            break;
+        case Needs::in_shop_lines:
+            present = log.in_shop_lines.count > 0;
+            break;
+        case Needs::active_pane_lines:
+            present = program.main_screen.active_list->lw_count > 0;
+            break;
+    }
+    if (!present) tui::help_box(*program.ui, tui::NO_VEHICLES_HELP);
+    return present;
+}
+
+}  // namespace
+
+void show_not_available(Program& program, std::string_view what) {
+    tui::notice_box(*program.ui, {"^" + std::string(what) + " is not available yet.",
+                                  "^Press any key to continue..."});
+}
+
+void run_command(Program& program, const tui::Event& ev) {
+    bool chosen = false;
+    switch (ev.ev_code) {
+        case tui::CMD_FILE_MENU:
+            chosen = file_menu(program, ev);
+            break;
+        case tui::CMD_EDIT_MENU:
+            chosen = edit_menu(program, ev);
+            break;
+        case tui::CMD_SEARCH_MENU:
+            chosen = search_menu(program, ev);
+            break;
+        case tui::CMD_CONFIG_MENU:
+            chosen = config_menu(program, ev);
+            break;
+        default:
+            if (const CommandEntry* entry = find_command(ev.ev_code)) {
+                if (lines_present(program, entry->needs)) entry->run(program, ev);
+            }
+            break;
+    }
+    if (chosen) return;
+    sync_pane_counts(program);
+    draw_main_screen(program);
+    program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// The main screen: the top band and header panel with the form date and the counts, the
+// menu bar, the column heading, the separator between the panes with the selected
+// completion time, and the line formatters of the two panes.
+
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+
+namespace app {
+
+inline constexpr char MAIN_SCREEN_TITLE[] = " ****  KV DSLG  **** ";
+inline constexpr std::string_view VERSION_TITLE = " KV DSLG Version 2.3a ";
+inline constexpr int HEADER_ROW = 2;
+inline constexpr int LOCATION_ROW = 4;
+inline constexpr int COLUMN_HEADING_ROW = 5;
+inline constexpr int FIRST_PANE_ROW = 6;
+// The completion time of the selected completed line sits at the right of the separator.
+inline constexpr int COMPLETION_TIME_COLUMN = 64;
+
+// The last row of the upper pane on a screen of that many rows (25 or more).
+int upper_pane_bottom(int screen_rows);
+
+// Row 5: the column titles separated by vertical lines (72 characters).
+std::string column_heading();
+// Row 2 without the last-saved stamp: form date, day label, "Listed" and "in Shop" counts.
+std::string header_line(Program& program);
+// "%d Vehicle%s completed Today:".
+std::string completed_today_text(int completed_count);
+
+// Upper pane: the line text. Lower pane: the line text, after writing the vehicle and
+// completion time of the selected completed line into the separator; empty without lines.
+std::string format_in_shop_line(Program& program, int index);
+std::string format_completed_line(Program& program, int index);
+
+// Rows 1 to 5, the separator and the menu bar; the panes' lines are the list windows' own.
+void draw_main_screen(Program& program);
+
+// The list windows take the item counts of their line lists (after any change of a list).
+void sync_pane_counts(Program& program);
+
+}  // namespace app

@@ -1,0 +1,115 @@
+#include "app/shop_commands.h"
+
+#include "app/commands.h"
+#include "app/main_loop.h"
+#include "app/screen_file_reporter.h"
+#include "tui/help_texts.h"
+#include "tui/message_box.h"
+#include "tui/tui.h"
+
+namespace app {
+namespace {
+
+// The shop screens' view of the program, for one command.
+struct ShopCommand {
+    explicit ShopCommand(Program& program)
+        : reporter(*program.ui),
+          screens{*program.ui,
+                  program.shop_log,
+                  program.config,
+                  program.files,
+                  program.clock,
+                  program.main_screen.in_shop_window,
+                  program.main_screen.completed_window,
+                  program.main_screen.active_list,
+                  reporter,
+                  [&program](std::string_view) {
+                      show_not_available(program, "The GLMS vehicle lookup");
+                  }} {}
+
+    ScreenFileReporter reporter;
+    shoplog::ShopScreens screens;
+};
+
+void redraw_sorted_pane(Program& program, tui::ListWindow& pane) {
+    tui::list_update(*program.ui, pane, tui::LIST_REDRAW);
+    program.shop_log.data_saved = false;
+}
+
+}  // namespace
+
+void run_add_vehicle(Program& program, const tui::Event&) {
+    ShopCommand command(program);
+    shoplog::add_veh(command.screens);
+}
+
+void run_edit_line(Program& program, const tui::Event&) {
+    ShopCommand command(program);
+    shoplog::edit_line(command.screens, *program.main_screen.active_list);
+}
+
+void run_delete_line(Program& program, const tui::Event&) {
+    ShopCommand command(program);
+    shoplog::complete_line(command.screens);
+    if (!program.main_screen.lower_active() && program.shop_log.in_shop_lines.count == 0) {
+        switch_pane(program);
+    }
+}
+
+void run_undo_deletion(Program& program, const tui::Event&) {
+    ShopCommand command(program);
+    shoplog::restore_line(command.screens);
+    if (program.main_screen.lower_active() && program.shop_log.completed_lines.count == 0) {
+        switch_pane(program);
+    }
+}
+
+void run_sort_menu(Program& program, const tui::Event& ev) {
+    ShopCommand command(program);
+    tui::ListWindow& pane = *program.main_screen.active_list;
+    const tui::TextPosition below_title{ev.ev_row + 1, ev.ev_col - 1};
+    if (shoplog::sort_list(command.screens, below_title, pane) == 1) {
+        redraw_sorted_pane(program, pane);
+    }
+}
+
+void run_sort_by_days(Program& program, const tui::Event&) {
+    ShopCommand command(program);
+    tui::ListWindow& pane = *program.main_screen.active_list;
+    program.shop_log.current_sort_order = shoplog::SortOrder::days_in_shop;
+    shoplog::sort_list(command.screens, std::nullopt, pane);
+    redraw_sorted_pane(program, pane);
+}
+
+void run_adjust_days(Program& program, const tui::Event&) {
+    tui::Tui& ui = *program.ui;
+    ui.events.help_context = tui::ADJUST_DAYS_HELP;
+    // '+' and '-' must reach the choice list instead of adding or completing a line.
+    tui::install_menu_bar(ui, 0, 0, nullptr, nullptr);
+    ShopCommand command(program);
+    if (shoplog::adjust_days(command.screens) == 1) {
+        tui::list_update(ui, program.main_screen.in_shop_window, tui::LIST_REDRAW);
+        program.shop_log.data_saved = false;
+    }
+}
+
+void run_daily_close(Program& program, const tui::Event&) {
+    tui::Tui& ui = *program.ui;
+    if (!ui.hooks.print_active) {
+        tui::show_title(ui, " Print KV DSLG before closing out? ");
+        ui.events.help_context = tui::CLOSEOUT_PRINT_HELP;
+        const int answer =
+            tui::message_box(ui, -1, -1, {"Print Form before closeout?"}, tui::YES_NO_BUTTONS);
+        if (answer == 'Y') {
+            show_not_available(program, "Printing");
+        } else if (answer != 'N') {
+            return;
+        }
+    }
+    ShopCommand command(program);
+    if (shoplog::daily_closeout(command.screens) == 1 && program.main_screen.lower_active()) {
+        switch_pane(program);
+    }
+}
+
+}  // namespace app
