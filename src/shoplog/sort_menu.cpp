@@ -1,0 +1,34 @@
+// Order: the sort menu over the sort of sort_orders.
+
+#include "shoplog/pane_updates.h"
+#include "shoplog/shop_screens.h"
+#include "shoplog/sort_orders.h"
+#include "tui/choice_list.h"
+#include "tui/help_texts.h"
+#include "tui/menu_tables.h"
+#include "tui/screen.h"
+
+namespace shoplog {
+namespace {
+
+constexpr char SORT_TITLE[] = " Sort the DSLG ";
+constexpr std::uint16_t SORT_MENU_PASS_KEYS[] = {SORT_BY_DAYS_KEY, 0};
+
+}  // namespace
+
+int sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
+              tui::ListWindow& pane) {
+    if (menu_position) {
+        s.ui.events.help_context = tui::SORT_MENU_HELP;
+        tui::show_title(s.ui, SORT_TITLE);
+        const int choice = tui::choice_list(s.ui, menu_position->row, menu_position->col,
+                                            tui::order_menu_items(s.completed_pane_active()), 0,
+                                            SORT_MENU_PASS_KEYS);
+        if (choice == 0) return 0;
+        if (const std::optional<SortOrder> order = sort_order_for_menu_result(choice))
+            s.log.current_sort_order = *order;
+    }
+    return sort_list(s.log, list_of(s, pane), s.clock) ? 1 : 0;
+}
+
+}  // namespace shoplog
