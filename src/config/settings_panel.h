@@ -1,0 +1,19 @@
+#pragma once
+// The "< Current Settings >" panel: every value of the configuration record that has a
+// dialog, shown while the Config menu, any of its dialogs or the print dialog is open.
+
+#include <string_view>
+
+#include "config/config_record.h"
+#include "tui/tui.h"
+
+namespace config {
+
+// "Not Selected", "HP LaserJet" or "Epson LQ"; any other value reads as not selected.
+std::string_view printer_type_name(const ConfigRecord& config);
+
+// Draws the panel (rows 13 to 23, columns 5 to 48) as a saved screen region; the caller
+// removes it with tui::screen_pop when its dialog ends.
+void show_settings_panel(tui::Tui& ui, const ConfigRecord& config);
+
+}  // namespace config
