@@ -1,24 +1,120 @@
 #include "app/screen_steps.h"
 
-// Not connected yet: the toolkit record, the list windows, init_screen, the main loop and
-// the stand-alone tools come with the screen work. Until then these steps leave the state
-// as it is and show nothing, so start-up runs to its end with the data loaded.
+#include <cstdio>
+#include <string>
+
+#include "app/commands.h"
+#include "app/main_loop.h"
+#include "app/main_screen.h"
+#include "tui/help_texts.h"
+#include "tui/tui.h"
 
 namespace app {
+namespace {
 
-void set_start_help_and_focus(Program&) {}
+inline constexpr int NEEDED_ROWS = 25;
+inline constexpr int NEEDED_COLS = 80;
 
-void set_up_list_windows(Program&) {}
-
-int run_interactive(Program&) {
-    return 0;
+// The toolkit on the program's terminal; false (after the message of an unusable display)
+// when the program was given none.
+bool ensure_ui(Program& program) {
+    if (program.ui) return true;
+    if (!program.terminal) {
+        program.console.write(tui::VIDEO_MODE_NOT_SUPPORTED);
+        return false;
+    }
+    program.ui.emplace(*program.terminal, program.clock);
+    return true;
 }
 
-StandaloneResult run_history_search_alone(Program&) {
+std::string display_size_line(int rows, int cols) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "The display has %d columns and %d rows; at least %d columns and %d rows are "
+                  "needed.\n",
+                  cols, rows, NEEDED_COLS, NEEDED_ROWS);
+    return text;
+}
+
+// init_screen, with the size found and needed after its message when it refuses.
+bool set_up_screen(Program& program) {
+    if (!ensure_ui(program)) return false;
+    tui::Tui& ui = *program.ui;
+    if (tui::init_screen(ui, program.console) != 0) {
+        program.console.write(display_size_line(ui.terminal.rows(), ui.terminal.cols()));
+        return false;
+    }
+    return true;
+}
+
+void apply_geometry(tui::ListWindow& w, const tui::PaneGeometry& g) {
+    w.lw_top = g.top;
+    w.lw_left = g.left;
+    w.lw_bottom = g.bottom;
+    w.lw_right = g.right;
+    w.lw_fg = g.text_colour;
+    w.lw_bg = g.background;
+    w.lw_cursor_fg = g.cursor_text_colour;
+    w.lw_cursor_bg = g.cursor_background;
+}
+
+}  // namespace
+
+void set_start_help_and_focus(Program& program) {
+    if (program.terminal && !program.ui) program.ui.emplace(*program.terminal, program.clock);
+    if (program.ui) program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
+    program.main_screen.active_list = &program.main_screen.in_shop_window;
+}
+
+void set_up_list_windows(Program& program) {
+    MainScreenState& s = program.main_screen;
+    s.in_shop_window.lw_scroll_bar = 1;
+    s.in_shop_window.lw_format = [&program](int index) {
+        return format_in_shop_line(program, index);
+    };
+    s.in_shop_window.lw_count = 0;
+    s.completed_window.lw_scroll_bar = 1;
+    s.completed_window.lw_format = [&program](int index) {
+        return format_completed_line(program, index);
+    };
+    s.completed_window.lw_count = 0;
+}
+
+int run_interactive(Program& program) {
+    if (!set_up_screen(program)) return tui::EXIT_VIDEO_MODE_NOT_SUPPORTED;
+    tui::Tui& ui = *program.ui;
+    MainScreenState& s = program.main_screen;
+    apply_geometry(s.in_shop_window, ui.screen.upper_pane);
+    apply_geometry(s.completed_window, ui.screen.lower_pane);
+    sync_pane_counts(program);
+    tui::list_reset(ui, s.completed_window);
+    tui::list_reset(ui, s.in_shop_window);
+    if (program.shop_log.in_shop_lines.count == 0) switch_pane(program);
+    draw_main_screen(program);
+    ui.events.help_context = tui::MAIN_SCREEN_HELP;
+    main_loop(program);
+    tui::restore_video_mode(ui);
+    return s.exit_status;
+}
+
+StandaloneResult run_history_search_alone(Program& program) {
+    if (!set_up_screen(program)) return StandaloneResult::screen_unavailable;
+    show_not_available(program, "Search Past DSLG");
+    tui::restore_video_mode(*program.ui);
     return StandaloneResult::finished;
 }
 
-StandaloneResult run_vehicle_lookup_alone(Program&) {
+StandaloneResult run_vehicle_lookup_alone(Program& program) {
+    if (!set_up_screen(program)) return StandaloneResult::screen_unavailable;
+    tui::Tui& ui = *program.ui;
+    // The lookup screen's top band is invisible: black on black.
+    tui::set_text_colour(ui, tui::BLACK);
+    tui::set_background_colour(ui, tui::BLACK);
+    ui.screen.colours.band_fg = tui::BLACK;
+    ui.screen.colours.band_bg = tui::BLACK;
+    tui::clear_screen(ui);
+    show_not_available(program, "The GLMS vehicle lookup");
+    tui::restore_video_mode(ui);
     return StandaloneResult::finished;
 }
 

@@ -10,6 +10,7 @@
 #include "config/configuration.h"
 #include "shoplog/data_files.h"
 #include "support/scratch_directory.h"
+#include "tui/platform/headless_terminal.h"
 
 namespace app {
 namespace {
@@ -29,7 +30,11 @@ class StartupTest : public ::testing::Test {
   protected:
     int run(std::optional<std::string_view> argument = std::nullopt, std::u16string keys = {}) {
         console = platform::ScriptedConsole(std::move(keys));
-        program = std::make_unique<Program>(clock, console, files);
+        // The full screen, left at once: Alt+X, and No if it asks to save.
+        term = std::make_unique<platform::HeadlessTerminal>(clock);
+        term->key(tui::alt_letter_key('X'));
+        term->type("n");
+        program = std::make_unique<Program>(clock, console, files, term.get());
         return run_program(*program, argument);
     }
 
@@ -37,6 +42,7 @@ class StartupTest : public ::testing::Test {
     platform::Files files{dir.path()};
     platform::FixedClock clock{platform::make_local_time(1996, 3, 10, 9, 0)};
     platform::ScriptedConsole console;
+    std::unique_ptr<platform::HeadlessTerminal> term;
     std::unique_ptr<Program> program;
 };
 
