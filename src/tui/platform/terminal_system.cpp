@@ -45,10 +45,8 @@ bool env_quiet() {
 
 std::string screen_size_message(int cols, int rows) {
     char line[160];
-    std::snprintf(line, sizeof line,
-                  "The screen has %d columns and %d rows; at least %d columns and %d rows are "
-                  "needed.",
-                  cols, rows, SMALLEST_COLUMNS, SMALLEST_ROWS);
+    std::snprintf(line, sizeof line, "Screen size %dx%d; at least %dx%d is needed.", cols, rows,
+                  SMALLEST_COLUMNS, SMALLEST_ROWS);
     return line;
 }
 
@@ -342,7 +340,7 @@ void SystemTerminal::take_events() {
                 kitty_answered_ = true;
                 break;
             case InputEvent::Kind::mode_report:
-                if (e.mode == 9001) win32_mode_state_ = e.value;
+                if (e.mode == 9001 && e.value != 0) win32_mode_state_ = e.value;
                 break;
             case InputEvent::Kind::device_attributes:
                 answered_ = true;

@@ -29,7 +29,7 @@ inline constexpr int SMALLEST_COLUMNS = 80;
 inline constexpr int SMALLEST_ROWS = 25;
 
 // The line shown after "Video mode not supported" when the window is too small:
-// "The screen has 72 columns and 20 rows; at least 80 columns and 25 rows are needed."
+// "Screen size 72x20; at least 80x25 is needed."
 std::string screen_size_message(int cols, int rows);
 
 struct SystemTerminalOptions {

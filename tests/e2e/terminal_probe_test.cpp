@@ -1,0 +1,284 @@
+// The real terminal backend, seen from outside: tools/terminal_probe in a pseudo-terminal
+// whose screen libvterm rebuilds.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "support/pty_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PtyTerminal;
+
+const std::string PROBE = testing_support::built_program("terminal_probe");
+constexpr const char* TITLE = "KV DSLG terminal probe";
+
+// The probe started in a terminal and showing its pattern.
+struct ProbeFixture {
+    explicit ProbeFixture(PtyTerminal::Options options = {}, std::vector<std::string> args = {})
+        : term(std::move(options)) {
+        started = term.start(PROBE, args) && term.wait_for_text(TITLE);
+    }
+    PtyTerminal term;
+    bool started = false;
+};
+
+// Options with some settings changed.
+template <class Change>
+PtyTerminal::Options options(Change change) {
+    PtyTerminal::Options o;
+    change(o);
+    return o;
+}
+
+int count(const std::string& text, std::string_view part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// The terminal is as it was: main screen, cursor shown, no mouse reports, autowrap on.
+void expect_given_back(const PtyTerminal& term, const std::string& why) {
+    EXPECT_FALSE(term.alternate_screen()) << why;
+    EXPECT_TRUE(term.cursor_visible()) << why;
+    EXPECT_EQ(term.mouse_mode(), 0) << why;
+    const std::string& out = term.output();
+    const std::size_t left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos) << why;
+    EXPECT_GT(left, out.rfind("\x1b[?1049h")) << why;
+    EXPECT_GT(out.rfind("\x1b[?7h"), out.rfind("\x1b[?7l")) << why;
+}
+
+TEST(TerminalProbe, DrawsGlyphsAndColours) {
+    ProbeFixture f;
+    ASSERT_TRUE(f.started) << f.term.screen_text();
+    EXPECT_TRUE(f.term.alternate_screen());
+    const auto title = f.term.cell(1, 2);
+    EXPECT_EQ(title.text, "K");
+    EXPECT_EQ(title.fg, 0);  // black on light grey: attribute 0x70
+    EXPECT_EQ(title.bg, 7);
+    // The glyph grid: byte n at row 4 + n / 32, column 3 + (n % 32) * 2, bright white on blue.
+    const struct {
+        int byte;
+        const char* glyph;
+    } glyphs[] = {{0x01, "☺"}, {0x03, "♥"}, {0x41, "A"}, {0xB0, "░"}, {0xC4, "─"},
+                  {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"}, {0xFE, "■"}};
+    for (const auto& g : glyphs) {
+        const auto c = f.term.cell(4 + g.byte / 32, 3 + (g.byte % 32) * 2);
+        EXPECT_EQ(c.text, g.glyph) << g.byte;
+        EXPECT_EQ(c.fg, 15) << g.byte;
+        EXPECT_EQ(c.bg, 4) << g.byte;
+    }
+    // PC colours in ANSI terms: blue 1 is ANSI 4, red 4 is ANSI 1, light red 12 is 9.
+    const struct {
+        int pc;
+        int ansi;
+    } colours[] = {{1, 4}, {2, 2}, {3, 6}, {4, 1}, {6, 3}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
+    for (const auto& c : colours)
+        EXPECT_EQ(f.term.cell(13, 12 + c.pc * 2).fg, c.ansi) << c.pc;
+    EXPECT_EQ(f.term.cell(14, 12 + 4 * 4).bg, 1);  // background 4, red
+    EXPECT_TRUE(f.term.cell(14, 46).blink);
+    EXPECT_FALSE(f.term.cell(14, 45).blink);
+}
+
+TEST(TerminalProbe, DecodesKeysShiftsAndMouse) {
+    ProbeFixture f;
+    ASSERT_TRUE(f.started);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"letter", "a", {"key 1E61 flags 00"}},
+        {"Ctrl+C is a key", "\x03", {"key 2E03 flags 04"}},
+        {"Ctrl+Left", "\x1b[1;5D", {"key 7300 flags 04"}},
+        {"F1", "\x1bOP", {"key 3B00 flags 00"}},
+        {"lone Esc", "\x1b", {"key 011B flags 00"}},
+        {"Alt+x", "\x1bx", {"key 2D00 flags 08"}},
+        {"F10 stands for Alt", "\x1b[21~", {"shift 08", "shift 00"}},
+        {"mouse press", "\x1b[<0;10;5M", {"mouse 10 5 1"}},
+        {"mouse release", "\x1b[<0;10;5m", {"mouse 10 5 0"}},
+    };
+    for (const auto& c : cases) {
+        f.term.send(c.bytes);
+        for (const std::string& line : c.shown)
+            EXPECT_TRUE(f.term.wait_for_text(line, 2s)) << c.name << "\n" << f.term.screen_text();
+        f.term.send("\x1b[<2;1;1M\x1b[<2;1;1m");  // a marker between cases
+        ASSERT_TRUE(f.term.wait_for_text("mouse 1 1 0", 2s));
+    }
+}
+
+TEST(TerminalProbe, InsertChangesTheCursorShape) {
+    ProbeFixture f;
+    ASSERT_TRUE(f.started);
+    f.term.pump(50ms);
+    EXPECT_TRUE(f.term.cursor_visible());
+    EXPECT_EQ(f.term.cursor_shape(), 1);  // typeover: block
+    f.term.send("\x1b[2~");
+    ASSERT_TRUE(f.term.wait_for_text("Insert on"));
+    EXPECT_TRUE(f.term.wait_until([&] { return f.term.cursor_shape() == 2; }, 1s));  // underline
+    EXPECT_EQ(f.term.cursor_row(), 16);
+}
+
+TEST(TerminalProbe, GivesTheTerminalBackOnEveryWayOut) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int signal;  // sent to end it; 0: Ctrl+Q
+        bool exited;
+        int code;  // exit status, or the signal it died of
+    } cases[] = {
+        {"Ctrl+Q", {}, 0, true, 0},
+        {"exit status 7", {"--status", "7"}, 0, true, 7},
+        {"exit() with the screen open", {"--exit-without-close", "--status", "5"}, 0, true, 5},
+        {"SIGTERM", {}, SIGTERM, false, SIGTERM},
+        {"SIGHUP", {}, SIGHUP, false, SIGHUP},
+        {"SIGINT from outside", {}, SIGINT, false, SIGINT},
+        {"a crash", {}, SIGSEGV, false, SIGSEGV},
+        {"an abort", {}, SIGABRT, false, SIGABRT},
+    };
+    for (const auto& c : cases) {
+        ProbeFixture f({}, c.args);
+        ASSERT_TRUE(f.started) << c.name;
+        if (c.signal == 0)
+            f.term.send("\x11");
+        else
+            f.term.signal(c.signal);
+        const auto status = f.term.wait_exit();
+        ASSERT_TRUE(status.has_value()) << c.name;
+        if (c.exited) {
+            ASSERT_TRUE(WIFEXITED(*status)) << c.name;
+            EXPECT_EQ(WEXITSTATUS(*status), c.code) << c.name;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(*status)) << c.name;
+            EXPECT_EQ(WTERMSIG(*status), c.code) << c.name;
+        }
+        expect_given_back(f.term, c.name);
+    }
+}
+
+TEST(TerminalProbe, SuspendGivesBackAndResumeRedraws) {
+    ProbeFixture f;
+    ASSERT_TRUE(f.started);
+    f.term.send("a");
+    ASSERT_TRUE(f.term.wait_for_text("key 1E61"));
+    const int left_before = count(f.term.output(), "\x1b[?1049l");
+    f.term.signal(SIGTSTP);
+    // The restore string comes first; then (continued, or not stopped at all because no
+    // shell controls this session) the full screen is entered again and drawn whole.
+    ASSERT_TRUE(f.term.wait_until(
+        [&] { return count(f.term.output(), "\x1b[?1049l") == left_before + 1; }, 2s));
+    f.term.signal(SIGCONT);
+    ASSERT_TRUE(f.term.wait_until([&] { return f.term.alternate_screen(); }, 2s));
+    EXPECT_TRUE(f.term.wait_for_text(TITLE));
+    EXPECT_TRUE(f.term.wait_for_text("key 1E61"));
+    const std::string after = f.term.output().substr(f.term.output().rfind("\x1b[?1049h"));
+    EXPECT_NE(after.find("\x1b[2J"), std::string::npos);  // redrawn from a cleared screen
+    f.term.send("\x11");
+    ASSERT_TRUE(f.term.wait_exit().has_value());
+    expect_given_back(f.term, "after a resume");
+}
+
+TEST(TerminalProbe, SmallerWindowShowsANoticeUntilLargeEnough) {
+    ProbeFixture f;
+    ASSERT_TRUE(f.started);
+    f.term.resize(20, 70);
+    EXPECT_TRUE(f.term.wait_for_text("enlarge the window to 80x25")) << f.term.screen_text();
+    f.term.resize(30, 100);
+    EXPECT_TRUE(f.term.wait_for_text(TITLE));
+    // The program keeps its size at the top left; nothing is drawn beyond column 80.
+    EXPECT_EQ(f.term.cell(1, 81).bg, -1);
+    EXPECT_EQ(f.term.row_text(26), "");
+}
+
+TEST(TerminalProbe, TooSmallAtTheStart) {
+    PtyTerminal term(options([](auto& o) { o.rows = 24; }));
+    ASSERT_TRUE(term.start(PROBE));
+    const auto status = term.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(WEXITSTATUS(*status), 3);
+    EXPECT_NE(term.screen_text().find("Video mode not supported\n"), std::string::npos);
+    EXPECT_NE(term.screen_text().find("Screen size 80x24; at least 80x25 is needed.\n"),
+              std::string::npos);
+    EXPECT_EQ(term.output().find("\x1b[?1049h"), std::string::npos);  // nothing was changed
+}
+
+TEST(TerminalProbe, KittyKeyboardProtocolGivesShiftAlone) {
+    ProbeFixture f(options([](auto& o) { o.answer_kitty_query = true; }));
+    ASSERT_TRUE(f.started);
+    EXPECT_TRUE(f.term.wait_for_text("shift keys: kitty keyboard protocol"));
+    EXPECT_NE(f.term.output().find("\x1b[>15u"), std::string::npos);
+    f.term.send("\x1b[57441;2u");
+    EXPECT_TRUE(f.term.wait_for_text("shift 02"));
+    f.term.send("\x1b[97:65;2u");
+    EXPECT_TRUE(f.term.wait_for_text("key 1E41 flags 02"));
+    f.term.send("\x1b[57441;1:3u");
+    EXPECT_TRUE(f.term.wait_for_text("shift 00"));
+    f.term.send("\x1b[21~");  // F10 is a key here
+    EXPECT_TRUE(f.term.wait_for_text("key 4400 flags 00"));
+    f.term.send("\x1b[113;5u");  // Ctrl+Q
+    ASSERT_TRUE(f.term.wait_exit().has_value());
+    const std::string& out = f.term.output();
+    EXPECT_GT(out.rfind("\x1b[<u"), out.rfind("\x1b[>15u"));
+    expect_given_back(f.term, "kitty");
+}
+
+TEST(TerminalProbe, Win32InputModeGivesAltAlone) {
+    ProbeFixture f(options([](auto& o) { o.answer_win32_query = true; }));
+    ASSERT_TRUE(f.started);
+    EXPECT_TRUE(f.term.wait_for_text("shift keys: win32 input mode"));
+    f.term.send("\x1b[18;56;0;1;2;1_");
+    EXPECT_TRUE(f.term.wait_for_text("shift 08"));
+    f.term.send("\x1b[18;56;0;0;0;1_");
+    EXPECT_TRUE(f.term.wait_for_text("shift 00"));
+    f.term.send("\x1b[81;16;17;1;8;1_");  // Ctrl+Q
+    ASSERT_TRUE(f.term.wait_exit().has_value());
+    const std::string& out = f.term.output();
+    EXPECT_GT(out.rfind("\x1b[?9001l"), out.rfind("\x1b[?9001h"));
+    expect_given_back(f.term, "win32");
+}
+
+TEST(TerminalProbe, NotUtf8TakesLineDrawingAndAsciiStandIns) {
+    ProbeFixture f(options([](auto& o) { o.locale = "C"; }));
+    ASSERT_TRUE(f.started);
+    EXPECT_TRUE(f.term.wait_for_text("UTF-8 no"));
+    EXPECT_NE(f.term.output().find("\x1b(0"), std::string::npos);
+    // libvterm shows DEC line drawing as the box characters themselves.
+    EXPECT_EQ(f.term.cell(4 + 0xC4 / 32, 3 + (0xC4 % 32) * 2).text, "─");
+    const std::string face = f.term.cell(4, 5).text;  // byte 0x01
+    ASSERT_EQ(face.size(), 1u);
+    EXPECT_GE(face[0], 0x20);
+    EXPECT_LT(face[0], 0x7F);
+    EXPECT_EQ(f.term.output().find("\xe2\x98\xba"), std::string::npos);  // no UTF-8 sent
+}
+
+TEST(TerminalProbe, MonochromeTerminal) {
+    ProbeFixture f(options([](auto& o) { o.term = "vt100"; }));
+    ASSERT_TRUE(f.started);
+    EXPECT_TRUE(f.term.wait_for_text("colours 0"));
+    EXPECT_TRUE(f.term.cell(1, 2).reverse);  // background 7
+    EXPECT_EQ(f.term.cell(1, 2).bg, -1);
+    EXPECT_TRUE(f.term.cell(4, 5).bold);  // bright white
+}
+
+TEST(TerminalProbe, OneBellPerToneStringAndQuietSetting) {
+    for (const bool quiet : {false, true}) {
+        PtyTerminal::Options options;
+        if (quiet) options.environment = {"DSLG_QUIET=1"};
+        ProbeFixture f(options);
+        ASSERT_TRUE(f.started);
+        f.term.send("\x07\x07\x07");  // three tones back to back
+        f.term.send("\x1b[<2;1;1M\x1b[<2;1;1m");
+        ASSERT_TRUE(f.term.wait_for_text("mouse 1 1 0", 3s));
+        EXPECT_EQ(count(f.term.screen_text(), "key 2207"), 3);
+        EXPECT_EQ(f.term.bells(), quiet ? 0 : 1) << (quiet ? "quiet" : "bell");
+    }
+}
+
+}  // namespace

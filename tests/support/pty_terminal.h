@@ -1,0 +1,117 @@
+#pragma once
+// A program run in a pseudo-terminal of a given size, its screen rebuilt with libvterm:
+// the characters and colours of every cell, the cursor, the alternate screen and the
+// mouse mode, as a real terminal would show them. Tests send bytes (keys as a terminal
+// sends them), wait for a text to appear, signal the program and wait for its end.
+//
+// libvterm answers the device attributes query itself. It knows neither the kitty
+// keyboard protocol nor win32 input mode; the options make the harness answer those
+// questions as such a terminal would, so the program switches them on.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testing_support {
+
+struct PtyCell {
+    std::string text;  // UTF-8; " " for an empty cell
+    int fg = -1;       // palette index 0-15; -1 the default colour
+    int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool blink = false;
+    bool reverse = false;
+};
+
+class PtyTerminal {
+  public:
+    struct Options {
+        int rows = 25;
+        int cols = 80;
+        std::string term = "xterm-256color";
+        std::string locale = "C.UTF-8";
+        std::vector<std::string> environment;  // more "NAME=value" settings
+        bool answer_kitty_query = false;       // answer CSI ? u with CSI ? 0 u
+        bool answer_win32_query = false;       // answer DECRQM 9001 with "reset"
+    };
+
+    explicit PtyTerminal(Options options);
+    PtyTerminal() : PtyTerminal(Options{}) {}
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    // Starts the program with the arguments; false when it could not be started.
+    bool start(const std::string& program, const std::vector<std::string>& args = {});
+    pid_t pid() const { return pid_; }
+
+    // Sends bytes to the program as typed.
+    void send(std::string_view bytes);
+    // Reads what the program writes for up to `time` (less when it has ended).
+    void pump(std::chrono::milliseconds time);
+    // Reads output until the condition holds or the timeout passes; the condition's value.
+    bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+    bool wait_for_text(std::string_view text,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    std::string row_text(int row) const;  // row from 1, trailing blanks removed
+    std::string screen_text() const;      // every row, each followed by a newline
+    PtyCell cell(int row, int col) const;
+    int cursor_row() const;
+    int cursor_col() const;
+    bool cursor_visible() const { return cursor_visible_; }
+    bool alternate_screen() const { return alternate_screen_; }
+    int mouse_mode() const { return mouse_mode_; }      // 0 when the mouse is not reported
+    int cursor_shape() const { return cursor_shape_; }  // 1 block, 2 underline, 3 bar
+    // Every byte the program has written.
+    const std::string& output() const { return output_; }
+
+    // The window changes size: the screen, the pseudo-terminal and SIGWINCH.
+    void resize(int rows, int cols);
+    int bells() const { return bells_; }
+
+    void signal(int sig);
+    // Waits for the program's end, reading its output; the wait status, or nullopt.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  private:
+    static int on_termprop(int prop, void* value, void* user);
+    static void on_output(const char* bytes, std::size_t size, void* user);
+    void answer_questions(std::string_view chunk);
+
+    Options options_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string output_;
+    std::string replies_;
+    std::string scan_tail_;
+    bool cursor_visible_ = true;
+    bool alternate_screen_ = false;
+    int mouse_mode_ = 0;
+    int cursor_shape_ = 1;
+    int bells_ = 0;
+};
+
+// The path of a program built next to the test programs (in the build's top folder).
+#ifdef DSLG_BINARY
+inline std::string built_program(const std::string& name) {
+    std::string dir = DSLG_BINARY;
+    dir.erase(dir.rfind('/') + 1);
+    return dir + name;
+}
+#endif
+
+}  // namespace testing_support
