@@ -72,7 +72,7 @@ std::vector<std::size_t> occurrences(std::string_view line, std::string_view tex
     std::vector<std::size_t> found;
     if (text.empty()) return found;
     for (std::size_t at = line.find(text); at != std::string_view::npos;
-         at = line.find(text, at + 1))
+         at = line.find(text, at + text.size()))
         found.push_back(at);
     return found;
 }

@@ -43,7 +43,7 @@ std::optional<FormMatch> find_in_form(const std::vector<std::string>& active_tex
                                       std::string_view text);
 
 // The offsets (from 0) of every occurrence of the text in a line, left to right, each search
-// resuming just after the previous occurrence.
+// resuming just after the end of the previous occurrence.
 std::vector<std::size_t> occurrences(std::string_view line, std::string_view text);
 
 // The two panes of the main screen and which one has the focus. switch_pane is the main
