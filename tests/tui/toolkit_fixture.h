@@ -42,8 +42,10 @@ struct ToolkitFixture : testing_support::ScreenFixture {
     std::uint8_t char_of(int r, int c) const { return term.cell(r, c).ch; }
 };
 
-// Every event still queued (or coming from the script) until the script runs out.
+// Every event still queued (or coming from the script) until the script runs out, as the
+// main loop would take them.
 inline std::vector<tui::Event> remaining_events(testing_support::ScreenFixture& f) {
+    f.ui.events.main_loop_waiting = true;
     std::vector<tui::Event> out;
     tui::Event ev;
     while (f.term.steps_left() > 0 || f.ui.events.read_pos != f.ui.events.write_pos) {
