@@ -1,0 +1,76 @@
+// dslg-print-preview: turns a print file of the form into PNG pages and a PDF.
+//
+//   dslg-print-preview laser|epson PRINTFILE OUTPUT [DPI]
+//       writes OUTPUT-1.png, OUTPUT-2.png, ... and OUTPUT.pdf
+//   dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]
+//       formats a demo form of 60 lines with the templates in TEMPLATEDIR first
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "demo_form.h"
+#include "print_render.h"
+#include "tui/platform/files.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: dslg-print-preview laser|epson PRINTFILE OUTPUT [DPI]\n"
+                 "       dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool demo = argc > 1 && std::string(argv[1]) == "--demo";
+    const int first = demo ? 2 : 1;
+    if (argc < first + 3) return usage();
+    const std::string printer = argv[first];
+    if (printer != "laser" && printer != "epson") return usage();
+    const bool laser = printer == "laser";
+    const std::string output = argv[first + 2];
+    const double dpi = argc > first + 3 ? std::atof(argv[first + 3]) : 100.0;
+
+    std::string stream;
+    if (demo) {
+        const platform::Files templates{argv[first + 1]};
+        const auto form = preview::make_demo_form(60, 25);
+        print::SilentReporter reporter;
+        const print::FormResult result =
+            laser ? print::format_laser_form(templates, preview::demo_input(*form), reporter)
+                  : print::format_dot_matrix_form(templates, preview::demo_input(*form), reporter);
+        if (result.pages < 1) {
+            std::fprintf(stderr, "the templates in %s cannot be used\n", argv[first + 1]);
+            return 1;
+        }
+        stream = result.stream;
+    } else {
+        std::ifstream in(argv[first + 1], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", argv[first + 1]);
+            return 1;
+        }
+        stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    const auto pages =
+        preview::interpret(stream, laser ? preview::Language::pcl : preview::Language::escp);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string name = output + "-" + std::to_string(i + 1) + ".png";
+        if (!preview::write_png(pages[i], name, dpi)) {
+            std::fprintf(stderr, "cannot write %s\n", name.c_str());
+            return 1;
+        }
+    }
+    if (!preview::write_pdf(pages, output + ".pdf")) {
+        std::fprintf(stderr, "cannot write %s.pdf\n", output.c_str());
+        return 1;
+    }
+    std::printf("%zu pages\n", pages.size());
+    return 0;
+}
