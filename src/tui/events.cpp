@@ -114,13 +114,10 @@ int wait_key_or_click(Tui& ui) {
 }
 
 void wait_for_input(Tui& ui) {
-    if (ui.hooks.print_active) {
-        const int fd = ui.hooks.print_port_fd ? ui.hooks.print_port_fd() : -1;
-        // Without a port to wait on (printing to a file) the job needs no pause at all.
-        ui.terminal.wait_input(fd >= 0 ? ONE_TICK : std::chrono::milliseconds(0), fd);
-        return;
-    }
-    ui.terminal.wait_input(ONE_TICK);
+    // While printing, the wait also wakes when the port can take a byte. A job with no port
+    // to wait on just now (paused for paper, a busy parallel printer) sleeps the tick.
+    const int fd = ui.hooks.print_active && ui.hooks.print_port_fd ? ui.hooks.print_port_fd() : -1;
+    ui.terminal.wait_input(ONE_TICK, fd);
 }
 
 void idle_work(Tui& ui) {
