@@ -1,0 +1,190 @@
+// The main screen as the clerk sees it after start-up: the header with the form date and the
+// counts, the menu bar, the location, the column heading, both panes with their scroll bars,
+// the separator with the selected completion time, the colours by role and the pane rows on
+// 25-, 43- and 50-row displays.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_screen.h"
+#include "support/dslg_session.h"
+#include "tui/events.h"
+
+namespace app {
+namespace {
+
+using testing_support::completed_file;
+using testing_support::DslgSession;
+using testing_support::in_shop_file;
+using testing_support::LineFields;
+using testing_support::session_options;
+
+const LineFields BRAKES{"NORTH", "SMITH", "1234567", "SM",  "7654321", "0042",
+                        "03/01", "03/08", "0850",    "  3", "BRAKES"};
+const LineFields OIL_LEAK{"EAST", "", "200", "P", "", "", "", "03/10", "1350", "  1", "OIL LEAK"};
+const LineFields TOWED{"WEST", "", "3300", "RC", "", "", "", "03/09", "0700", "  2", "TOW", "1125"};
+
+std::string spaces(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+// A session with two vehicles in the shop and one completed, counts current for 03/10/96.
+struct DayInProgress : ::testing::Test {
+    DayInProgress() {
+        session.put_configuration("KV GRG 12");
+        session.put_data_file("DSLG.DAT", in_shop_file({BRAKES, OIL_LEAK}));
+        session.put_data_file("DSLGDV.DAT", completed_file({TOWED}));
+    }
+    DslgSession session;
+};
+
+TEST_F(DayInProgress, HeaderHeadingAndPanesAsLiteralRows) {
+    ASSERT_EQ(session.start(), std::nullopt);  // waiting on the main screen
+
+    EXPECT_EQ(session.row(2), " 03/10/96" + spaces(17) + "Last Saved 03/09/96 17:30:00" +
+                                  spaces(4) + "3 Listed, 2 in Shop" + spaces(2) + " ");
+    EXPECT_EQ(session.row(3),
+              spaces(18) + " File    Edit    Search    Order    Config " + spaces(19));
+    EXPECT_EQ(session.row(4), spaces(35) + "KV GRG 12" + spaces(36));
+    EXPECT_EQ(
+        session.row(5),
+        " Location│ Empl│ Veh # │SC│ SPARE │WO #, Date│  In Shop │Days│    Reason" + spaces(8));
+    EXPECT_EQ(
+        session.row(6),
+        "NORTH     SMITH 1234567 SM 7654321 0042 03/01 03/08 0850   3 BRAKES" + spaces(12) + "↑");
+    EXPECT_EQ(session.row(7),
+              "EAST            200     P                     03/10 1350   1 "
+              "OIL LEAK" +
+                  spaces(10) + "↓");
+    EXPECT_EQ(session.row(8), spaces(79) + " ");
+    EXPECT_EQ(session.row(19), spaces(79) + "↓");
+    EXPECT_EQ(session.row(20),
+              spaces(27) + "1 Vehicle completed Today:" + spaces(10) + "3300 at 1125" + spaces(5));
+    EXPECT_EQ(session.row(21), "WEST            3300    RC                    03/09 0700   2 TOW" +
+                                   spaces(15) + "↑");
+    EXPECT_EQ(session.text(1, 30, 21), " ****  KV DSLG  **** ");
+}
+
+TEST_F(DayInProgress, ColoursByRole) {
+    ASSERT_EQ(session.start(), std::nullopt);
+    struct Case {
+        int row, col;
+        std::uint8_t attr;
+        const char* role;
+    };
+    for (const Case& c : {
+             Case{2, 5, 0x4E, "header panel: yellow on red"},
+             Case{5, 3, 0x30, "column heading: black on cyan"},
+             Case{6, 3, 0x4F, "cursor line of the active upper pane: bright white on red"},
+             Case{7, 3, 0x17, "in-shop line: grey on blue"},
+             Case{10, 3, 0x17, "empty rows of the upper pane"},
+             Case{20, 30, 0x3E, "separator: yellow on cyan"},
+             Case{20, 64, 0x3F, "selected completion time: bright white on cyan"},
+             Case{21, 3, 0x47, "cursor line of the inactive lower pane: grey on red"},
+             Case{22, 3, 0x1C, "empty rows of the lower pane: light red on blue"},
+             Case{6, 80, 0x70, "scroll bar: black on white"},
+             Case{1, 1, 0x34, "frame of the header: the band colours"},
+         }) {
+        EXPECT_EQ(session.attr(c.row, c.col), c.attr) << c.role;
+    }
+}
+
+TEST(MainScreen, EmptyUpperPaneGivesTheFocusToTheCompletedLines) {
+    DslgSession session;
+    session.put_data_file("DSLG.DAT", "");
+    session.put_data_file("DSLGDV.DAT", completed_file({TOWED, TOWED}));
+    ASSERT_EQ(session.start(), std::nullopt);
+    EXPECT_EQ(session.attr(21, 3), 0x4F);  // the lower pane's cursor line is the active one
+    EXPECT_EQ(session.row(6), spaces(79) + "↑");
+    EXPECT_EQ(session.text(2, 60, 18), " Listed, 0 in Shop");
+    EXPECT_EQ(session.text(20, 27, 27), "2 Vehicles completed Today:");
+}
+
+TEST(MainScreen, NoLinesAtAll) {
+    DslgSession session;
+    session.put_data_file("DSLG.DAT", "");
+    ASSERT_EQ(session.start(), std::nullopt);
+    EXPECT_EQ(session.row(20), spaces(26) + "0 Vehicles completed Today:" + spaces(27));
+    EXPECT_EQ(session.text(2, 59, 19), "0 Listed, 0 in Shop");
+    // Both scroll bars show only their arrows.
+    for (int row : {7, 18, 22, 24})
+        EXPECT_EQ(session.text(row, 80, 1), " ") << row;
+    EXPECT_EQ(session.text(21, 80, 1), "↑");
+    EXPECT_EQ(session.text(25, 80, 1), "↓");
+}
+
+TEST(MainScreen, DayLabelAndCountsInTheHeader) {
+    // Only lines with a positive day count are "in Shop"; "Listed" counts every line.
+    DslgSession session;
+    session.put_data_file(
+        "DSLG.DAT",
+        in_shop_file({BRAKES, LineFields{"X", "", "9", "", "", "", "", "", "", "", ""}}));
+    ASSERT_EQ(session.start(), std::nullopt);
+    EXPECT_EQ(session.text(2, 59, 19), "2 Listed, 1 in Shop");
+    session.program.shop_log.day_offset = 2;
+    draw_main_screen(session.program);
+    EXPECT_EQ(session.text(2, 2, 20), "03/12/96 (Today+2)  ");
+}
+
+TEST(MainScreen, PaneRowsOnTallerDisplays) {
+    struct Case {
+        int rows, separator;
+    };
+    for (const Case& c : {Case{25, 20}, Case{29, 24}, Case{30, 19}, Case{43, 32}, Case{50, 39}}) {
+        DslgSession session(session_options(c.rows));
+        session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
+        session.put_data_file("DSLGDV.DAT", completed_file({TOWED}));
+        ASSERT_EQ(session.start(), std::nullopt) << c.rows;
+        EXPECT_EQ(upper_pane_bottom(c.rows), c.separator - 1);
+        EXPECT_EQ(session.text(c.separator, 28, 26), "1 Vehicle completed Today:") << c.rows;
+        EXPECT_EQ(session.text(c.separator - 1, 80, 1), "↓") << c.rows;  // upper pane's end
+        EXPECT_EQ(session.text(c.separator + 1, 1, 4), "WEST") << c.rows;
+        EXPECT_EQ(session.text(c.separator + 1, 80, 1), "↑") << c.rows;
+        EXPECT_EQ(session.text(c.rows, 80, 1), "↓") << c.rows;
+    }
+}
+
+TEST(MainScreen, DisplayTooSmallEndsWithThreeAndSaysWhatIsNeeded) {
+    platform::HeadlessTerminal::Options options = session_options();
+    options.rows = 24;
+    DslgSession session(options);
+    session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
+    EXPECT_EQ(session.start(), 3);
+    EXPECT_EQ(session.console.output(),
+              "Video mode not supported\n"
+              "The display has 80 columns and 24 rows; at least 80 columns and 25 rows are "
+              "needed.\n");
+    EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({BRAKES}));
+}
+
+TEST(PaneLineFormat, DaysColumnAndCutFields) {
+    struct Case {
+        const char* days;
+        const char* reason;
+        std::string expected_tail;  // columns 58 to 77
+    };
+    for (const Case& c : {
+             Case{"", "R", "    R               "},
+             Case{"  0", "R", "    R               "},
+             Case{" -4", "R", "    R               "},
+             Case{"  1", "R", "  1 R               "},
+             Case{"999", "R", "999 R               "},
+             Case{"***", "R", "*** R               "},
+             Case{" 12", "SIXTEEN CHARS 16", " 12 SIXTEEN CHARS 16"},
+             Case{" 12", "SEVENTEEN CHARS17", " 12 SEVENTEEN CHARS1"},
+         }) {
+        DslgSession session;
+        session.put_data_file("DSLG.DAT", "");
+        session.program.shop_log.in_shop_lines.lines[0] =
+            std::make_unique<shoplog::VehicleLine>(testing_support::make_line(
+                LineFields{"", "", "", "", "", "", "", "", "", c.days, c.reason}));
+        session.program.shop_log.in_shop_lines.count = 1;
+        const std::string text = format_in_shop_line(session.program, 0);
+        ASSERT_EQ(text.size(), 77u);
+        EXPECT_EQ(text.substr(57), c.expected_tail) << c.days << " " << c.reason;
+    }
+}
+
+}  // namespace
+}  // namespace app

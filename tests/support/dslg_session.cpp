@@ -1,0 +1,97 @@
+#include "support/dslg_session.h"
+
+#include <filesystem>
+
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "config/configuration.h"
+
+namespace testing_support {
+namespace {
+
+std::string record_bytes(const shoplog::VehicleLine& line, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(&line), size);
+}
+
+}  // namespace
+
+shoplog::VehicleLine make_line(const LineFields& f) {
+    shoplog::VehicleLine line{};
+    shoplog::set_slot(line.station_id, f.station_id);
+    shoplog::set_slot(line.employee, f.employee);
+    shoplog::set_slot(line.vehicle_number, f.vehicle_number);
+    shoplog::set_slot(line.service_code, f.service_code);
+    shoplog::set_slot(line.spare_vehicle, f.spare_vehicle);
+    shoplog::set_slot(line.work_order_number, f.work_order_number);
+    shoplog::set_slot(line.work_order_date, f.work_order_date);
+    shoplog::set_slot(line.date_in_shop, f.date_in_shop);
+    shoplog::set_slot(line.time_in_shop, f.time_in_shop);
+    shoplog::set_slot(line.days_in_shop, f.days_in_shop);
+    shoplog::set_slot(line.reason, f.reason);
+    shoplog::set_slot(line.completion_time, f.completion_time);
+    return line;
+}
+
+std::string in_shop_file(std::initializer_list<LineFields> lines) {
+    std::string bytes;
+    for (const LineFields& f : lines)
+        bytes += record_bytes(make_line(f), shoplog::IN_SHOP_RECORD_SIZE);
+    return bytes;
+}
+
+std::string completed_file(std::initializer_list<LineFields> lines) {
+    std::string bytes;
+    for (const LineFields& f : lines)
+        bytes += record_bytes(make_line(f), shoplog::COMPLETED_RECORD_SIZE);
+    return bytes;
+}
+
+platform::HeadlessTerminal::Options session_options(int rows) {
+    platform::HeadlessTerminal::Options options;
+    options.rows = rows;
+    options.idle_wait_limit = 40;
+    return options;
+}
+
+DslgSession::DslgSession(platform::HeadlessTerminal::Options options, std::tm now)
+    : files(dir.path()), clock(now), term(clock, options), program(clock, console, files, &term) {}
+
+void DslgSession::put_configuration(std::string_view grg_location) {
+    config::ConfigRecord record;
+    config::set_default_configuration(record);
+    shoplog::set_slot(record.grg_location, grg_location);
+    config::save_configuration(record, files);
+}
+
+void DslgSession::put_data_file(std::string_view name, std::string_view bytes) {
+    dir.put(name, bytes);
+    std::tm saved = platform::make_local_time(1996, 3, 9, 17, 30, 0);
+    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&saved));
+    std::filesystem::last_write_time(dir / name, std::chrono::file_clock::from_sys(when));
+}
+
+std::optional<int> DslgSession::start() {
+    try {
+        return app::run_program(program, std::nullopt);
+    } catch (const platform::ScriptExhausted&) {
+        return std::nullopt;
+    }
+}
+
+bool DslgSession::resume() {
+    try {
+        app::main_loop(program);
+        return true;
+    } catch (const platform::ScriptExhausted&) {
+        return false;
+    }
+}
+
+std::vector<unsigned> DslgSession::tones() const {
+    std::vector<unsigned> out;
+    for (const platform::ToneRecord& t : term.tones())
+        out.push_back(t.frequency);
+    return out;
+}
+
+}  // namespace testing_support
