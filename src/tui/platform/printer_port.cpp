@@ -156,10 +156,11 @@ class QueuePort final : public PrinterPort {
     }
 
     void abandon() override {
+        // lp is told first, so that it never sees the end of the stream as a complete job.
+        if (!reaped_) ::kill(pid_, SIGTERM);  // lp cancels the job it has not submitted
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         if (reaped_) return;
-        ::kill(pid_, SIGTERM);  // lp cancels the job it has not submitted yet
         if (!wait_for_lp(LP_STOP_LIMIT)) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &wait_status_, 0);

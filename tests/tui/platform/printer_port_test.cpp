@@ -1,0 +1,349 @@
+// Printer ports on real devices: a pseudo-terminal stands for the printer (the test reads
+// the master side), scratch directories stand for /dev, and a fake lp on PATH records what
+// a CUPS queue would get.
+
+#include "tui/platform/printer_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/lp.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/scratch_directory.h"
+#include "tui/platform/printer_port_map.h"
+
+namespace {
+
+using platform::PortDevice;
+using platform::PortTarget;
+using platform::PortWrite;
+using testing_support::ScratchDirectory;
+
+// --- the status byte --------------------------------------------------------------------
+
+struct StatusCase {
+    const char* what;
+    int lp_status;
+    bool usb;
+    std::uint8_t bios;
+};
+
+const StatusCase STATUS_CASES[] = {
+    // A working idle parallel printer: not busy (BUSY inverted), ACK high, selected,
+    // nERROR high. The raw register is 0xD8, which is not 0x90.
+    {"parallel ready", LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP, false, 0x90},
+    {"parallel busy", LP_PACK | LP_PSELECD | LP_PERRORP, false, 0x10},
+    {"parallel out of paper", LP_PBUSY | LP_POUTPA | LP_PSELECD, false, 0xB8},
+    {"parallel off line", LP_PBUSY | LP_PERRORP, false, 0x80},
+    {"parallel error line low", LP_PBUSY | LP_PSELECD, false, 0x98},
+    {"parallel switched off (all lines low)", 0, false, 0x08},
+    // USB printers never report busy.
+    {"usb ok", LP_PSELECD | LP_PERRORP, true, 0x90},
+    {"usb out of paper", LP_POUTPA | LP_PSELECD, true, 0xB8},
+    {"usb off line", LP_PERRORP, true, 0x80},
+};
+
+TEST(PrinterStatus, EachLineIsTranslatedBitByBit) {
+    for (const StatusCase& c : STATUS_CASES)
+        EXPECT_EQ(platform::bios_printer_status(c.lp_status, c.usb), c.bios) << c.what;
+}
+
+// --- the mapping ------------------------------------------------------------------------
+
+struct DeviceTree {
+    ScratchDirectory dev;
+    ScratchDirectory data;
+    platform::Files files{data.path()};
+    DeviceTree() { std::filesystem::create_directory(dev / "usb"); }
+    void make(const std::string& name) const { dev.put(name, ""); }
+};
+
+TEST(PortMapping, DefaultsFollowTheDevicesThatExist) {
+    DeviceTree t;
+    t.make("usb/lp0");
+    t.make("lp0");
+    t.make("lp1");
+    struct Case {
+        const char* port;
+        PortDevice device;
+        std::filesystem::path path;
+    } cases[] = {
+        {"lpt1", PortDevice::usb_parallel, t.dev / "usb/lp0"},  // USB first
+        {"lpt2", PortDevice::parallel, t.dev / "lp1"},
+        {"lpt3", PortDevice::parallel, t.dev / "lp2"},  // neither exists: the open will fail
+        {"LPT2", PortDevice::parallel, t.dev / "lp1"},
+        {"com1", PortDevice::serial, t.dev / "ttyS0"},
+        {"com4", PortDevice::serial, t.dev / "ttyS3"},
+        {"PRN", PortDevice::file, t.data / "PRN"},
+        {"lpt0", PortDevice::file, t.data / "lpt0"},
+    };
+    for (const Case& c : cases) {
+        const PortTarget target = platform::default_port_target(c.port, t.files, t.dev.path());
+        EXPECT_EQ(target.device, c.device) << c.port;
+        EXPECT_EQ(target.path, c.path) << c.port;
+    }
+    EXPECT_EQ(platform::standard_printer_target(t.files, t.dev.path()).path, t.dev / "usb/lp0");
+}
+
+TEST(PortMapping, OverridesFromTheUsersFile) {
+    DeviceTree t;
+    t.make("lp0");
+    const std::string overrides =
+        "# the shop's printers\n"
+        "LPT1   /dev/usb/lp3   # the new laser\n"
+        "lpt2   serial /dev/ttyUSB0\n"
+        "com1   queue Office_Laser-2\n"
+        "com2   queue bad;name\n"
+        "com3   teleport /dev/x\n"
+        "com4   queue\n"
+        "lpt3   /dev/lp9\n"
+        "lpt3   /dev/lp8\n";
+    struct Case {
+        const char* port;
+        PortDevice device;
+        std::string path_or_queue;
+    } cases[] = {
+        {"lpt1", PortDevice::usb_parallel, "/dev/usb/lp3"},
+        {"lpt2", PortDevice::serial, "/dev/ttyUSB0"},
+        {"com1", PortDevice::queue, "Office_Laser-2"},
+        {"com2", PortDevice::unusable, ""},  // never a shell word, never a fallback
+        {"com3", PortDevice::unusable, ""},
+        {"com4", PortDevice::unusable, ""},
+        {"lpt3", PortDevice::parallel, "/dev/lp8"},  // the last line for a port wins
+    };
+    for (const Case& c : cases) {
+        const PortTarget target = platform::port_target(c.port, overrides, t.files, t.dev.path());
+        EXPECT_EQ(target.device, c.device) << c.port;
+        if (c.device == PortDevice::queue) {
+            EXPECT_EQ(target.queue, c.path_or_queue) << c.port;
+        } else if (c.device == PortDevice::unusable) {
+            EXPECT_FALSE(target.problem.empty()) << c.port;
+        } else {
+            EXPECT_EQ(target.path, c.path_or_queue) << c.port;
+        }
+    }
+    // Read from the data directory.
+    t.data.put(platform::PRINTER_PORTS_FILE, "lpt1 file out.prn\n");
+    const PortTarget from_file = platform::configured_port_target("lpt1", t.files, t.dev.path());
+    EXPECT_EQ(from_file.device, PortDevice::file);
+    EXPECT_EQ(from_file.path, t.data / "out.prn");
+}
+
+TEST(PortMapping, QueueNamesAreCheckedAgainstASafeSet) {
+    for (const char* ok : {"Office", "laser_2", "hp-4050.main", "q@printhost", "A"})
+        EXPECT_TRUE(platform::valid_queue_name(ok)) << ok;
+    for (const char* bad :
+         {"", "-d", "_x", "a b", "a;rm", "a$b", "a/b", "q`x`", "a\nb", "\xC3\xA9t"})
+        EXPECT_FALSE(platform::valid_queue_name(bad)) << bad;
+    EXPECT_FALSE(platform::valid_queue_name(std::string(128, 'q')));
+    EXPECT_TRUE(platform::valid_queue_name(std::string(127, 'q')));
+}
+
+// --- a pseudo-terminal as the port -------------------------------------------------------
+
+struct Pty {
+    int master = -1;
+    std::string slave;
+    Pty() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
+        slave = ::ptsname(master);
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+    ~Pty() { close_master(); }
+    void close_master() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    std::string drain() const {
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
+        return out;
+    }
+};
+
+PortTarget serial_target(const std::string& path) {
+    PortTarget t;
+    t.device = PortDevice::serial;
+    t.path = path;
+    return t;
+}
+
+TEST(PrinterPortOnPty, RawBytesArriveUnchangedAndAFullPortIsNotReady) {
+    Pty pty;
+    ASSERT_FALSE(pty.slave.empty());
+    auto port = platform::open_printer_port(serial_target(pty.slave));
+    ASSERT_TRUE(port);
+    EXPECT_GE(port->wait_fd(), 0);
+    EXPECT_EQ(port->status(), platform::PRINTER_STATUS_OK) << "a serial port has no status";
+
+    // Line ends, form feeds, ^D and ^Z are bytes like any other in raw mode.
+    const std::string stream = "A\nB\r\n\f\x04\x1A\x1B*c\xFF";
+    for (char c : stream) {
+        ASSERT_EQ(port->ready(), true);
+        ASSERT_EQ(port->write_byte(static_cast<std::uint8_t>(c)), PortWrite::written);
+    }
+    EXPECT_EQ(pty.drain(), stream);
+
+    // Nobody reads: the port fills and says not ready, and a write does not block.
+    std::size_t sent = 0;
+    while (port->ready() == true && sent < 10'000'000) {
+        ASSERT_EQ(port->write_byte('x'), PortWrite::written);
+        ++sent;
+    }
+    EXPECT_EQ(port->ready(), false);
+    EXPECT_GT(sent, 0u);
+    // Reading makes it ready again.
+    EXPECT_EQ(pty.drain().size(), sent);
+    EXPECT_EQ(port->ready(), true);
+
+    // The printer goes away: the query fails and so does a write.
+    pty.close_master();
+    EXPECT_EQ(port->ready(), std::nullopt);
+    EXPECT_EQ(port->write_byte('y'), PortWrite::failed);
+}
+
+TEST(PrinterPortOnPty, MissingDevicesAndUnusableTargetsDoNotOpen) {
+    ScratchDirectory dev;
+    std::string error;
+    EXPECT_FALSE(platform::open_printer_port(serial_target((dev / "ttyS0").string()), &error));
+    EXPECT_NE(error.find("ttyS0"), std::string::npos);
+    PortTarget bad;
+    bad.device = PortDevice::unusable;
+    bad.problem = "queue name not allowed";
+    EXPECT_FALSE(platform::open_printer_port(bad, &error));
+    EXPECT_EQ(error, "queue name not allowed");
+    // A plain file, or anything that is not a parallel printer, has no lp status.
+    PortTarget not_lp;
+    not_lp.device = PortDevice::parallel;
+    not_lp.path = dev / "lp0";
+    dev.put("lp0", "");
+    auto port = platform::open_printer_port(not_lp);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(port->status(), std::nullopt);
+    EXPECT_EQ(port->ready(), std::nullopt);
+}
+
+TEST(PrinterPortOnFile, WritesTheFileAndFinishes) {
+    ScratchDirectory dir;
+    dir.put("out.prn", "old contents that must go");
+    PortTarget t;
+    t.device = PortDevice::file;
+    t.path = dir / "out.prn";
+    auto port = platform::open_printer_port(t);
+    ASSERT_TRUE(port);
+    for (char c : std::string("\x1B"
+                              "E page"))
+        ASSERT_EQ(port->write_byte(static_cast<std::uint8_t>(c)), PortWrite::written);
+    EXPECT_TRUE(port->finish());
+    EXPECT_EQ(dir.get("out.prn"),
+              "\x1B"
+              "E page");
+}
+
+// --- a CUPS queue through lp ---------------------------------------------------------------
+
+// Puts a fake lp first on PATH for the test's lifetime. It records its arguments, one a
+// line, and its standard input, then exits with the status given in the file "status".
+class FakeLp {
+  public:
+    explicit FakeLp(const char* script_body = nullptr) {
+        const std::string body = script_body
+                                     ? script_body
+                                     : "printf '%s\\n' \"$@\" > \"$DIR/args\"\n"
+                                       "cat > \"$DIR/input\"\n"
+                                       "exit $(cat \"$DIR/status\" 2>/dev/null || echo 0)\n";
+        dir_.put("lp", "#!/bin/sh\nDIR='" + dir_.path().string() + "'\n" + body);
+        std::filesystem::permissions(dir_ / "lp", std::filesystem::perms::owner_all);
+        const char* old = std::getenv("PATH");
+        old_path_ = old ? old : "";
+        ::setenv("PATH", (dir_.path().string() + ":" + old_path_).c_str(), 1);
+    }
+    ~FakeLp() { ::setenv("PATH", old_path_.c_str(), 1); }
+    const ScratchDirectory& dir() const { return dir_; }
+
+  private:
+    ScratchDirectory dir_;
+    std::string old_path_;
+};
+
+PortTarget queue_target(const std::string& queue) {
+    PortTarget t;
+    t.device = PortDevice::queue;
+    t.queue = queue;
+    return t;
+}
+
+void send_all(platform::PrinterPort& port, const std::string& bytes) {
+    for (char c : bytes) {
+        for (int tries = 0; port.ready() != true; ++tries)
+            ASSERT_LT(tries, 1'000'000) << "lp never took the stream";
+        ASSERT_EQ(port.write_byte(static_cast<std::uint8_t>(c)), PortWrite::written);
+    }
+}
+
+TEST(PrinterPortOnQueue, LpGetsTheQueueRawAndTheWholeStream) {
+    FakeLp lp;
+    auto port = platform::open_printer_port(queue_target("Office_Laser"));
+    ASSERT_TRUE(port);
+    std::string stream =
+        "\x1B"
+        "E\r\n";
+    for (int i = 0; i < 300; ++i)
+        stream += static_cast<char>(i & 0xFF);  // every byte value, NUL included
+    send_all(*port, stream);
+    EXPECT_TRUE(port->finish());
+    EXPECT_EQ(lp.dir().get("args"), "-d\nOffice_Laser\n-o\nraw\n");
+    EXPECT_EQ(lp.dir().get("input"), stream);
+}
+
+TEST(PrinterPortOnQueue, AFailingLpIsAFailureNotASuccess) {
+    FakeLp lp;
+    lp.dir().put("status", "1");
+    auto port = platform::open_printer_port(queue_target("Office"));
+    ASSERT_TRUE(port);
+    send_all(*port, "page");
+    EXPECT_FALSE(port->finish()) << "lp said the job did not go in";
+}
+
+TEST(PrinterPortOnQueue, LpThatGivesUpEarlyMakesThePortFail) {
+    FakeLp lp("exit 1\n");  // an unknown queue: lp ends before reading anything
+    auto port = platform::open_printer_port(queue_target("Nowhere"));
+    ASSERT_TRUE(port);
+    std::optional<bool> ready = true;
+    for (int tries = 0; ready.has_value() && tries < 2'000'000; ++tries) {
+        ready = port->ready();
+        if (ready == true && port->write_byte('x') == PortWrite::failed) break;
+    }
+    EXPECT_TRUE(!ready.has_value() || port->write_byte('x') == PortWrite::failed);
+}
+
+TEST(PrinterPortOnQueue, CancelStopsLpBeforeItSubmits) {
+    // This lp would only record its input once it has all of it.
+    FakeLp lp("cat > \"$DIR/partial\" && mv \"$DIR/partial\" \"$DIR/input\"\n");
+    auto port = platform::open_printer_port(queue_target("Office"));
+    ASSERT_TRUE(port);
+    send_all(*port, "half a page");
+    port->abandon();
+    EXPECT_FALSE(lp.dir().has("input")) << "the partial stream was not handed on";
+}
+
+TEST(PrinterPortOnQueue, NoLpOnThePathDoesNotOpen) {
+    ScratchDirectory empty;
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    ::setenv("PATH", empty.path().c_str(), 1);
+    std::string error;
+    EXPECT_FALSE(platform::open_printer_port(queue_target("Office"), &error));
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_NE(error.find("lp"), std::string::npos);
+}
+
+}  // namespace
