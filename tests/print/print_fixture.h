@@ -36,7 +36,7 @@ inline config::ConfigRecord make_config(const ConfigFields& f) {
 }
 
 class RecordingReporter final : public FormReporter {
-public:
+  public:
     void show_error(const FormMessage& message) override { errors.push_back(message); }
     void advance_busy() override { ++busy_steps; }
     std::vector<FormMessage> errors;
@@ -45,7 +45,7 @@ public:
 
 // A spool in memory; writes fail from the byte limit on, as on a full disk.
 class MemorySpool final : public platform::OutputFile {
-public:
+  public:
     explicit MemorySpool(std::size_t byte_limit = SIZE_MAX) : limit_(byte_limit) {}
     bool write(const void* data, std::size_t size) override {
         if (failed_ || bytes.size() + size > limit_) return !(failed_ = true);
@@ -57,7 +57,7 @@ public:
     bool commit() override { return !failed_; }
     std::string bytes;
 
-private:
+  private:
     std::size_t limit_;
     bool failed_ = false;
 };

@@ -87,8 +87,10 @@ class ComputeTotals : public ::testing::TestWithParam<TotalsCase> {};
 TEST_P(ComputeTotals, CountsToursAndServices) {
     const TotalsCase& c = GetParam();
     shoplog::ShopLog log;
-    for (const LineFields& f : c.in_shop) append_line(log.in_shop_lines, f);
-    for (const LineFields& f : c.completed) append_line(log.completed_lines, f);
+    for (const LineFields& f : c.in_shop)
+        append_line(log.in_shop_lines, f);
+    for (const LineFields& f : c.completed)
+        append_line(log.completed_lines, f);
     const config::ConfigRecord config = make_config(c.config);
 
     TourCounts tours;
@@ -97,7 +99,8 @@ TEST_P(ComputeTotals, CountsToursAndServices) {
     totals.rows[1][P] = 55;
     compute_totals(log, config, tours, totals);
 
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(tours.counts[i], c.tours[i]) << "count " << i;
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(tours.counts[i], c.tours[i]) << "count " << i;
     ServiceTotals expected;
     for (const Cell& cell : c.cells)
         expected.rows[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)] =
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComputeTotals, ::testing::ValuesIn(TOTALS_CASES)
 
 std::string to_utf8(const std::string& cp437) {
     std::string out;
-    for (unsigned char b : cp437) platform::cp437::append_utf8(out, b);
+    for (unsigned char b : cp437)
+        platform::cp437::append_utf8(out, b);
     return out;
 }
 
@@ -156,7 +160,8 @@ TEST(DailyTotalsTable, WithoutTourTimesOnlyTheTotalsRowHoldsCounts) {
     totals.rows[1][SM] = 7;
     const auto table = daily_totals_table(config, tours, totals);
     for (std::size_t row : {3u, 5u, 7u})
-        EXPECT_EQ(table[row].find_first_of("0123456789", 3), 22u) << "only the Tr digit, row " << row;
+        EXPECT_EQ(table[row].find_first_of("0123456789", 3), 22u)
+            << "only the Tr digit, row " << row;
     EXPECT_EQ(table[9].substr(30, 2), " 7");
 }
 
