@@ -27,8 +27,9 @@ inline constexpr tui::Button SEARCH_CANCEL_BUTTON = {27, "~\x1b <`E`s`c> Cancel 
 // The summary's button bar: back to the menu and print.
 inline constexpr tui::Button VIEWER_MENU_BUTTON = {tui::KEY_ESC, "~\x1b <`E`s`c> or `0 for Menu "};
 inline constexpr tui::Button VIEWER_PRINT_BUTTON = {KEY_ALT_P, " <`A`l`t-`P> to Print "};
-// The blank columns between two buttons of a bar.
-inline constexpr int BUTTON_GAP = 3;
+// The blank columns between two buttons of a bar: two, so that all five buttons of the menu
+// fit in the 78 columns of the band.
+inline constexpr int BUTTON_GAP = 2;
 
 // The menu's buttons for the state, in bar order, with the gaps; ends with a null label.
 // The labels live in `storage`.
