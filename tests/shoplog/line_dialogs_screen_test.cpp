@@ -1,0 +1,214 @@
+// Add, Edit, Delete and Undo at their limits: full lists, an edit that changes nothing or is
+// not confirmed, and Ctrl+C through nested dialogs.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "line_fixture.h"
+#include "shop_screen_fixture.h"
+#include "shoplog/closeout.h"
+#include "shoplog/line_operations.h"
+#include "tui/events.h"
+
+namespace shoplog::screen_testing {
+namespace {
+
+using platform::ScriptExhausted;
+using testing::append_line;
+using testing::fill_list;
+
+bool screen_shows(const testing_support::ScreenFixture& f, std::string_view text) {
+    for (int r = 1; r <= 25; ++r) {
+        if (f.row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The key codes still queued, oldest first.
+std::vector<std::uint16_t> queued_keys(const tui::Tui& ui) {
+    std::vector<std::uint16_t> keys;
+    const tui::EventState& e = ui.events;
+    for (int i = e.read_pos; i != e.write_pos; i = (i + 1) % tui::EVENT_QUEUE_SLOTS) {
+        const tui::Event& ev = e.event_queue[static_cast<std::size_t>(i)];
+        if (ev.ev_type == tui::EV_KEY) keys.push_back(ev.ev_code);
+    }
+    return keys;
+}
+
+class LineDialogsTest : public ShopScreenTest {};
+
+TEST_F(LineDialogsTest, AddWithAHundredLinesShowsTheLimitUntilEsc) {
+    fill_list(log.in_shop_lines);
+    show_panes();
+    f.term.type("y");
+    f.term.key(tui::KEY_ENTER);
+    f.term.key(tui::KEY_ESC);
+    add_veh(screens);
+    EXPECT_TRUE(f.term.script_done());
+    EXPECT_EQ(log.in_shop_lines.count, MAX_LINES);
+    EXPECT_TRUE(log.data_saved);
+    const std::string rows[] = {
+        "YOU BETTER GET SOME TRUCKS BACK INTO SERVICE", "BEFORE YOU BRING ANY MORE IN TO THE SHOP",
+        "100 line maximum... If you really need more contact the Wexmoor GRG"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = f.row(2 + i);
+        const std::size_t at = row.find(rows[i]);
+        ASSERT_NE(at, std::string::npos) << rows[i];
+        // Centred in the panel of columns 2 to 79: as many blanks on either side, give or take one.
+        const std::size_t right = 79 - (at + rows[i].size());
+        EXPECT_LE(at > right ? at - right : right - at, 2u) << rows[i];
+    }
+}
+
+// No room in the list the line would go to: the clerk is told, and nothing moves.
+TEST_F(LineDialogsTest, FullTargetListRefusesCompleteAndRestore) {
+    struct Case {
+        const char* what;
+        std::function<void(ShopWorld&)> fill;
+        std::function<void(ShopScreens&)> run;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"complete",
+         [](ShopWorld& w) {
+             append_line(w.log.in_shop_lines, {.vehicle_number = "1234567"});
+             fill_list(w.log.completed_lines);
+         },
+         [](ShopScreens& s) { complete_line(s); },
+         "The completed list already holds 100 vehicles."},
+        {"restore",
+         [](ShopWorld& w) {
+             fill_list(w.log.in_shop_lines);
+             append_line(w.log.completed_lines, {.vehicle_number = "1234567"});
+         },
+         [](ShopScreens& s) { restore_line(s); }, "The in-shop list already holds 100 vehicles."},
+    };
+    for (const Case& c : cases) {
+        ShopWorld w;
+        c.fill(w);
+        w.show_panes();
+        const int in_shop = w.log.in_shop_lines.count;
+        const int completed = w.log.completed_lines.count;
+        EXPECT_THROW(c.run(w.screens), ScriptExhausted) << c.what;
+        EXPECT_TRUE(screen_shows(w.f, c.notice)) << c.what;
+        EXPECT_EQ(w.f.tone_frequencies(), std::vector<unsigned>{440}) << c.what;
+        EXPECT_EQ(w.log.in_shop_lines.count, in_shop) << c.what;
+        EXPECT_EQ(w.log.completed_lines.count, completed) << c.what;
+        EXPECT_TRUE(w.log.data_saved) << c.what;
+    }
+}
+
+TEST_F(LineDialogsTest, EditKeepsTheLineUnlessConfirmed) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> keys;  // after the form starts in Station ID
+        std::string station;
+        bool saved;
+        bool script_done;
+    };
+    const std::uint16_t Y = platform::key_for_char('y');
+    const std::uint16_t N = platform::key_for_char('n');
+    const std::uint16_t Z = platform::key_for_char('z');
+    const Case cases[] = {
+        {"nothing changed: no question", {tui::KEY_ENTER}, "EAST", true, true},
+        {"changed, Esc at the question", {Z, tui::KEY_ENTER, tui::KEY_ESC}, "EAST", true, true},
+        {"changed, No and No", {Z, tui::KEY_ENTER, N, N}, "EAST", true, true},
+        {"changed, Yes", {Z, tui::KEY_ENTER, Y}, "EASTZ", false, true},
+    };
+    for (const Case& c : cases) {
+        ShopWorld w;
+        append_line(w.log.in_shop_lines, {.station_id = "EAST", .days_in_shop = "  1"});
+        append_line(w.log.in_shop_lines, {.station_id = "AAA", .days_in_shop = "  9"});
+        w.show_panes();
+        for (std::uint16_t k : c.keys)
+            w.f.term.key(k);
+        edit_line(w.screens, w.upper);
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].station_id)), c.station) << c.what;
+        EXPECT_EQ(w.log.data_saved, c.saved) << c.what;
+        EXPECT_EQ(w.f.term.script_done(), c.script_done) << c.what;
+        // An edited line keeps its place, even out of order.
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[1].station_id)), "AAA") << c.what;
+    }
+}
+
+// Ctrl+C closes every dialog on the way back to the main loop, changing nothing, and leaves
+// the cancel for the main loop (which sounds it).
+TEST_F(LineDialogsTest, CtrlCLeavesNestedDialogsWithNothingChanged) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> keys;
+        std::function<void(ShopScreens&)> run;
+    };
+    const std::uint16_t X = platform::key_for_char('x');
+    auto keys_then = [](std::string_view text, std::vector<std::uint16_t> more) {
+        std::vector<std::uint16_t> keys;
+        for (char c : text)
+            keys.push_back(platform::key_for_char(c));
+        keys.insert(keys.end(), more.begin(), more.end());
+        return keys;
+    };
+    const std::uint16_t TAB = tui::KEY_TAB;
+    const Case cases[] = {
+        {"form, then Is Information OK", {X, tui::KEY_CTRL_C}, [](ShopScreens& s) { add_veh(s); }},
+        {"refused date in the form",
+         keys_then("x", {TAB, TAB, TAB, TAB, TAB, TAB, platform::key_for_char('2'),
+                         platform::key_for_char('/'), platform::key_for_char('3'),
+                         platform::key_for_char('0'), tui::KEY_CTRL_C}),
+         [](ShopScreens& s) { add_veh(s); }},
+        {"edit form and its question",
+         {X, tui::KEY_CTRL_C},
+         [](ShopScreens& s) { edit_line(s, s.in_shop_pane); }},
+        {"completion time", {tui::KEY_CTRL_C}, [](ShopScreens& s) { complete_line(s); }},
+        {"undo question", {tui::KEY_CTRL_C}, [](ShopScreens& s) { restore_line(s); }},
+        {"employee question, then the confirmation",
+         {tui::KEY_CTRL_C},
+         [](ShopScreens& s) { EXPECT_EQ(daily_closeout(s), 0); }},
+        {"adjust days", {tui::KEY_CTRL_C}, [](ShopScreens& s) { EXPECT_EQ(adjust_days(s), 0); }},
+        {"sort menu",
+         {tui::KEY_CTRL_C},
+         [](ShopScreens& s) {
+             EXPECT_EQ(sort_list(s, tui::TextPosition{4, 44}, s.in_shop_pane), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        ShopWorld w;
+        append_line(w.log.in_shop_lines,
+                    {.station_id = "EAST", .employee = "JONES", .days_in_shop = "  2"});
+        append_line(w.log.in_shop_lines, {.station_id = "AAA", .days_in_shop = "  1"});
+        append_line(w.log.completed_lines, {.station_id = "WEST", .completion_time = "1200"});
+        w.show_panes();
+        const std::string before = w.dir.listing();
+        for (std::uint16_t k : c.keys)
+            w.f.term.key(k);
+        c.run(w.screens);
+        EXPECT_TRUE(w.f.term.script_done()) << c.what;
+        EXPECT_EQ(w.log.in_shop_lines.count, 2) << c.what;
+        EXPECT_EQ(w.log.completed_lines.count, 1) << c.what;
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].station_id)), "EAST") << c.what;
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].employee)), "JONES") << c.what;
+        EXPECT_EQ(w.log.day_offset, 0) << c.what;
+        EXPECT_TRUE(w.log.data_saved) << c.what;
+        EXPECT_EQ(w.dir.listing(), before) << c.what;
+        EXPECT_EQ(tui::saved_region_depth(w.f.ui), 0u) << c.what;
+        // The cancel is still queued for the main loop (see the disabled test below for
+        // the Esc the completion time's preselected field leaves in front of it).
+        const std::vector<std::uint16_t> left = queued_keys(w.f.ui);
+        EXPECT_NE(std::find(left.begin(), left.end(), tui::KEY_CANCEL_ALL), left.end()) << c.what;
+        for (std::uint16_t code : left)
+            EXPECT_TRUE(code == tui::KEY_CANCEL_ALL || code == tui::KEY_ESC) << c.what;
+    }
+}
+
+// Known fault of the field editor's preselection: it puts the Esc that Ctrl+C became back at
+// the end of the queue, behind the cancel, so the main loop gets two keys and beeps twice.
+TEST_F(LineDialogsTest, DISABLED_CtrlCInTheCompletionTimeLeavesOnlyTheCancel) {
+    append_line(log.in_shop_lines, {.station_id = "EAST"});
+    show_panes();
+    f.term.key(tui::KEY_CTRL_C);
+    complete_line(screens);
+    EXPECT_EQ(queued_keys(f.ui), std::vector<std::uint16_t>{tui::KEY_CANCEL_ALL});
+}
+
+}  // namespace
+}  // namespace shoplog::screen_testing
