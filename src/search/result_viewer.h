@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "tui/platform/files.h"
+#include "tui/platform/printer_port.h"
 #include "tui/tui.h"
 
 namespace search {
@@ -36,7 +37,7 @@ inline constexpr int PANE_RIGHT = 79;
 inline constexpr int PRINT_FEEDS = 4;
 inline constexpr std::size_t PRINT_PIECE = 79;
 // The I/O error bit of a parallel port's status byte.
-inline constexpr std::uint8_t PRINTER_IO_ERROR = 0x08;
+inline constexpr std::uint8_t PRINTER_IO_ERROR = platform::PRINTER_IO_ERROR;
 
 // The standard printer device the viewer prints to, straight and not through the print job.
 class StandardPrinter {

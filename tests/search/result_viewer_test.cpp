@@ -11,6 +11,7 @@
 
 #include "search/result_reader.h"
 #include "search/search_screen_fixture.h"
+#include "search/standard_printer.h"
 #include "support/scratch_directory.h"
 #include "tui/list_window.h"
 
@@ -335,6 +336,29 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
         EXPECT_TRUE(f.shows(c.text)) << c.name;
         EXPECT_EQ(f.tone_frequencies(), c.tones) << c.name;
         EXPECT_EQ(f.printer.printed, "") << c.name;
+    }
+}
+
+TEST(ResultViewer, TheStandardPrinterIsWhatLpt1MapsTo) {
+    const std::string content = numbered_lines(3);
+    {
+        ViewerFixture f(content);
+        f.dir.put("PRINTERS.CFG", "lpt1 file " + (f.dir / "PRINTED.TXT").string() + "\n");
+        platform::Files files(f.dir.path());
+        search::PortStandardPrinter printer(f.ui, files, f.dir.path());
+        f.printer_in_use = &printer;
+        f.view_after({search::KEY_ALT_P});
+        EXPECT_EQ(f.dir.get("PRINTED.TXT"), "\n\n\n\n" + content + "\n\n\n\n");
+    }
+    {
+        // No lp device under the device root: the port cannot be opened.
+        ViewerFixture f(content);
+        platform::Files files(f.dir.path());
+        search::PortStandardPrinter printer(f.ui, files, f.dir.path());
+        f.printer_in_use = &printer;
+        f.term.key(search::KEY_ALT_P);
+        f.run_until_waiting([&] { f.view(); });
+        EXPECT_TRUE(f.shows("Printer not responding!"));
     }
 }
 
