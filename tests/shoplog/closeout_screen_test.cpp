@@ -1,0 +1,140 @@
+// Daily Close & Save at its screens: the Employee questions answered every way, the
+// confirmation, a closeout without completed lines, and a history file that cannot be written.
+
+#include <string>
+#include <vector>
+
+#include "line_fixture.h"
+#include "shop_screen_fixture.h"
+#include "shoplog/dates.h"
+#include "shoplog/pane_updates.h"
+#include "tui/events.h"
+
+namespace shoplog::screen_testing {
+namespace {
+
+using platform::ScriptExhausted;
+using testing::append_line;
+
+class CloseoutScreenTest : public ShopScreenTest {
+  protected:
+    void three_employees() {
+        append_line(log.in_shop_lines,
+                    {.station_id = "S1", .employee = "ANN", .date_in_shop = "01/20"});
+        append_line(log.in_shop_lines, {.station_id = "S2", .date_in_shop = "01/20"});
+        append_line(log.in_shop_lines,
+                    {.station_id = "S3", .employee = "BOB", .date_in_shop = "01/20"});
+        append_line(log.in_shop_lines,
+                    {.station_id = "S4", .employee = "CY", .date_in_shop = "01/20"});
+        update_days_in_shop(log.in_shop_lines, f.clock, 0);
+        show_panes();
+    }
+    std::vector<std::string> employees() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < log.in_shop_lines.count; ++i)
+            out.emplace_back(slot_text(log.in_shop_lines[i].employee));
+        return out;
+    }
+};
+
+// Each answer script ends with Esc at the confirmation: what was cleared stays cleared in
+// memory, nothing else changes and nothing is written.
+TEST_F(CloseoutScreenTest, EmployeeQuestionsClearWhatIsAnswered) {
+    struct Case {
+        const char* answers;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"nnn", {"ANN", "", "BOB", "CY"}},
+        {"yo", {"", "", "BOB", "CY"}},
+        {"a", {"", "", "", ""}},
+        {"na", {"ANN", "", "", ""}},
+        {"\x1b", {"ANN", "", "BOB", "CY"}},
+    };
+    for (const Case& c : cases) {
+        ShopWorld w;
+        append_line(w.log.in_shop_lines, {.station_id = "S1", .employee = "ANN"});
+        append_line(w.log.in_shop_lines, {.station_id = "S2"});
+        append_line(w.log.in_shop_lines, {.station_id = "S3", .employee = "BOB"});
+        append_line(w.log.in_shop_lines, {.station_id = "S4", .employee = "CY"});
+        w.show_panes();
+        select_line(w.f.ui, w.upper, 2);
+        for (const char* p = c.answers; *p; ++p)
+            w.f.term.key(*p == '\x1b' ? tui::KEY_ESC : platform::key_for_char(*p));
+        w.f.term.key(tui::KEY_ESC);
+        EXPECT_EQ(daily_closeout(w.screens), 0) << c.answers;
+        std::vector<std::string> left;
+        for (int i = 0; i < 4; ++i)
+            left.emplace_back(slot_text(w.log.in_shop_lines[i].employee));
+        EXPECT_EQ(left, c.left) << c.answers;
+        EXPECT_TRUE(w.f.term.script_done()) << c.answers;
+        EXPECT_EQ(w.upper.lw_index, 2) << c.answers;  // the selection is back where it was
+        EXPECT_EQ(w.log.day_offset, 0) << c.answers;
+        EXPECT_EQ(w.dir.listing(), "") << c.answers;
+    }
+}
+
+TEST_F(CloseoutScreenTest, EachQuestionSelectsItsLineAndStandsBelowIt) {
+    three_employees();
+    f.term.type("n");
+    EXPECT_THROW(daily_closeout(screens), ScriptExhausted);
+    // The second question, about BOB on the third line (row 8); its box starts on row 9.
+    EXPECT_EQ(upper.lw_index, 2);
+    EXPECT_EQ(f.attr(8, 1), SELECTED_LINE);
+    EXPECT_NE(f.row(9).find("┌"), std::string::npos);
+    EXPECT_NE(f.row(10).find("Clear \"BOB\" from Employee field?"), std::string::npos);
+    EXPECT_NE(f.row(12).find("Yes"), std::string::npos);
+    EXPECT_NE(f.row(12).find("None"), std::string::npos);
+    EXPECT_NE(f.row(1).find("Closeout: Clear Employee field"), std::string::npos);
+}
+
+TEST_F(CloseoutScreenTest, WithoutCompletedLinesTheHistoryIsUntouchedAndTheDayMovesOn) {
+    dir.put("DSLGDEL.DAT", "Completed on 01/21/96:\r\n");
+    three_employees();
+    f.term.type("o");
+    f.term.key(tui::KEY_ENTER);
+    EXPECT_EQ(daily_closeout(screens), 1);
+    EXPECT_EQ(dir.get("DSLGDEL.DAT"), "Completed on 01/21/96:\r\n");
+    EXPECT_EQ(log.day_offset, 1);
+    EXPECT_EQ(std::string(slot_text(log.in_shop_lines[0].days_in_shop)), "  4");
+    EXPECT_EQ(dir.get("DSLG.DAT").size(), 4 * IN_SHOP_RECORD_SIZE);
+    EXPECT_EQ(dir.get("DSLGDV.DAT"), "");
+    EXPECT_TRUE(log.data_saved);
+    EXPECT_EQ(f.tone_frequencies(), std::vector<unsigned>{});
+}
+
+// The history append fails: the write error, then the notice; the completed line stays in
+// its pane and in the completed file, to be closed out another day.
+TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {
+    append_line(log.in_shop_lines, {.station_id = "S1", .date_in_shop = "01/20"});
+    append_line(log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
+    show_panes();
+    files.fail_write = [](std::uint64_t index) { return index == 0; };
+    f.term.key(tui::KEY_ENTER);
+    EXPECT_THROW(daily_closeout(screens), ScriptExhausted);
+    bool notice = false;
+    for (int r = 1; r <= 25; ++r)
+        notice = notice || f.row(r).find("Could not write the history file") != std::string::npos;
+    EXPECT_TRUE(notice);
+
+    ShopWorld w;
+    append_line(w.log.in_shop_lines, {.station_id = "S1", .date_in_shop = "01/20"});
+    VehicleLine* done =
+        append_line(w.log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
+    w.show_panes();
+    w.files.fail_write = [](std::uint64_t index) { return index == 0; };
+    w.f.term.key(tui::KEY_ENTER);
+    w.f.term.key(tui::KEY_ESC);  // dismisses the notice
+    EXPECT_EQ(daily_closeout(w.screens), 1);
+    EXPECT_EQ(w.reporter.write_errors, std::vector<std::string>{"DSLGDEL.DAT"});
+    ASSERT_EQ(w.log.completed_lines.count, 1);
+    EXPECT_EQ(w.lower.lw_count, 1);
+    EXPECT_EQ(w.f.text(LOWER_TOP, 1, 4), "DONE");
+    EXPECT_EQ(w.dir.get("DSLGDV.DAT"),
+              std::string(reinterpret_cast<const char*>(done), COMPLETED_RECORD_SIZE));
+    EXPECT_EQ(w.dir.get("DSLGDEL.DAT"), "");
+    EXPECT_EQ(w.log.day_offset, 1);
+}
+
+}  // namespace
+}  // namespace shoplog::screen_testing
