@@ -1,0 +1,148 @@
+#include "vehicle/vehicle_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tui/help_texts.h"
+#include "vehicle/lookup_fixture.h"
+
+namespace {
+
+using vehicle_testing::even_numbered_file;
+using vehicle_testing::KEY_N;
+using vehicle_testing::KEY_Y;
+using vehicle_testing::LookupFixture;
+using vehicle_testing::vehicle_record;
+
+class VehicleLookup : public testing::Test, public LookupFixture {};
+
+// --- the search through the whole lookup --------------------------------------------------
+
+struct FileCase {
+    const char* name;
+    std::string file;
+    std::string number;  // as the caller passes it
+    // The first row of the data box, or (for a vehicle not found) the message line.
+    std::string shown;
+    bool found;
+};
+
+const std::string ONE = vehicle_record("2345678");
+const std::string LARGE = even_numbered_file(2001);
+
+const FileCase FILE_CASES[] = {
+    {"EmptyFile", "", "1000000", "1000000 Not Found!", false},
+    {"ShorterThanARecord", ONE.substr(0, 199), "2345678", "2345678 Not Found!", false},
+    {"OneRecordByItsNumber", ONE, "2345678", "Vehicle Number:    2345678 ", true},
+    {"OneRecordOtherNumber", ONE, "2345679", "2345679 Not Found!", false},
+    {"LargeFirst", LARGE, "1000000", "Vehicle Number:    1000000 ", true},
+    {"LargeLast", LARGE, "1004000", "Vehicle Number:    1004000 ", true},
+    {"LargeBetweenTwo", LARGE, "1002001", "1002001 Not Found!", false},
+    {"TrailingPieceIsNoRecord", LARGE + vehicle_record("9999999").substr(0, 199), "9999999",
+     "9999999 Not Found!", false},
+    {"LastWholeRecordBeforeAPiece", LARGE + vehicle_record("9999999").substr(0, 199), "1004000",
+     "Vehicle Number:    1004000 ", true},
+    // A selected line with a short number: padded to seven in the message, never matched.
+    {"ShortNumber", vehicle_record("12345  "), "12345", "12345   Not Found!", false},
+    // Only the first seven characters are the key.
+    {"LongNumber", ONE, "23456789", "Vehicle Number:    2345678 ", true},
+};
+
+TEST_F(VehicleLookup, ShowsTheVehicleOrSaysItIsNotFound) {
+    for (const FileCase& c : FILE_CASES) {
+        SCOPED_TRACE(c.name);
+        LookupFixture f;
+        f.put_lookup_file(c.file);
+        // The caller's window, colours and cursor come back afterwards.
+        tui::set_text_window(f.ui, 3, 4, 5, 60);
+        tui::set_text_colour(f.ui, 14);
+        tui::set_background_colour(f.ui, 1);
+        tui::set_text_position(f.ui, 2, 9);
+        const tui::TextState caller = tui::save_text_state(f.ui);
+        const std::vector<platform::Cell> before = f.cells();
+
+        f.look_then(KEY_N);
+        f.lookup(c.number);
+
+        ASSERT_EQ(f.shots.size(), 1u);
+        const LookupFixture::Shot& shot = f.shots[0];
+        EXPECT_EQ(shot.help, tui::LOOKUP_HELP);
+        EXPECT_NE(shot.row(1).find(" GLMS Data Updated 03/07/96 08:05:58 "), std::string::npos)
+            << shot.row(1);
+        EXPECT_TRUE(shot.shows("Display another?"));
+        if (c.found) {
+            EXPECT_EQ(shot.window_text(6), c.shown + std::string(28 - c.shown.size(), ' '));
+        } else {
+            EXPECT_TRUE(shot.shows("│ " + c.shown + " │")) << c.shown;
+            EXPECT_FALSE(shot.shows("Vehicle Number:"));
+        }
+        EXPECT_EQ(f.cells(), before);
+        EXPECT_EQ(tui::save_text_state(f.ui), caller);
+        EXPECT_EQ(tui::saved_region_depth(f.ui), 0u);
+    }
+}
+
+// --- the data box -------------------------------------------------------------------------
+
+struct BoxCase {
+    const char* name;
+    std::string mods;  // record bytes from 128 on
+    // The text written on the window rows from row 17 (Oil YTD) on. Row 20 is the box's
+    // bottom frame, which the window takes in; the rest of a row stays as it was.
+    std::vector<std::string> rows;
+    int question_row;  // the row of "Display another?", one below the question box's top
+};
+
+const BoxCase BOX_CASES[] = {
+    {"NoModifications", "", {"Oil YTD:           042", "Mods Due:          None"}, 20},
+    {"FourCodes",
+     "MODS04A001B002C003D004",
+     {"Oil YTD:           042", "Mods Due:  A0-01 B0-02 C0-03", "D0-04 "},
+     21},
+    // The codes after the third wrap at the window's right edge, down onto the frame row.
+    {"NineCodesWrap",
+     "MODS09A001B002C003D004E005F006G007H008I009",
+     {"Oil YTD:           042", "Mods Due:  A0-01 B0-02 C0-03", "D0-04 E0-05 F0-06 G0-07 H0-0",
+      "8 I0-09 "},
+     22},
+    // The first record of a file with modification info: the marker hides its codes.
+    {"MarkerOverTheTag",
+     "M MOD INFO INSERTED A001",
+     {"Oil YTD:           042", "Mods Due:          None"},
+     20},
+};
+
+const std::vector<std::string> BOX_HEAD = {
+    "┌─────────────────────────────┐", "│ Vehicle Number:    1234567  │",
+    "│ Next SM Due:       02/29/96 │", "│ Last SM on:        02/01/96 │",
+    "│ Finance Number:    445566   │", "│ Make/Model:        12/34    │",
+    "│ Function Code:     07       │", "│ Location Code:     567      │",
+    "│ Station ID:        GW       │", "│ Mileage this AP:   001234   │",
+    "│ Mileage FY Start:  054321   │", "│ Fuel YTD:          0123.4   │",
+};
+
+TEST_F(VehicleLookup, DataBoxShowsTheRecordAndAsksBelowIt) {
+    for (const BoxCase& c : BOX_CASES) {
+        SCOPED_TRACE(c.name);
+        LookupFixture f;
+        f.put_lookup_file(vehicle_record("1234567", c.mods));
+        f.look_then(KEY_N);
+        f.lookup("1234567");
+        ASSERT_EQ(f.shots.size(), 1u);
+        const LookupFixture::Shot& shot = f.shots[0];
+        for (std::size_t i = 0; i < BOX_HEAD.size(); ++i)
+            EXPECT_EQ(shot.box_text(5 + static_cast<int>(i)), BOX_HEAD[i]) << "row " << 5 + i;
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const int r = 17 + static_cast<int>(i);
+            EXPECT_EQ(shot.window_text(r).substr(0, c.rows[i].size()), c.rows[i]) << "row " << r;
+        }
+        EXPECT_NE(shot.row(c.question_row).find("│  Display another? │"), std::string::npos)
+            << shot.row(c.question_row);
+        EXPECT_NE(shot.row(c.question_row - 1).find("┌───────────────────┐"), std::string::npos)
+            << shot.row(c.question_row - 1);
+    }
+}
+
+}  // namespace
