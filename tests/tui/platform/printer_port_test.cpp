@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/pseudo_terminal.h"
 #include "support/scratch_directory.h"
 #include "tui/platform/printer_port_map.h"
 
@@ -23,6 +24,7 @@ using platform::PortDevice;
 using platform::PortTarget;
 using platform::PortWrite;
 using testing_support::ScratchDirectory;
+using Pty = testing_support::PseudoTerminal;
 
 // --- the status byte --------------------------------------------------------------------
 
@@ -146,29 +148,6 @@ TEST(PortMapping, QueueNamesAreCheckedAgainstASafeSet) {
 
 // --- a pseudo-terminal as the port -------------------------------------------------------
 
-struct Pty {
-    int master = -1;
-    std::string slave;
-    Pty() {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-        slave = ::ptsname(master);
-        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    }
-    ~Pty() { close_master(); }
-    void close_master() {
-        if (master >= 0) ::close(master);
-        master = -1;
-    }
-    std::string drain() const {
-        std::string out;
-        char buf[4096];
-        for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;)
-            out.append(buf, static_cast<std::size_t>(n));
-        return out;
-    }
-};
-
 PortTarget serial_target(const std::string& path) {
     PortTarget t;
     t.device = PortDevice::serial;
@@ -178,8 +157,8 @@ PortTarget serial_target(const std::string& path) {
 
 TEST(PrinterPortOnPty, RawBytesArriveUnchangedAndAFullPortIsNotReady) {
     Pty pty;
-    ASSERT_FALSE(pty.slave.empty());
-    auto port = platform::open_printer_port(serial_target(pty.slave));
+    ASSERT_TRUE(pty.ok());
+    auto port = platform::open_printer_port(serial_target(pty.slave()));
     ASSERT_TRUE(port);
     EXPECT_GE(port->wait_fd(), 0);
     EXPECT_EQ(port->status(), platform::PRINTER_STATUS_OK) << "a serial port has no status";

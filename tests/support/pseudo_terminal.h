@@ -1,0 +1,47 @@
+#pragma once
+// A pseudo-terminal that stands for a printer: the program writes to the slave device by
+// its name, the test reads what arrives on the master side (without blocking), stops
+// reading to make the port fill up, and closes the master to make the printer vanish.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace testing_support {
+
+class PseudoTerminal {
+  public:
+    PseudoTerminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        slave_ = ::ptsname(master_);
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PseudoTerminal() { close_master(); }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool ok() const { return !slave_.empty(); }
+    // The device name the printer port opens.
+    const std::string& slave() const { return slave_; }
+    void close_master() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+    // Everything that has arrived so far.
+    std::string drain() const {
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; master_ >= 0 && (n = ::read(master_, buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(n));
+        return out;
+    }
+
+  private:
+    int master_ = -1;
+    std::string slave_;
+};
+
+}  // namespace testing_support
