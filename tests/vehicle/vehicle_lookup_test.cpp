@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "config/config_text.h"
 #include "tui/help_texts.h"
 #include "vehicle/lookup_fixture.h"
 
@@ -17,6 +19,11 @@ using vehicle_testing::LookupFixture;
 using vehicle_testing::vehicle_record;
 
 class VehicleLookup : public testing::Test, public LookupFixture {};
+
+// The data box's first window row for a vehicle.
+std::string first_box_row(const std::string& number) {
+    return "Vehicle Number:    " + number + "  ";
+}
 
 // --- the search through the whole lookup --------------------------------------------------
 
@@ -143,6 +150,135 @@ TEST_F(VehicleLookup, DataBoxShowsTheRecordAndAsksBelowIt) {
         EXPECT_NE(shot.row(c.question_row - 1).find("┌───────────────────┐"), std::string::npos)
             << shot.row(c.question_row - 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// --- the lookup file missing ---------------------------------------------------------------
+
+struct MissingCase {
+    const char* name;
+    const char* configured;  // lookup_file_name
+    const char* present;     // the file in the directory, or none
+    bool found;
+};
+
+TEST_F(VehicleLookup, UsesTheConfiguredFileAndNamesVehDatWhenItIsMissing) {
+    const MissingCase cases[] = {
+        {"NoFile", "VEH.DAT", nullptr, false},
+        {"OtherNameMissing", "FLEET.DAT", "VEH.DAT", false},
+        {"OtherNamePresent", "FLEET.DAT", "fleet.dat", true},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LookupFixture f;
+        config::set_field_text(f.config.lookup_file_name, c.configured);
+        if (c.present) f.put_lookup_file(vehicle_record("1234567"), c.present);
+        const std::vector<platform::Cell> before = f.cells();
+        f.look_then(c.found ? KEY_N : tui::KEY_ESC);
+        f.lookup("1234567");
+        ASSERT_EQ(f.shots.size(), 1u);
+        const LookupFixture::Shot& shot = f.shots[0];
+        EXPECT_EQ(shot.shows("Vehicle Number:    1234567"), c.found);
+        EXPECT_EQ(shot.shows("GLMS Data Updated"), c.found);
+        EXPECT_EQ(shot.shows("│ Cannot open file \"VEH.DAT\""), !c.found);
+        EXPECT_EQ(shot.shows("│ File must be in current directory. │"), !c.found);
+        EXPECT_EQ(f.cells(), before);
+        EXPECT_TRUE(f.term.script_done());
+    }
+}
+
+TEST_F(VehicleLookup, DialogSaysWhetherTheUserFinishedOrTheFileWasMissing) {
+    std::strcpy(state.key, "1234567");
+    term.key(tui::KEY_ESC);  // closes the help box
+    EXPECT_EQ(vehicle::run_lookup_dialog(lookup_record), 0);
+
+    put_lookup_file(vehicle_record("1234567"));
+    term.key(KEY_N);
+    EXPECT_EQ(vehicle::run_lookup_dialog(lookup_record), 1);
+    term.key(tui::KEY_ESC);  // at "Display another?"
+    EXPECT_EQ(vehicle::run_lookup_dialog(lookup_record), 1);
+    EXPECT_TRUE(term.script_done());
+    EXPECT_STREQ(state.key, "1234567");
+}
+
+// --- Display another? ---------------------------------------------------------------------
+
+TEST_F(VehicleLookup, YesAsksForANewNumberInAnEmptyFieldAndEscEnds) {
+    put_lookup_file(even_numbered_file(10));
+    const std::vector<platform::Cell> before = cells();
+    look_then(KEY_Y);
+    look_then(tui::KEY_ESC);
+    lookup("1000002");
+
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(shots[0].shows("Vehicle Number:    1000002"));
+    const LookupFixture::Shot& prompt = shots[1];
+    EXPECT_TRUE(prompt.shows("< GLMS Lookup >"));
+    EXPECT_TRUE(prompt.shows("│ Vehicle Number:      [       ] │")) << prompt.row(11);
+    EXPECT_FALSE(prompt.shows("Vehicle Number:    1000002"));
+    EXPECT_EQ(prompt.help, tui::LOOKUP_HELP);
+    EXPECT_EQ(state.key[0], '\0');
+    EXPECT_EQ(cells(), before);
+    EXPECT_TRUE(term.script_done());
+}
+
+TEST_F(VehicleLookup, YesGoesOnWithEachNumberTyped) {
+    put_lookup_file(even_numbered_file(10));
+    look_then(KEY_Y);
+    term.type("1000004");
+    term.key(tui::KEY_ENTER);
+    look_then(KEY_Y);
+    term.type("1000005");
+    term.key(tui::KEY_ENTER);
+    look_then(KEY_Y);
+    term.type("1000018");
+    term.key(tui::KEY_ENTER);
+    look_then(KEY_N);
+    lookup("1000000");
+
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(shots[0].window_text(6), first_box_row("1000000"));
+    EXPECT_EQ(shots[1].window_text(6), first_box_row("1000004"));
+    EXPECT_TRUE(shots[2].shows("│ 1000005 Not Found! │"));
+    EXPECT_FALSE(shots[2].shows("Vehicle Number:"));
+    EXPECT_EQ(shots[3].window_text(6), first_box_row("1000018"));
+    EXPECT_TRUE(term.script_done());
+}
+
+// --- DSLG /V ------------------------------------------------------------------------------
+
+TEST_F(VehicleLookup, StandaloneScreenIsBlackAndAsksForSevenDigitsFirst) {
+    put_lookup_file(vehicle_record("1234567"));
+    vehicle::prepare_standalone_lookup_screen(ui);
+    term.key(tui::KEY_F1);
+    term.type("12a3456");
+    term.key(tui::KEY_ENTER);  // six digits: refused
+    term.type("7");
+    term.key(tui::KEY_ENTER);
+    look_then(KEY_N);
+    vehicle::lookup_vehicle(lookup_record, "");
+
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(shots[0].shows("< GLMS Lookup >"));
+    EXPECT_EQ(shots[0].help, tui::LOOKUP_HELP);
+    // The band is black on black; only the title shows.
+    EXPECT_EQ(shots[0].cells[1].attr, 0x00);
+    EXPECT_EQ(shots[0].cells[75].attr, 0x00);
+    EXPECT_NE(shots[0].row(1).find(" GLMS Data Updated 03/07/96 08:05:58 "), std::string::npos);
+    EXPECT_EQ(shots[1].window_text(6), first_box_row("1234567"));
+    // The letter and the Enter on six digits were refused.
+    EXPECT_EQ(tone_frequencies(),
+              (std::vector<unsigned>{tui::FIELD_REFUSAL_HZ, tui::FIELD_REFUSAL_HZ}));
+    // Afterwards the screen is blank and black again.
+    for (const platform::Cell& cell : cells()) {
+        ASSERT_EQ(cell.attr, 0x00);
+    }
+    for (int r = 2; r <= term.rows(); ++r)
+        EXPECT_EQ(row(r), std::string(80, ' ')) << r;
+    EXPECT_TRUE(term.script_done());
 }
 
 }  // namespace
