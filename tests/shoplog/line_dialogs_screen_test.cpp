@@ -8,6 +8,7 @@
 #include "line_fixture.h"
 #include "shop_screen_fixture.h"
 #include "shoplog/closeout.h"
+#include "shoplog/entry_validation.h"
 #include "shoplog/line_operations.h"
 #include "tui/events.h"
 
@@ -130,6 +131,31 @@ TEST_F(LineDialogsTest, EditKeepsTheLineUnlessConfirmed) {
         // An edited line keeps its place, even out of order.
         EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[1].station_id)), "AAA") << c.what;
     }
+}
+
+// The completion time offers the time the dialog opened; F9 puts in the time now, and the
+// line below shows the question on the dialog's field row, just below the selected line.
+TEST_F(LineDialogsTest, CompletionTimeTakesF9AsTheTimeNow) {
+    append_line(log.in_shop_lines, {.station_id = "EAST", .vehicle_number = "200"});
+    show_panes();
+    f.term.type("1");
+    f.term.advance(6555);  // six minutes: 12:52:54
+    f.term.key(KEY_F9);
+    EXPECT_THROW(complete_line(screens), ScriptExhausted);
+    EXPECT_NE(f.row(8).find("Delete EAST Vehicle 200 at [1286]"), std::string::npos);
+
+    ShopWorld w;
+    append_line(w.log.in_shop_lines, {.station_id = "EAST", .vehicle_number = "200"});
+    w.show_panes();
+    w.f.term.type("1");
+    w.f.term.advance(6555);
+    w.f.term.key(KEY_F9);
+    w.f.term.key(tui::KEY_ENTER);
+    complete_line(w.screens);
+    ASSERT_EQ(w.log.completed_lines.count, 1);
+    EXPECT_EQ(std::string(slot_text(w.log.completed_lines[0].completion_time)), "1286");
+    EXPECT_EQ(w.upper.lw_count, 0);
+    EXPECT_EQ(w.lower.lw_count, 1);
 }
 
 // Ctrl+C closes every dialog on the way back to the main loop, changing nothing, and leaves
