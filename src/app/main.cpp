@@ -1,6 +1,7 @@
 // DSLG: the daily shop log.
 
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "tui/platform/clock.h"
 #include "tui/platform/console.h"
 #include "tui/platform/files.h"
+#include "tui/platform/terminal_system.h"
 
 int main(int argc, char** argv) {
     // Ctrl+C and Ctrl+Break do not end the program; in the full screen Ctrl+C is a key.
@@ -17,7 +19,9 @@ int main(int argc, char** argv) {
     platform::SystemClock clock;
     platform::StandardConsole console;
     platform::Files files(".");
-    app::Program program(clock, console, files);
+    // Opened only when the full screen is set up; the options that end early never touch it.
+    std::unique_ptr<platform::Terminal> terminal = platform::make_system_terminal();
+    app::Program program(clock, console, files, terminal.get());
 
     std::optional<std::string_view> first_argument;
     if (argc > 1 && argv[1] != nullptr) first_argument = argv[1];

@@ -29,10 +29,8 @@ bool ensure_ui(Program& program) {
 
 std::string display_size_line(int rows, int cols) {
     char text[128];
-    std::snprintf(text, sizeof text,
-                  "The display has %d columns and %d rows; at least %d columns and %d rows are "
-                  "needed.\n",
-                  cols, rows, NEEDED_COLS, NEEDED_ROWS);
+    std::snprintf(text, sizeof text, "Screen size %dx%d; at least %dx%d is needed.\n", cols, rows,
+                  NEEDED_COLS, NEEDED_ROWS);
     return text;
 }
 

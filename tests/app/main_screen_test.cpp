@@ -153,8 +153,7 @@ TEST(MainScreen, DisplayTooSmallEndsWithThreeAndSaysWhatIsNeeded) {
     EXPECT_EQ(session.start(), 3);
     EXPECT_EQ(session.console.output(),
               "Video mode not supported\n"
-              "The display has 80 columns and 24 rows; at least 80 columns and 25 rows are "
-              "needed.\n");
+              "Screen size 80x24; at least 80x25 is needed.\n");
     EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({BRAKES}));
 }
 

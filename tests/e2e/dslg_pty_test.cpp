@@ -1,0 +1,121 @@
+// The real DSLG in a pseudo-terminal, as a clerk at a terminal runs it: start-up in a data
+// directory, moving the selection, File Save, Exit with and without the save question; the
+// data files on disk are checked byte for byte and the terminal is given back.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/dslg_session.h"
+#include "support/pty_terminal.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::completed_file;
+using testing_support::in_shop_file;
+using testing_support::LineFields;
+using testing_support::PtyTerminal;
+using testing_support::ScratchDirectory;
+
+// The terminal's palette numbers of the pane colours (ANSI order: 1 red, 4 blue).
+constexpr int CURSOR_LINE_RED = 1;
+constexpr int PANE_BLUE = 4;
+
+// The vehicles came in today, stored with a count of 5: the start-up recount makes it 1, so
+// the data are unsaved from the start.
+std::string today_line_date() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm = *std::localtime(&t);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
+    return text;
+}
+
+// DSLG started in its own data directory (the program works in its current directory).
+struct DslgInTerminal {
+    DslgInTerminal() {
+        today = today_line_date();
+        dir.put(
+            "DSLG.DAT",
+            in_shop_file(
+                {LineFields{"NORTH", "", "100", "", "", "", "", today, "0800", "  5", "BRAKES"},
+                 LineFields{"EAST", "", "200", "", "", "", "", today, "0900", "  5", "TIRES"}}));
+        dir.put("DSLGDV.DAT", completed_file({LineFields{"WEST", "", "300", "", "", "", "", today,
+                                                         "0700", "  1", "TOW", "1125"}}));
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        started = term.start(DSLG_BINARY) && term.wait_for_text("Location", 10s);
+        std::filesystem::current_path(here);
+    }
+    std::string recounted_in_shop() const {
+        return in_shop_file(
+            {LineFields{"NORTH", "", "100", "", "", "", "", today, "0800", "  1", "BRAKES"},
+             LineFields{"EAST", "", "200", "", "", "", "", today, "0900", "  1", "TIRES"}});
+    }
+    int exit_status() {
+        const std::optional<int> status = term.wait_exit(5s);
+        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    }
+
+    ScratchDirectory dir;
+    std::string today;
+    PtyTerminal term;
+    bool started = false;
+};
+
+TEST(DslgInTerminal, MoveSaveAndExit) {
+    DslgInTerminal dslg;
+    ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
+    EXPECT_TRUE(dslg.term.alternate_screen());
+    EXPECT_NE(dslg.term.row_text(2).find("3 Listed, 2 in Shop"), std::string::npos);
+    EXPECT_EQ(dslg.term.row_text(6).substr(0, 19), "NORTH           100");
+    EXPECT_EQ(dslg.term.cell(6, 5).bg, CURSOR_LINE_RED);
+    EXPECT_EQ(dslg.term.cell(7, 5).bg, PANE_BLUE);
+
+    dslg.term.send("\x1b[B");  // Down
+    ASSERT_TRUE(
+        dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == CURSOR_LINE_RED; }, 3s))
+        << dslg.term.screen_text();
+    EXPECT_EQ(dslg.term.cell(6, 5).bg, PANE_BLUE);
+
+    dslg.term.send(
+        "\x1b"
+        "f");  // Alt+F, the File menu
+    ASSERT_TRUE(dslg.term.wait_for_text("ReOpen")) << dslg.term.screen_text();
+    dslg.term.send("s");
+    ASSERT_TRUE(dslg.term.wait_until(
+        [&] { return dslg.dir.get("DSLG.DAT") == dslg.recounted_in_shop(); }, 3s));
+    ASSERT_TRUE(dslg.term.wait_for_text(" ****  KV DSLG  **** "));
+
+    dslg.term.send(
+        "\x1b"
+        "x");  // Alt+X: saved, so no question
+    EXPECT_EQ(dslg.exit_status(), 0);
+    EXPECT_FALSE(dslg.term.alternate_screen());
+    EXPECT_NE(dslg.term.screen_text().find("*** KV DSLG ver 2.3a  ***"), std::string::npos);
+    EXPECT_EQ(dslg.dir.get("DSLG.DAT"), dslg.recounted_in_shop());
+    EXPECT_EQ(dslg.dir.get("DSLGDV.DAT"),
+              completed_file({LineFields{"WEST", "", "300", "", "", "", "", dslg.today, "0700",
+                                         "  1", "TOW", "1125"}}));
+}
+
+TEST(DslgInTerminal, ExitWithUnsavedChangesAnsweredNoLeavesTheFiles) {
+    DslgInTerminal dslg;
+    ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
+    const std::string in_shop = dslg.dir.get("DSLG.DAT");
+    dslg.term.send(
+        "\x1b"
+        "x");
+    ASSERT_TRUE(dslg.term.wait_for_text("Data has changed!")) << dslg.term.screen_text();
+    dslg.term.send("n");
+    EXPECT_EQ(dslg.exit_status(), 0);
+    EXPECT_FALSE(dslg.term.alternate_screen());
+    EXPECT_EQ(dslg.dir.get("DSLG.DAT"), in_shop);
+}
+
+}  // namespace
