@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit_fixture.h"
+#include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
 
@@ -449,6 +450,27 @@ TEST(FieldEditor, DeleteAtCursorRewritesTheRest) {
     EXPECT_STREQ(text, "acd");
     EXPECT_EQ(f.text(FIELD_ROW, FIELD_COL, 4), "acd ");
     EXPECT_EQ(get_text_position(f.ui), (TextPosition{FIELD_ROW, FIELD_COL + 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// F1 while a field is edited shows the help of the operation; editing then goes on with
+// the field, its screen and the cursor shape as they were.
+TEST(FieldEditor, HelpInTheMiddleOfEditing) {
+    ToolkitFixture f;
+    f.ui.events.help_context = tui::LINE_FORM_HELP;
+    f.term.type("a");
+    f.term.keys({tui::KEY_F1, tui::KEY_ENTER, tui::KEY_ESC});
+    f.term.type("b");
+    f.term.key(tui::KEY_ENTER);
+    const Edited e = edit(f, "", 10, 0);
+    EXPECT_EQ(e.result, tui::FIELD_ACCEPT) << "Enter inside help does nothing";
+    EXPECT_EQ(e.text, "ab");
+    EXPECT_EQ(f.text(FIELD_ROW, FIELD_COL, 3), "ab ");
+    EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::underline);
+    EXPECT_EQ(tui::saved_region_depth(f.ui), 0u);
 }
 
 }  // namespace
