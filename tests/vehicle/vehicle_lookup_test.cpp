@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,6 +282,38 @@ TEST_F(VehicleLookup, StandaloneScreenIsBlackAndAsksForSevenDigitsFirst) {
     for (int r = 2; r <= term.rows(); ++r)
         EXPECT_EQ(row(r), std::string(80, ' ')) << r;
     EXPECT_TRUE(term.script_done());
+}
+
+}  // namespace
+
+namespace {
+
+// --- the demo lookup file -----------------------------------------------------------------
+
+TEST_F(VehicleLookup, EveryVehicleOfTheDemoFileIsFound) {
+    std::ifstream in(std::filesystem::path(DSLG_SOURCE_DIR) / "data" / "demo" / "VEH.DAT",
+                     std::ios::binary);
+    const std::string demo{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(demo.size(), 2 * vehicle::VEHICLE_RECORD_SIZE);
+    put_lookup_file(demo);
+    std::vector<std::string> numbers;
+    for (std::size_t at = 0; at + vehicle::VEHICLE_RECORD_SIZE <= demo.size();
+         at += vehicle::VEHICLE_RECORD_SIZE)
+        numbers.push_back(demo.substr(at, vehicle::VEHICLE_NUMBER_SIZE));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) {
+            term.type(numbers[i]);
+            term.key(tui::KEY_ENTER);
+        }
+        look_then(i + 1 < numbers.size() ? KEY_Y : KEY_N);
+    }
+    lookup(numbers[0]);
+
+    ASSERT_EQ(shots.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(shots[i].window_text(6), first_box_row(numbers[i])) << i;
+    // The first record carries the marker over its modification codes.
+    EXPECT_EQ(shots[0].window_text(18).substr(0, 23), "Mods Due:          None");
 }
 
 }  // namespace
