@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "config/config_text.h"
@@ -43,6 +44,8 @@ class PanelShown {
         show_settings_panel(ui, config);
     }
     ~PanelShown() {
+        // A dialog left by an exception has not closed its own box: leave the screen be.
+        if (std::uncaught_exceptions() > 0) return;
         tui::pointer_hide(ui_);
         tui::screen_pop(ui_);
         tui::pointer_show(ui_);
