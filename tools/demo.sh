@@ -15,10 +15,12 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSLG_TESTS=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target DSLG
+cmake --build build -j "$(nproc)" --target DSLG make_demo_data
 rm -rf scratch/demo
 mkdir -p scratch/demo
 cp -R data/demo/. scratch/demo/
-[ -d data/templates ] && cp -R data/templates/. scratch/demo/
+if [ -d data/templates ]; then cp -R data/templates/. scratch/demo/; fi
+# The shipped lines carry fixed dates; the scratch copy gets dates relative to today.
+build/make_demo_data scratch/demo --today "$(date +%m/%d)"
 cd scratch/demo
 exec "$top/build/DSLG" "$@"
