@@ -45,7 +45,8 @@ std::vector<std::string> totals_overflow_notes(const config::ConfigRecord& confi
     std::string line = "**";
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string piece = (i == 0 ? " " : line.size() > 3 ? ", " : "") + items[i];
-        if (line.size() + piece.size() > static_cast<std::size_t>(TOTALS_TABLE_WIDTH)) {
+        // Room is kept for the comma that ends a full line.
+        if (line.size() + piece.size() + 1 > static_cast<std::size_t>(TOTALS_TABLE_WIDTH)) {
             lines.push_back(line + ",");
             line = "   " + items[i];
         } else {
