@@ -78,8 +78,8 @@ void set_up_list_windows(Program& program) {
     s.completed_window.lw_count = 0;
 }
 
-int run_interactive(Program& program) {
-    if (!set_up_screen(program)) return tui::EXIT_VIDEO_MODE_NOT_SUPPORTED;
+bool open_main_screen(Program& program) {
+    if (!set_up_screen(program)) return false;
     tui::Tui& ui = *program.ui;
     MainScreenState& s = program.main_screen;
     apply_geometry(s.in_shop_window, ui.screen.upper_pane);
@@ -90,9 +90,14 @@ int run_interactive(Program& program) {
     if (program.shop_log.in_shop_lines.count == 0) switch_pane(program);
     draw_main_screen(program);
     ui.events.help_context = tui::MAIN_SCREEN_HELP;
+    return true;
+}
+
+int run_interactive(Program& program) {
+    if (!open_main_screen(program)) return tui::EXIT_VIDEO_MODE_NOT_SUPPORTED;
     main_loop(program);
-    tui::restore_video_mode(ui);
-    return s.exit_status;
+    tui::restore_video_mode(*program.ui);
+    return program.main_screen.exit_status;
 }
 
 StandaloneResult run_history_search_alone(Program& program) {
