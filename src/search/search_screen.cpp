@@ -1,5 +1,7 @@
 #include "search/search_screen.h"
 
+#include <cstring>
+
 #include "shoplog/entry_validation.h"
 #include "tui/field_editor.h"
 #include "tui/help_box.h"
@@ -200,6 +202,14 @@ int search_history(tui::Tui& ui, const platform::Files& files, std::string_view 
     return search_history(ui, files, history_name,
                           result_paths(platform::environment_value("TEMP"), files.directory()),
                           printer);
+}
+
+int search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,
+                   StandardPrinter* printer) {
+    // The slot is read no further than its end, terminated or not.
+    const std::string_view name(config.history_file_name,
+                                strnlen(config.history_file_name, sizeof config.history_file_name));
+    return search_history(ui, files, name, printer);
 }
 
 }  // namespace search

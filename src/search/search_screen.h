@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/config_record.h"
 #include "search/history_search.h"
 #include "search/result_viewer.h"
 #include "tui/message_box.h"
@@ -74,6 +75,9 @@ class ToolkitSearchScreen final : public SearchScreen {
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
                    const ResultPaths& paths, StandardPrinter* printer);
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
+                   StandardPrinter* printer);
+// The history file the configuration names.
+int search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,
                    StandardPrinter* printer);
 
 }  // namespace search

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,25 @@ TEST(SearchScreen, WithTempPointingNowhereTheResultFilesLieInTheCurrentDirectory
         ::unsetenv("TEMP");
     }
     EXPECT_TRUE(f.dir.has(search::NEW_RESULTS_NAME));
+}
+
+TEST(SearchScreen, TheConfiguredHistoryFileIsSearchedAndAFullSlotIsReadToItsEndOnly) {
+    SearchFixture f("");
+    f.dir.put("HIST.DAT", HISTORY);
+    config::ConfigRecord config{};
+    std::memcpy(config.history_file_name, "HIST.DAT", 9);
+    f.term.type("MV100\r");
+    EXPECT_THROW(search::search_history(f.ui, f.files, config, nullptr), platform::ScriptExhausted);
+    EXPECT_NE(f.new_results().find(L1), std::string::npos);
+
+    // A slot without its terminator names the file of its 68 characters, nothing after them.
+    SearchFixture full("");
+    std::memset(config.history_file_name, 'H', sizeof config.history_file_name);
+    full.dir.put(std::string(sizeof config.history_file_name, 'H'), HISTORY);
+    full.term.type("MV100\r");
+    EXPECT_THROW(search::search_history(full.ui, full.files, config, nullptr),
+                 platform::ScriptExhausted);
+    EXPECT_NE(full.new_results().find(L1), std::string::npos);
 }
 
 }  // namespace
