@@ -317,3 +317,35 @@ TEST_F(VehicleLookup, EveryVehicleOfTheDemoFileIsFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fifteen codes take one row more than the window has: the window scrolls, and nothing is
+// written outside it (the first line scrolls away); the question comes below the last row and still
+// fits on the screen.
+TEST_F(VehicleLookup, FifteenCodesStayInsideTheWindow) {
+    put_lookup_file(vehicle_record(
+        "1234567", "MODS15AAAABBBBCCCCDDDDEEEEFFFFGGGGHHHHIIIIJJJJKKKKLLLLMMMMNNNNOOOO"));
+    const std::vector<platform::Cell> before = cells();
+    look_then(KEY_N);
+    lookup("1234567");
+
+    ASSERT_EQ(shots.size(), 1u);
+    const LookupFixture::Shot& shot = shots[0];
+    EXPECT_EQ(shot.window_text(6), "Next SM Due:       02/29/96 ");
+    EXPECT_EQ(shot.window_text(17), "Mods Due:  AA-AA BB-BB CC-CC");
+    EXPECT_EQ(shot.window_text(18), "DD-DD EE-EE FF-FF GG-GG HH-H");
+    EXPECT_EQ(shot.window_text(19), "H II-II JJ-JJ KK-KK LL-LL MM");
+    EXPECT_EQ(shot.window_text(20), "-MM NN-NN OO-OO             ");
+    EXPECT_NE(shot.row(22).find("│  Display another? │"), std::string::npos) << shot.row(22);
+    EXPECT_NE(shot.row(25).find("└───────────────────┘"), std::string::npos) << shot.row(25);
+    for (int r = 2; r <= 25; ++r) {
+        for (int c = 1; c <= 80; ++c) {
+            if (r >= 5 && c >= 25 && c <= 57) continue;  // the boxes and their shadows
+            const std::size_t at = static_cast<std::size_t>((r - 1) * 80 + c - 1);
+            ASSERT_EQ(shot.cells[at], before[at]) << "row " << r << " column " << c;
+        }
+    }
+}
+
+}  // namespace
