@@ -12,14 +12,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "config/configuration.h"
 #include "print/print_job.h"
-#include "shoplog/line_fixture.h"
 #include "support/pseudo_terminal.h"
-#include "support/scratch_directory.h"
-#include "support/screen_fixture.h"
+#include "tui/platform/clock.h"
+#include "tui/platform/headless_terminal.h"
 #include "tui/platform/printer_port_map.h"
 
 namespace {
@@ -31,22 +32,34 @@ double cpu_seconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// A scratch data directory, removed afterwards.
+struct TempDirectory {
+    std::filesystem::path path;
+    TempDirectory() {
+        char name[] = "/tmp/print_job_bench.XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDirectory() { std::filesystem::remove_all(path); }
+};
+
 struct Bench {
-    testing_support::ScreenFixture f;
-    testing_support::ScratchDirectory data;
-    platform::Files files{data.path()};
+    platform::FixedClock clock{platform::make_local_time(1996, 1, 22)};
+    platform::HeadlessTerminal term{clock};
+    tui::Tui ui{term, clock};
+    TempDirectory data;
+    platform::Files files{data.path};
     config::ConfigRecord config{};
     shoplog::ShopLog log;
     print::PrintJob job;
     testing_support::PseudoTerminal pty;
     std::string stream;
-    print::PrintContext ctx{f.ui, config, log, files, job, {}, data.path()};
+    print::PrintContext ctx{ui, config, log, files, job, {}, data.path};
 
     Bench() {
         config::set_default_configuration(config);
         config.printer_type.set(1);
         shoplog::set_slot(config.printer_port, "com1");
-        data.put(platform::PRINTER_PORTS_FILE, "com1 serial " + pty.slave() + "\n");
+        files.write_file(platform::PRINTER_PORTS_FILE, "com1 serial " + pty.slave() + "\n");
         // About what the laser form makes of 200 lines: template pages and positioned text.
         for (int page = 0; page < 8; ++page)
             stream += std::string(6000, '\x1B');
@@ -63,7 +76,7 @@ struct Bench {
         };
     }
     bool start() {
-        f.term.key(tui::KEY_ENTER);
+        term.key(tui::KEY_ENTER);
         return print::print_command(ctx) == 1;
     }
 };
@@ -116,7 +129,7 @@ void PortNotReady(benchmark::State& state) {
         long polls = 0;
         while (std::chrono::steady_clock::now() < end) {
             print::feed_printer(b.ctx);  // the idle work of one poll
-            const int fd = b.f.ui.hooks.print_port_fd();
+            const int fd = b.ui.hooks.print_port_fd();
             pollfd p[2] = {{keyboard[0], POLLIN, 0}, {fd, POLLOUT, 0}};
             ::poll(p, fd >= 0 ? 2 : 1, static_cast<int>(tui::ONE_TICK.count()));
             ++polls;
