@@ -5,6 +5,8 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "config/configuration.h"
+#include "tui/events.h"
+#include "tui/tui.h"
 
 namespace testing_support {
 namespace {
@@ -70,9 +72,17 @@ void DslgSession::put_data_file(std::string_view name, std::string_view bytes) {
     std::filesystem::last_write_time(dir / name, std::chrono::file_clock::from_sys(when));
 }
 
-std::optional<int> DslgSession::start() {
+void DslgSession::push_command(std::uint16_t command) {
+    if (!program.ui) program.ui.emplace(term, clock);
+    tui::Event ev;
+    ev.ev_type = tui::EV_COMMAND;
+    ev.ev_code = command;
+    tui::push_event(*program.ui, ev);
+}
+
+std::optional<int> DslgSession::start(std::optional<std::string_view> argument) {
     try {
-        return app::run_program(program, std::nullopt);
+        return app::run_program(program, argument);
     } catch (const platform::ScriptExhausted&) {
         return std::nullopt;
     }

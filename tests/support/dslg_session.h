@@ -60,7 +60,9 @@ class DslgSession {
 
     // Runs the program from start-up. The exit status when it ended; nullopt when the script
     // ran out while it waited for input.
-    std::optional<int> start();
+    std::optional<int> start(std::optional<std::string_view> argument = std::nullopt);
+    // Queues a command event for the main loop's first wait (the toolkit is made at once).
+    void push_command(std::uint16_t command);
     // The main loop again after start() stopped at its wait: true when it ended by EV_QUIT.
     bool resume();
 
