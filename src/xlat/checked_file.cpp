@@ -1,16 +1,37 @@
 #include "xlat/checked_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace xlat {
 
 namespace {
+
 constexpr std::size_t WRITE_BUFFER_SIZE = 64 * 1024;
+
+// The process id of a temporary's name "<base>.~<pid>-<n>", or 0 when it is not one.
+pid_t temporary_owner(std::string_view name, std::string_view base) {
+    const std::string prefix = std::string(base) + ".~";
+    if (!name.starts_with(prefix)) return 0;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+    pid_t pid = 0;
+    auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0) return 0;
+    for (char c : name.substr(dash + 1)) {
+        if (c < '0' || c > '9') return 0;
+    }
+    return pid;
+}
+
 }  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
@@ -133,6 +154,22 @@ void TemporaryFile::discard() {
     handle_.close();
     ::unlink(temporary_.c_str());
     done_ = true;
+}
+
+std::size_t remove_stale_temporaries(const std::filesystem::path& target) {
+    const std::string base = target.filename().string();
+    std::filesystem::path directory = target.parent_path();
+    if (directory.empty()) directory = ".";
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        const pid_t owner = temporary_owner(entry.path().filename().string(), base);
+        if (owner == 0 || owner == ::getpid()) continue;
+        // Only a process that does not exist gives ESRCH; one of another user gives EPERM.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {

@@ -77,6 +77,11 @@ class TemporaryFile {
     bool done_ = false;
 };
 
+// Removes the temporaries that runs which no longer exist left beside `target` (a run
+// killed before it could clean up): names "<target>.~<pid>-<n>" whose process is gone.
+// Temporaries of a process still running are left alone. Returns how many were removed.
+std::size_t remove_stale_temporaries(const std::filesystem::path& target);
+
 // Writes a whole small file through a TemporaryFile.
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 

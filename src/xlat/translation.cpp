@@ -140,8 +140,10 @@ bool Translation::open_files() {
 
     const std::string& lookup_name = config_.xlat_lookup_file;
     if (!lookup_name.empty()) {
-        lookup_ =
-            std::make_unique<TemporaryFile>(resolve_dos_name(session_.directory, lookup_name));
+        std::filesystem::path target = resolve_dos_name(session_.directory, lookup_name);
+        // A run killed while writing leaves its temporary; the next run removes it.
+        remove_stale_temporaries(target);
+        lookup_ = std::make_unique<TemporaryFile>(target);
     }
     if (!lookup_ || !lookup_->is_open()) {
         report_open_error(lookup_name);

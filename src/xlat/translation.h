@@ -6,7 +6,8 @@
 //
 // The lookup file is written under a temporary name and put in place when the run is
 // complete; an interrupted run removes it and also the lookup file of an earlier run, and a
-// run that fails to write leaves the earlier file as it was.
+// run that fails to write leaves the earlier file as it was. A run killed outright leaves
+// the earlier file whole and its temporary behind, which the next run removes.
 
 #include <filesystem>
 #include <functional>

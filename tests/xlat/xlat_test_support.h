@@ -176,6 +176,8 @@ class Child {
         input_ = -1;
     }
     void interrupt() { ::kill(pid_, SIGINT); }
+    void send_signal(int signal) { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
 
     // Reads standard output until it contains `text` (or ends); true when it does.
     bool wait_for_output(const std::string& text) {
