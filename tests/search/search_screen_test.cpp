@@ -234,4 +234,22 @@ TEST(SearchScreen, TheConfiguredHistoryFileIsSearchedAndAFullSlotIsReadToItsEndO
     EXPECT_NE(full.new_results().find(L1), std::string::npos);
 }
 
+TEST(SearchScreen, TheSummarysButtonsLeaveTheViewerOrPrint) {
+    // The bar " <Esc> or 0 for Menu ", two gap columns, " <Alt-P> to Print " is centred in
+    // columns 2 to 79: it starts at column 20.
+    SearchFixture menu;
+    menu.term.type("MV100\r");
+    menu.term.click(22, 3);
+    menu.until_waiting();
+    EXPECT_NE(menu.row(1).find(" Searching Completed Vehicle File "), std::string::npos);
+    EXPECT_NE(menu.row(3).find("Use Last Results"), std::string::npos);
+
+    SearchFixture print;
+    print.ui.hooks.print_active = false;
+    print.term.type("MV100\r");
+    print.term.click(46, 3);
+    print.until_waiting();
+    EXPECT_TRUE(print.shows("Printing is not available!"));
+}
+
 }  // namespace
