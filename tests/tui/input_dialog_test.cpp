@@ -35,8 +35,7 @@ TEST(InputDialog, ShortTextsMakeABoxTwentyNineWide) {
     EXPECT_EQ(f.char_of(box.bottom, box.right), 0xD9);
     EXPECT_EQ(f.text(12, 27, 2), "Hi");
     EXPECT_EQ(f.text(13, 27, 9), "A [     ]");
-    EXPECT_EQ(f.text(15, 27, 29), " <Enter> OK     <Esc> Cancel ")
-        << "the bar on field bottom + 2";
+    EXPECT_EQ(f.text(15, 27, 29), " <Enter> OK     <Esc> Cancel ") << "the bar on field bottom + 2";
 }
 
 TEST(InputDialog, TextInputLayout) {
