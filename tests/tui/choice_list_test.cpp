@@ -216,3 +216,16 @@ TEST(ChoiceList, AltHeldHidesTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Centred: top 12 - n / 2, left 39 - width / 2 (the widest label, backtick counted).
+TEST(ChoiceList, CentredPlacement) {
+    ToolkitFixture f;
+    f.run_until_waiting([&] { choice_list(f.ui, -1, -1, search_menu_items(), 0, nullptr); });
+    EXPECT_EQ(f.char_of(11, 29), 0xDA);
+    EXPECT_EQ(f.char_of(15, 53), 0xD9);
+    EXPECT_EQ(f.text(12, 30, 22), " Find in Current DSLG ");
+}
+
+}  // namespace
