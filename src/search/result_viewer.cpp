@@ -214,9 +214,11 @@ void Viewer::print_result_file() {
         if (n == 0) break;
         written = device->write(piece, n);
     }
-    if (written) device->write(feeds);
-    device->commit();
+    if (written) written = device->write(feeds);
+    const bool delivered = device->commit() && written;
     show_status("");
+    // A print that failed on the way is said so, not passed off as done.
+    if (!delivered) tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES);
 }
 
 void Viewer::move(int key, int page_lines) {

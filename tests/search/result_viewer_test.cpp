@@ -38,21 +38,26 @@ struct RecordingPrinter final : search::StandardPrinter {
     std::string printed;
     bool opened = false;
 
+    std::size_t byte_limit = SIZE_MAX;  // writes fail beyond it, as a printer switched off
+
     struct Device final : platform::OutputFile {
         std::string& out;
-        explicit Device(std::string& o) : out(o) {}
+        std::size_t limit;
+        bool failed = false;
+        Device(std::string& o, std::size_t l) : out(o), limit(l) {}
         bool write(const void* data, std::size_t size) override {
+            if (failed || out.size() + size > limit) return !(failed = true);
             out.append(static_cast<const char*>(data), size);
             return true;
         }
-        bool ok() const override { return true; }
-        bool sync() override { return true; }
-        bool commit() override { return true; }
+        bool ok() const override { return !failed; }
+        bool sync() override { return !failed; }
+        bool commit() override { return !failed; }
     };
     std::uint8_t first_port_status() override { return status; }
     std::unique_ptr<platform::OutputFile> open_device() override {
         opened = true;
-        return std::make_unique<Device>(printed);
+        return std::make_unique<Device>(printed, byte_limit);
     }
 };
 
@@ -315,27 +320,48 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
         bool no_printer;
         std::string text;
         std::vector<unsigned> tones;
+        std::string printed;
+        std::size_t byte_limit = SIZE_MAX;
     };
     const std::vector<Case> cases = {
-        {"a print job runs", true, 0x90, false, "Printer is busy!", {440, 330, 660}},
+        {"a print job runs", true, 0x90, false, "Printer is busy!", {440, 330, 660}, "", SIZE_MAX},
         {"the port reports an error",
          false,
          0x08,
          false,
          "Printer not responding!",
-         {440, 550, 440}},
-        {"no printer device", false, 0x90, true, "Printing is not available!", {440, 550, 440}},
+         {440, 550, 440},
+         "",
+         SIZE_MAX},
+        {"no printer device",
+         false,
+         0x90,
+         true,
+         "Printing is not available!",
+         {440, 550, 440},
+         "",
+         SIZE_MAX},
+        // The copy goes in pieces of 79 bytes: the second piece finds the printer gone.
+        {"the printer fails on the way",
+         false,
+         0x90,
+         false,
+         "Printer not responding!",
+         {440, 550, 440},
+         "\n\n\n\n" + content.substr(0, 79),
+         100},
     };
     for (const Case& c : cases) {
         ViewerFixture f(content);
         f.ui.hooks.print_active = c.job_running;
         f.printer.status = c.status;
         if (c.no_printer) f.printer_in_use = nullptr;
+        f.printer.byte_limit = c.byte_limit;
         f.term.key(search::KEY_ALT_P);
         f.run_until_waiting([&] { f.view(); });
         EXPECT_TRUE(f.shows(c.text)) << c.name;
         EXPECT_EQ(f.tone_frequencies(), c.tones) << c.name;
-        EXPECT_EQ(f.printer.printed, "") << c.name;
+        EXPECT_EQ(f.printer.printed, c.printed) << c.name;
     }
 }
 
