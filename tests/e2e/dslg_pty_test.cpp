@@ -31,7 +31,7 @@ constexpr int PANE_BLUE = 4;
 std::string today_line_date() {
     const std::time_t t = std::time(nullptr);
     std::tm tm = *std::localtime(&t);
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
     return text;
 }

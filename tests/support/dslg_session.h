@@ -25,18 +25,18 @@ namespace testing_support {
 
 // The texts of a line's fields, in record order; absent ones are empty.
 struct LineFields {
-    std::string_view station_id;
-    std::string_view employee;
-    std::string_view vehicle_number;
-    std::string_view service_code;
-    std::string_view spare_vehicle;
-    std::string_view work_order_number;
-    std::string_view work_order_date;
-    std::string_view date_in_shop;
-    std::string_view time_in_shop;
-    std::string_view days_in_shop;
-    std::string_view reason;
-    std::string_view completion_time;
+    std::string_view station_id = {};
+    std::string_view employee = {};
+    std::string_view vehicle_number = {};
+    std::string_view service_code = {};
+    std::string_view spare_vehicle = {};
+    std::string_view work_order_number = {};
+    std::string_view work_order_date = {};
+    std::string_view date_in_shop = {};
+    std::string_view time_in_shop = {};
+    std::string_view days_in_shop = {};
+    std::string_view reason = {};
+    std::string_view completion_time = {};
 };
 
 shoplog::VehicleLine make_line(const LineFields& fields);
