@@ -148,6 +148,9 @@ TEST_F(VehicleLookup, DataBoxShowsTheRecordAndAsksBelowIt) {
             const int r = 17 + static_cast<int>(i);
             EXPECT_EQ(shot.window_text(r).substr(0, c.rows[i].size()), c.rows[i]) << "row " << r;
         }
+        // Black on light grey, the text and the frame alike.
+        EXPECT_EQ(shot.cells[(6 - 1) * 80 + 27 - 1].attr, tui::make_attr(tui::BLACK, tui::WHITE));
+        EXPECT_EQ(shot.cells[(5 - 1) * 80 + 25 - 1].attr, tui::make_attr(tui::BLACK, tui::WHITE));
         EXPECT_NE(shot.row(c.question_row).find("│  Display another? │"), std::string::npos)
             << shot.row(c.question_row);
         EXPECT_NE(shot.row(c.question_row - 1).find("┌───────────────────┐"), std::string::npos)
