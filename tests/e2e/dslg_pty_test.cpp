@@ -118,4 +118,30 @@ TEST(DslgInTerminal, ExitWithUnsavedChangesAnsweredNoLeavesTheFiles) {
     EXPECT_EQ(dslg.dir.get("DSLG.DAT"), in_shop);
 }
 
+TEST(DslgInTerminal, F10OpensTheMenuBarAndTheMouseWorksTheScrollBar) {
+    DslgInTerminal dslg;
+    ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
+    // A terminal that cannot report Alt alone gives F10 for it: the bar opens on File.
+    dslg.term.send("\x1b[21~");
+    dslg.term.send("\r");
+    ASSERT_TRUE(dslg.term.wait_for_text("ReOpen")) << dslg.term.screen_text();
+    dslg.term.send("\x1b");  // Esc closes the pull-down
+    ASSERT_TRUE(dslg.term.wait_until(
+        [&] { return dslg.term.screen_text().find("ReOpen") == std::string::npos; }, 3s));
+
+    // The upper pane's down arrow (row 19, column 80), pressed and released.
+    dslg.term.send("\x1b[<0;80;19M");
+    dslg.term.send("\x1b[<0;80;19m");
+    ASSERT_TRUE(
+        dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == CURSOR_LINE_RED; }, 3s))
+        << dslg.term.screen_text();
+
+    dslg.term.send(
+        "\x1b"
+        "x");
+    ASSERT_TRUE(dslg.term.wait_for_text("Data has changed!"));
+    dslg.term.send("n");
+    EXPECT_EQ(dslg.exit_status(), 0);
+}
+
 }  // namespace
