@@ -55,9 +55,10 @@ void lookup_vehicle(VehicleLookup& lookup, std::string_view vehicle_number);
 // cannot be opened (after showing LOOKUP_FILE_MISSING_LINES).
 int run_lookup_dialog(VehicleLookup& lookup);
 
-// Writes the record's data text into the current text window from its cursor, breaking
-// lines at the window's right edge and scrolling at its bottom, with the mouse pointer
-// hidden meanwhile. The cursor is left after the last character written.
+// Writes the record's data text into the current text window, from its first column (where
+// set_text_window leaves the cursor), breaking lines at the window's right edge and
+// scrolling at its bottom, with the mouse pointer hidden meanwhile. The cursor is left after
+// the last character written.
 void show_vehicle_data(tui::Tui& ui, const VehicleMasterRecord& record);
 
 // "XXXXXXX Not Found!" with the key in place of the X's: the key's first seven characters,
