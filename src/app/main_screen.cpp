@@ -27,7 +27,8 @@ void draw_separator(Program& program) {
     tui::print_centred(ui, completed_today_text(program.shop_log.completed_lines.count));
 }
 
-// "%s at %4s" of the selected completed line, bright white on the band colour.
+// "%s at %4s" of the selected completed line, bright white on the band colour. The place is
+// cleared first, so a shorter vehicle number leaves nothing of the previous one behind.
 void draw_selected_completion_time(Program& program) {
     const shoplog::LineList& completed = program.shop_log.completed_lines;
     const int index = program.main_screen.completed_window.lw_index;
@@ -38,6 +39,7 @@ void draw_selected_completion_time(Program& program) {
     tui::set_text_window(ui, row, COMPLETION_TIME_COLUMN, row, 80);
     tui::set_background_colour(ui, ui.screen.colours.band_bg);
     tui::set_text_colour(ui, tui::BRIGHT_WHITE);
+    tui::clear_window(ui);
     tui::write_text(ui, shoplog::completion_time_text(completed[index]));
     tui::restore_text_state(ui, saved);
 }

@@ -90,6 +90,25 @@ TEST_F(DayInProgress, ColoursByRole) {
     }
 }
 
+TEST(MainScreen, TheSeparatorFollowsTheSelectedCompletedLine) {
+    DslgSession session;
+    session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
+    session.put_data_file(
+        "DSLGDV.DAT",
+        completed_file({LineFields{"", "", "1234567", "", "", "", "", "", "", "", "", "0930"},
+                        TOWED, LineFields{"", "", "77", "", "", "", "", "", "", "", "", " "}}));
+    session.term.keys({tui::KEY_TAB, tui::KEY_DOWN});
+    ASSERT_EQ(session.start(), std::nullopt);
+    EXPECT_EQ(session.text(20, 64, 17), "3300 at 1125     ");
+    session.term.key(tui::KEY_DOWN);
+    EXPECT_FALSE(session.resume());
+    // A completion time left blank is a single space, right-aligned.
+    EXPECT_EQ(session.text(20, 64, 17), "77 at            ");
+    session.term.key(tui::KEY_HOME);
+    EXPECT_FALSE(session.resume());
+    EXPECT_EQ(session.text(20, 64, 17), "1234567 at 0930  ");
+}
+
 TEST(MainScreen, EmptyUpperPaneGivesTheFocusToTheCompletedLines) {
     DslgSession session;
     session.put_data_file("DSLG.DAT", "");
