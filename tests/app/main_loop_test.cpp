@@ -343,6 +343,15 @@ TEST_F(BusyDay, EscClosesAPullDownAndTheMainScreenComesBack) {
     EXPECT_EQ(session.program.ui->events.help_context, tui::MAIN_SCREEN_HELP);
 }
 
+TEST_F(BusyDay, F1ShowsTheMainScreenHelpAgainAfterACommand) {
+    term().keys({tui::alt_letter_key('F'), tui::KEY_ESC, tui::KEY_F1});
+    ASSERT_EQ(session.start(), std::nullopt);
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || session.row(r).find(" Main Screen and Menu Help ") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(BusyDay, CtrlVShowsTheVersionUntilTheNextTitle) {
     term().key(0x2F16);
     term().type("q");  // ends the wait; the title stays

@@ -90,6 +90,21 @@ TEST_F(DayInProgress, ColoursByRole) {
     }
 }
 
+TEST(MainScreen, MonochromeColoursByRole) {
+    platform::HeadlessTerminal::Options options = session_options();
+    options.monochrome = true;
+    DslgSession session(options);
+    session.put_data_file("DSLG.DAT", in_shop_file({BRAKES, OIL_LEAK}));
+    session.put_data_file("DSLGDV.DAT", completed_file({TOWED}));
+    ASSERT_EQ(session.start(), std::nullopt);
+    EXPECT_EQ(session.attr(2, 5), 0x0F);    // header: bright white on black
+    EXPECT_EQ(session.attr(6, 3), 0x70);    // active cursor line: inverse
+    EXPECT_EQ(session.attr(7, 3), 0x07);    // in-shop line
+    EXPECT_EQ(session.attr(20, 30), 0x79);  // separator: status colour on white
+    // The inactive cursor line is list_fg on cursor_bg, both 7 in the monochrome scheme.
+    EXPECT_EQ(session.attr(21, 3), 0x77);
+}
+
 TEST(MainScreen, TheSeparatorFollowsTheSelectedCompletedLine) {
     DslgSession session;
     session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
