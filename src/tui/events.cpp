@@ -81,6 +81,7 @@ void push_event(Tui& ui, const Event& ev) {
 }
 
 int poll_event(Tui& ui, Event& ev) {
+    if (ui.hooks.check_end_request) ui.hooks.check_end_request(ui);
     EventState& e = ui.events;
     if (queue_empty(e)) make_event(ui);
     const bool copied = !queue_empty(e);

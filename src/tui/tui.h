@@ -27,6 +27,9 @@ struct TuiHooks {
     std::function<int()> print_port_fd;
     // Opens the help box for the current help_context (F1, a click on the HELP hint).
     std::function<void(Tui&)> open_help = open_context_help;
+    // Looked at first in every poll: acts on a request to end the session (a hang-up or
+    // SIGTERM, platform/end_request.h); when it ends the program it does not return.
+    std::function<void(Tui&)> check_end_request;
 };
 
 struct Tui {

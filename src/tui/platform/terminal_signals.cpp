@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tui/platform/end_request.h"
+
 namespace platform::terminal_signals {
 namespace {
 
@@ -62,6 +64,9 @@ void take_again() {
 }
 
 void on_ending_signal(int sig) {
+    // With end requests on, a first hang-up or SIGTERM only asks the program to end at its
+    // next poll; the terminal is given back there.
+    if (platform::end_request::record_signal(sig)) return;
     if (state.active) {
         state.active = 0;
         give_back();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tui/platform/end_request.h"
 #include "tui/platform/terminal_linux_console.h"
 #include "tui/platform/terminal_signals.h"
 
@@ -291,11 +292,15 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
             *escape_deadline_ - Clock::now() + std::chrono::microseconds(999));
         wait = std::clamp(left, std::chrono::milliseconds(0), wait);
     }
-    pollfd fds[2];
+    pollfd fds[3];
     nfds_t count = 0;
     if (!input_closed_) fds[count++] = pollfd{in_, POLLIN, 0};
     const nfds_t extra_at = count;
     if (extra_fd >= 0) fds[count++] = pollfd{extra_fd, POLLOUT, 0};
+    // A request to end (hang-up, SIGTERM) wakes the wait at once.
+    const int wake_fd = end_request::wake_fd();
+    const nfds_t wake_at = count;
+    if (wake_fd >= 0) fds[count++] = pollfd{wake_fd, POLLIN, 0};
     const int ready = ::poll(fds, count, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
     bool arrived = false;
     if (ready > 0) {
@@ -313,6 +318,7 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
         }
         if (extra_fd >= 0 && (fds[extra_at].revents & (POLLOUT | POLLERR | POLLHUP)))
             arrived = true;
+        if (wake_fd >= 0 && (fds[wake_at].revents & POLLIN)) arrived = true;
     }
     if (escape_deadline_ && Clock::now() >= *escape_deadline_) {
         decoder_.flush(events_);
@@ -424,6 +430,7 @@ void SystemTerminal::wait_input(std::chrono::milliseconds timeout, int extra_fd)
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (pump(std::max(left, std::chrono::milliseconds(0)), extra_fd) && anything_queued())
             return;
+        if (end_request::pending()) return;  // the program acts on it at its next poll
         if (extra_fd >= 0) {
             pollfd p{extra_fd, POLLOUT, 0};
             if (::poll(&p, 1, 0) > 0) return;

@@ -1,0 +1,39 @@
+#pragma once
+// The two ends of an interrupted session on the screen: the poll hook that, at a request to
+// end (hang-up, SIGTERM), keeps unsaved lists in the recovery files, gives the display back
+// and ends the program; and the offer at the next start to load or discard them.
+
+#include "shoplog/shop_log.h"
+#include "tui/platform/files.h"
+#include "tui/tui.h"
+
+namespace shoplog {
+
+inline constexpr char RECOVERY_TITLE[] = "\t Interrupted Session ";
+inline constexpr char RECOVERY_QUESTION_1[] = "^Unsaved changes from an interrupted session exist.";
+inline constexpr char RECOVERY_QUESTION_2[] = "^Load them, or discard them?";
+inline constexpr char RECOVERY_UNREADABLE[] = "^The recovery files cannot be read.";
+
+inline constexpr tui::Button RECOVERY_BUTTONS[] = {
+    {'L', " `Load "},
+    {'D', "\t\t\t `Discard "},
+    {0, nullptr},
+};
+
+enum class RecoveryChoice {
+    none,       // no recovery files: nothing was shown
+    loaded,     // the lists are the recovered ones, data_saved cleared; the files are gone
+    discarded,  // the lists stay as loaded from the data files; the files are gone
+    kept,       // Esc, or the files could not be read: they stay for the next start
+};
+
+// Before the main screen, after the data files are loaded: when recovery files exist, asks
+// whether to load or discard them and does it. The caller resets the panes afterwards.
+RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files);
+
+// The check_end_request hook: when a request to end is pending, unsaved lists go to the
+// recovery files, the display is given back and the program ends by the signal that asked
+// (end_request::end_by_signal).
+void end_session_if_requested(tui::Tui& ui, const ShopLog& log, platform::Files& files);
+
+}  // namespace shoplog

@@ -1,0 +1,40 @@
+#pragma once
+// Recovery files: the two line lists as they were in memory when a session ended without
+// saving (the terminal went away, the program was told to stop). They lie beside the data
+// files, in the same record formats: "DSLG.RCV" holds the in-shop lines (78-byte records,
+// as the in-shop data file), "DSLGDV.RCV" the completed lines (83-byte records, as
+// "DSLGDV.DAT"). The data files themselves are never written here.
+//
+// The pair is whole or absent: the completed file is written first and the in-shop file,
+// written last, marks a complete pair; when either cannot be written, neither is left.
+
+#include <string_view>
+
+#include "shoplog/shop_log.h"
+#include "tui/platform/files.h"
+
+namespace shoplog {
+
+inline constexpr char RECOVERY_IN_SHOP_FILE_NAME[] = "DSLG.RCV";
+inline constexpr char RECOVERY_COMPLETED_FILE_NAME[] = "DSLGDV.RCV";
+
+// Writes both lists to the recovery files (each through a temporary and a rename, every
+// write checked). False when either could not be written; then no recovery file is left.
+bool write_recovery_files(const ShopLog& log, platform::Files& files);
+
+// True when a complete pair of recovery files is there.
+bool recovery_files_exist(const platform::Files& files);
+
+// Makes the recovery files' lines the two lists (at most MAX_LINES records each count, a
+// short record at the end is dropped) and clears data_saved: memory no longer matches the
+// data files. False, with the lists unchanged, when the pair cannot be read.
+bool load_recovery_files(ShopLog& log, const platform::Files& files);
+
+// Removes both recovery files; true when neither is left.
+bool discard_recovery_files(platform::Files& files);
+
+// What the program does at a request to end the session: unsaved lists go to the recovery
+// files. True when nothing was unsaved or the files were written.
+bool keep_unsaved_lists(const ShopLog& log, platform::Files& files);
+
+}  // namespace shoplog

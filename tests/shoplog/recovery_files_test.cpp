@@ -1,0 +1,253 @@
+#include "shoplog/recovery_files.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "shoplog/interrupted_session.h"
+#include "shoplog/line_fixture.h"
+#include "support/scratch_directory.h"
+#include "support/screen_fixture.h"
+#include "tui/platform/end_request.h"
+
+namespace shoplog {
+namespace {
+
+using testing::append_line;
+using testing_support::ScratchDirectory;
+
+constexpr char DATA_FILE[] = "DSLG.DAT";
+constexpr char COMPLETED_FILE[] = "DSLGDV.DAT";
+const std::string OLD_DATA(78, 'D');
+const std::string OLD_COMPLETED(83, 'C');
+
+std::string record_bytes(const VehicleLine& line, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(&line), size);
+}
+
+// An unsaved log of two in-shop lines and one completed line, beside data files that hold
+// something else.
+struct RecoveryTest : ::testing::Test {
+    RecoveryTest() : files(dir.path()) {
+        dir.put(DATA_FILE, OLD_DATA);
+        dir.put(COMPLETED_FILE, OLD_COMPLETED);
+        append_line(log.in_shop_lines, {.station_id = "NORTH",
+                                        .vehicle_number = "1234567",
+                                        .days_in_shop = "  4",
+                                        .reason = "BRAKES"});
+        append_line(log.in_shop_lines, {.station_id = "SOUTH", .reason = "TIRE"});
+        append_line(log.completed_lines,
+                    {.station_id = "EAST", .vehicle_number = "7000001", .completion_time = "1525"});
+        log.data_saved = false;
+    }
+
+    void expect_data_files_untouched() const {
+        EXPECT_EQ(dir.get(DATA_FILE), OLD_DATA);
+        EXPECT_EQ(dir.get(COMPLETED_FILE), OLD_COMPLETED);
+    }
+
+    ScratchDirectory dir;
+    platform::Files files;
+    ShopLog log;
+};
+
+TEST_F(RecoveryTest, WrittenInTheDataFileFormatsAndLoadedBack) {
+    ASSERT_TRUE(write_recovery_files(log, files));
+    EXPECT_EQ(dir.get(RECOVERY_IN_SHOP_FILE_NAME),
+              record_bytes(log.in_shop_lines[0], 78) + record_bytes(log.in_shop_lines[1], 78));
+    EXPECT_EQ(dir.get(RECOVERY_COMPLETED_FILE_NAME), record_bytes(log.completed_lines[0], 83));
+    expect_data_files_untouched();
+    EXPECT_TRUE(recovery_files_exist(files));
+
+    ShopLog next;  // the next start: the lists as the data files had them
+    append_line(next.in_shop_lines, {.station_id = "OLD"});
+    ASSERT_TRUE(load_recovery_files(next, files));
+    EXPECT_FALSE(next.data_saved);
+    ASSERT_EQ(next.in_shop_lines.count, 2);
+    ASSERT_EQ(next.completed_lines.count, 1);
+    EXPECT_EQ(record_bytes(next.in_shop_lines[1], 83), record_bytes(log.in_shop_lines[1], 83));
+    EXPECT_EQ(record_bytes(next.completed_lines[0], 83), record_bytes(log.completed_lines[0], 83));
+    EXPECT_EQ(slot_text(next.in_shop_lines[0].completion_time), "");
+}
+
+TEST_F(RecoveryTest, EmptyListsAreAPairToo) {
+    ShopLog empty;
+    empty.data_saved = false;
+    ASSERT_TRUE(write_recovery_files(empty, files));
+    EXPECT_TRUE(recovery_files_exist(files));
+    ASSERT_TRUE(load_recovery_files(log, files));
+    EXPECT_EQ(log.in_shop_lines.count, 0);
+    EXPECT_EQ(log.completed_lines.count, 0);
+}
+
+TEST_F(RecoveryTest, AFailedWriteLeavesNoRecoveryFile) {
+    // Write 0 is the completed file's record, 1 and 2 the in-shop records.
+    for (std::uint64_t failing : {0u, 1u, 2u}) {
+        platform::Files failing_files(dir.path());
+        failing_files.fail_write = [failing](std::uint64_t i) { return i == failing; };
+        EXPECT_FALSE(write_recovery_files(log, failing_files)) << failing;
+        EXPECT_FALSE(dir.has(RECOVERY_IN_SHOP_FILE_NAME)) << failing;
+        EXPECT_FALSE(dir.has(RECOVERY_COMPLETED_FILE_NAME)) << failing;
+        EXPECT_EQ(dir.listing(), "DSLG.DAT DSLGDV.DAT") << failing;
+    }
+}
+
+TEST_F(RecoveryTest, OnlyACompletePairCounts) {
+    struct Case {
+        bool in_shop, completed, exists;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false},
+                         Case{false, true, false}, Case{true, true, true}}) {
+        discard_recovery_files(files);
+        if (c.in_shop) dir.put(RECOVERY_IN_SHOP_FILE_NAME, "");
+        if (c.completed) dir.put(RECOVERY_COMPLETED_FILE_NAME, "");
+        EXPECT_EQ(recovery_files_exist(files), c.exists) << c.in_shop << c.completed;
+    }
+    // Names are matched without regard to case, like the data files.
+    discard_recovery_files(files);
+    dir.put("dslg.rcv", "");
+    dir.put("dslgdv.rcv", "");
+    EXPECT_TRUE(recovery_files_exist(files));
+    EXPECT_TRUE(discard_recovery_files(files));
+    EXPECT_EQ(dir.listing(), "DSLG.DAT DSLGDV.DAT");
+}
+
+TEST_F(RecoveryTest, LoadKeepsTheRecordLimits) {
+    // 101 in-shop records and half a record: 100 count; a short completed record is dropped.
+    std::string in_shop;
+    for (int i = 0; i < 101; ++i)
+        in_shop += std::string(78, static_cast<char>('0' + i % 10));
+    dir.put(RECOVERY_IN_SHOP_FILE_NAME, in_shop + std::string(40, 'x'));
+    dir.put(RECOVERY_COMPLETED_FILE_NAME, std::string(83, 'A') + std::string(82, 'B'));
+    ASSERT_TRUE(load_recovery_files(log, files));
+    EXPECT_EQ(log.in_shop_lines.count, 100);
+    EXPECT_EQ(record_bytes(log.in_shop_lines[99], 78), std::string(78, '9'));
+    EXPECT_EQ(record_bytes(log.in_shop_lines[99], 83).substr(78), std::string(5, '\0'));
+    ASSERT_EQ(log.completed_lines.count, 1);
+    EXPECT_EQ(slot_text(log.completed_lines[0].station_id), std::string(10, 'A'));
+}
+
+TEST_F(RecoveryTest, OnlyUnsavedListsAreKept) {
+    log.data_saved = true;
+    EXPECT_TRUE(keep_unsaved_lists(log, files));
+    EXPECT_FALSE(recovery_files_exist(files));
+    log.data_saved = false;
+    EXPECT_TRUE(keep_unsaved_lists(log, files));
+    EXPECT_TRUE(recovery_files_exist(files));
+    expect_data_files_untouched();
+}
+
+// --- the offer at the next start ---------------------------------------------------------
+
+struct OfferTest : RecoveryTest {
+    OfferTest() {
+        EXPECT_TRUE(write_recovery_files(log, files));
+        append_line(started.in_shop_lines, {.station_id = "FROMFILE"});
+    }
+    testing_support::ScreenFixture screen;
+    ShopLog started;  // as loaded from the data files
+};
+
+TEST_F(OfferTest, AsksBeforeAnythingElse) {
+    // The screen as the dialog's first wait for a key sees it.
+    std::string shown;
+    screen.ui.hooks.check_end_request = [&](tui::Tui&) {
+        if (!shown.empty()) return;
+        for (int r = 1; r <= 25; ++r)
+            shown += screen.row(r) + "\n";
+    };
+    screen.term.key(tui::KEY_ESC);
+    EXPECT_EQ(offer_recovery(screen.ui, started, files), RecoveryChoice::kept);
+    EXPECT_NE(shown.find("Unsaved changes from an interrupted session exist."), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Load them, or discard them?"), std::string::npos);
+    EXPECT_NE(shown.find("Interrupted Session"), std::string::npos);
+    EXPECT_NE(shown.find("Load"), std::string::npos);
+    EXPECT_NE(shown.find("Discard"), std::string::npos);
+    EXPECT_TRUE(recovery_files_exist(files));
+}
+
+TEST_F(OfferTest, LoadDiscardOrLeaveForLater) {
+    struct Case {
+        std::uint16_t key;
+        RecoveryChoice choice;
+        const char* first_station;  // of the in-shop list afterwards
+        bool saved;
+        bool files_left;
+    };
+    const Case cases[] = {
+        {platform::key_for_char('l'), RecoveryChoice::loaded, "NORTH", false, false},
+        {platform::key_for_char('D'), RecoveryChoice::discarded, "FROMFILE", true, false},
+        {tui::KEY_ESC, RecoveryChoice::kept, "FROMFILE", true, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(write_recovery_files(log, files));
+        ShopLog start;
+        append_line(start.in_shop_lines, {.station_id = "FROMFILE"});
+        testing_support::ScreenFixture f;
+        f.term.key(c.key);
+        EXPECT_EQ(offer_recovery(f.ui, start, files), c.choice) << c.key;
+        EXPECT_EQ(slot_text(start.in_shop_lines[0].station_id), c.first_station) << c.key;
+        EXPECT_EQ(start.data_saved, c.saved) << c.key;
+        EXPECT_EQ(dir.has(RECOVERY_IN_SHOP_FILE_NAME), c.files_left) << c.key;
+        EXPECT_EQ(dir.has(RECOVERY_COMPLETED_FILE_NAME), c.files_left) << c.key;
+        expect_data_files_untouched();
+    }
+}
+
+TEST_F(OfferTest, NothingToOfferShowsNothingAndClearsALoneFile) {
+    dir.put(RECOVERY_IN_SHOP_FILE_NAME, "");
+    std::filesystem::remove(dir / RECOVERY_COMPLETED_FILE_NAME);
+    EXPECT_EQ(offer_recovery(screen.ui, started, files), RecoveryChoice::none);
+    EXPECT_EQ(screen.term.wait_calls(), 0);
+    EXPECT_EQ(dir.listing(), "DSLG.DAT DSLGDV.DAT");
+}
+
+// --- the end of an interrupted session ---------------------------------------------------
+
+// The program as it runs: end requests on, the hook in the toolkit's poll, waiting for a
+// key when the signal arrives. It ends by the signal.
+void wait_for_a_key_and_get(int sig, const ShopLog& log, platform::Files& files) {
+    platform::end_request::enable();
+    testing_support::ScreenFixture f;
+    f.ui.hooks.check_end_request = [&](tui::Tui& ui) { end_session_if_requested(ui, log, files); };
+    f.term.open();
+    std::raise(sig);
+    tui::wait_key_or_click(f.ui);
+    std::_Exit(0);  // not reached when the hook ended the program
+}
+
+TEST_F(RecoveryTest, AnEndRequestKeepsUnsavedListsAndEndsByTheSignal) {
+    struct Case {
+        int sig;
+        bool saved;
+    };
+    for (const Case c : {Case{SIGHUP, false}, Case{SIGTERM, false}, Case{SIGHUP, true}}) {
+        discard_recovery_files(files);
+        log.data_saved = c.saved;
+        EXPECT_EXIT(wait_for_a_key_and_get(c.sig, log, files), ::testing::KilledBySignal(c.sig),
+                    "");
+        EXPECT_EQ(recovery_files_exist(files), !c.saved) << c.sig;
+        if (!c.saved) {
+            EXPECT_EQ(dir.get(RECOVERY_COMPLETED_FILE_NAME),
+                      record_bytes(log.completed_lines[0], 83));
+        }
+        expect_data_files_untouched();
+    }
+}
+
+TEST(EndRequestHook, NoRequestNoEffect) {
+    ScratchDirectory dir;
+    platform::Files files(dir.path());
+    ShopLog log;
+    log.data_saved = false;
+    testing_support::ScreenFixture f;
+    f.ui.hooks.check_end_request = [&](tui::Tui& ui) { end_session_if_requested(ui, log, files); };
+    f.term.type("x");
+    tui::wait_key_or_click(f.ui);
+    EXPECT_EQ(dir.listing(), "");
+}
+
+}  // namespace
+}  // namespace shoplog
