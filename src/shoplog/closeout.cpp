@@ -101,11 +101,16 @@ CloseoutResult close_out_day(ShopLog& log, const config::ConfigRecord& config,
         const std::string name = history_file_name(config);
         const std::string block =
             history_block(log.completed_lines, form_date_text(clock, log.day_offset));
+        const std::uint64_t length_before = files.length(name).value_or(0);
         std::unique_ptr<platform::OutputFile> out = files.open_append(name);
         if (!out) {
             result.status = CloseoutStatus::history_not_opened;
         } else if (!append_history(*out, block)) {
             result.status = CloseoutStatus::history_write_failed;
+            // A full disk can take part of the block; cut it off, or the next closeout
+            // would append the whole block after a torn one.
+            out.reset();
+            files.truncate(name, length_before);
         } else {
             result.lines_written = log.completed_lines.count;
             clear_lines(log.completed_lines);

@@ -284,6 +284,10 @@ std::unique_ptr<OutputFile> Files::create(std::string_view name) {
     return std::make_unique<CheckedOutputFile>(*this, fd);
 }
 
+bool Files::truncate(std::string_view name, std::uint64_t length) {
+    return ::truncate(resolve(name).c_str(), static_cast<off_t>(length)) == 0;
+}
+
 bool Files::remove(std::string_view name) {
     return ::unlink(resolve(name).c_str()) == 0;
 }

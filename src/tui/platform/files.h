@@ -81,6 +81,8 @@ public:
     // Creates or truncates in place (print files, result files).
     std::unique_ptr<OutputFile> create(std::string_view name);
 
+    // Cuts the file back to `length` bytes (undoing a failed append); false on failure.
+    bool truncate(std::string_view name, std::uint64_t length);
     bool remove(std::string_view name);
     bool rename(std::string_view from, std::string_view to);
 
