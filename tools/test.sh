@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
-          libncurses-dev libvterm-dev tmux libcairo2-dev fonts-dejavu-core)
+          libncurses-dev libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev groff-base)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,7 +29,9 @@ run_suite() {
 }
 
 echo "=== normal build ==="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+echo "=== Debian package ==="
+tools/package_test.sh build
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDSLG_SANITIZE=ON

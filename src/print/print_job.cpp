@@ -18,6 +18,7 @@
 #include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
+#include "tui/platform/installed_data.h"
 #include "tui/progress.h"
 #include "tui/screen.h"
 
@@ -77,9 +78,15 @@ class ToolkitReporter final : public FormReporter {
 
 FormResult default_writer(PrintContext& ctx, platform::OutputFile& spool, const FormInput& input,
                           FormReporter& reporter) {
-    if (ctx.config.printer_type.get() == 1)
-        return write_laser_form(spool, ctx.files, input, reporter);
-    return write_dot_matrix_form(spool, ctx.files, input, reporter);
+    // A pair of templates in the data directory wins, else the pair installed with DSLG.
+    if (ctx.config.printer_type.get() == 1) {
+        const platform::Files templates = platform::shipped_file_set(
+            ctx.files, {LASER_PAGE1_TEMPLATE, LASER_CONTINUATION_TEMPLATE});
+        return write_laser_form(spool, templates, input, reporter);
+    }
+    const platform::Files templates = platform::shipped_file_set(
+        ctx.files, {DOT_MATRIX_PAGE1_TEMPLATE, DOT_MATRIX_CONTINUATION_TEMPLATE});
+    return write_dot_matrix_form(spool, templates, input, reporter);
 }
 
 int classify_port(std::string_view port) {
