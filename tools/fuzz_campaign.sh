@@ -3,20 +3,31 @@
 # -DDSLG_SANITIZE=ON) runs at the same time for SECONDS seconds on a scratch copy of its
 # kept corpus; findings (crash-*, leak-*, timeout-*, oom-*) land in the scratch folder.
 # Afterwards, with --merge, the new inputs that add coverage are merged into the kept
-# corpus tests/fuzz/corpus/<name>/ (only those, so it stays small).
+# corpus tests/fuzz/corpus/<name>/: at most CORPUS_CAP (30) inputs per run, chosen greedily
+# for the coverage features they add (tools/fuzz_corpus_select.py), so it stays small.
 #
-#   tools/fuzz_campaign.sh BUILD_DIR [SECONDS] [--merge]
+#   [CORPUS_CAP=30] [FUZZERS='a_fuzzer b_fuzzer'] tools/fuzz_campaign.sh BUILD_DIR [SECONDS] [--merge]
 #   e.g. tools/fuzz_campaign.sh build-fuzz 600 --merge
 set -euo pipefail
 build=$(cd "${1:?fuzz build directory}" && pwd)
 seconds=${2:-600}
 merge=${3:-}
+cap=${CORPUS_CAP:-30}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$build/fuzz-campaign
 mkdir -p "$work"
 
+if [ -n "${FUZZERS:-}" ]; then
+    fuzzers=()
+    for name in $FUZZERS; do fuzzers+=("$build/$name"); done
+else
+    fuzzers=("$build"/*_fuzzer)
+fi
+
+# SECONDS 0: no new run, only the report (and the merge) of the last one.
 pids=()
-for fuzzer in "$build"/*_fuzzer; do
+for fuzzer in "${fuzzers[@]}"; do
+    [ "$seconds" = 0 ] && break
     name=$(basename "$fuzzer")
     kept=$source_dir/tests/fuzz/corpus/$name
     scratch=$work/$name
@@ -32,16 +43,23 @@ for fuzzer in "$build"/*_fuzzer; do
 done
 for pid in "${pids[@]}"; do wait "$pid" || true; done
 
-for fuzzer in "$build"/*_fuzzer; do
+for fuzzer in "${fuzzers[@]}"; do
     name=$(basename "$fuzzer")
     scratch=$work/$name
     last=$(grep -E '^#[0-9]+' "$scratch/log" | tail -1 || true)
     findings=$(ls "$scratch/findings" | grep -cE '^(crash|leak|timeout|oom)-' || true)
     echo "$name: $last; findings: $findings"
     if [ "$merge" = "--merge" ]; then
+        # The features of every input, kept and new, then a greedy choice of at most
+        # $cap new inputs that reach the most of them.
         kept=$source_dir/tests/fuzz/corpus/$name
         mkdir -p "$kept"
-        "$fuzzer" -merge=1 -rss_limit_mb=2048 "$kept" "$scratch/corpus" >"$scratch/merge.log" 2>&1
-        echo "  kept corpus: $(ls "$kept" | wc -l) files"
+        rm -rf "$scratch/merge-out" "$scratch/control"
+        mkdir -p "$scratch/merge-out"
+        "$fuzzer" -merge=1 -use_counters=0 -rss_limit_mb=2048 \
+            -merge_control_file="$scratch/control" \
+            "$scratch/merge-out" "$kept" "$scratch/corpus" >"$scratch/merge.log" 2>&1
+        echo "  $(python3 "$source_dir/tools/fuzz_corpus_select.py" "$scratch/control" "$kept" "$cap");" \
+            "kept corpus: $(ls "$kept" | wc -l) files"
     fi
 done
