@@ -1,6 +1,7 @@
 #include "screen_png.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,6 +72,16 @@ TEST_F(KnownScreen, WrittenAsPng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(write_png(image, "/nonexistent-directory/x.png"));
 }
+
+// Cairo keeps its font caches for the life of the process; given back at the end so that the
+// leak checker sees only what the tests themselves lose.
+struct CairoCaches : ::testing::Environment {
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const auto* const caches = ::testing::AddGlobalTestEnvironment(new CairoCaches);
 
 }  // namespace
 }  // namespace screen_png
