@@ -1,6 +1,7 @@
 #pragma once
 // The output side of the real terminal: from the frame the display shows and the next
-// frame, the bytes that bring the display up to date. Pure: cells in, bytes out. Only
+// frame, the bytes that bring the display up to date. Pure: cells in, bytes out. Blocks of
+// rows that moved are scrolled where the terminal can and that costs less; then only
 // cells that changed are sent, row by row; SGR parameters only where the look changes;
 // the cursor moves only where the next changed cell is not where it already stands.
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tui/platform/screen_scroll.h"
 #include "tui/platform/terminal.h"
 
 namespace platform {
@@ -27,6 +29,17 @@ struct DisplayStyle {
     // The cursor shapes for typeover and insertion; empty where the display has no way.
     std::string cursor_block = "\x1b[2 q";
     std::string cursor_underline = "\x1b[4 q";
+    // Scrolling a block of rows. A scroll region is DECSTBM (CSI top ; bottom r, reset by
+    // CSI r); within it the content moves by SU/SD (CSI n S, CSI n T) where
+    // scroll_by_count, by scroll_forward at its bottom row and scroll_reverse at its top
+    // (ind, ri), or by DL/IL (CSI n M, CSI n L) at its top where insert_delete_lines.
+    // Without a region, DL and IL in pairs move a block. With none of these, rows that
+    // moved are sent again.
+    bool scroll_region = true;
+    bool scroll_by_count = true;
+    bool insert_delete_lines = true;
+    std::string scroll_forward = "\n";
+    std::string scroll_reverse = "\x1bM";
 };
 
 struct CursorState {
@@ -48,6 +61,8 @@ class ScreenWriter {
     void forget();
 
     const DisplayStyle& style() const { return style_; }
+    // The bytes that scroll the block on this display; empty where it cannot.
+    std::string scroll_bytes(RowScroll scroll) const;
 
   private:
     // How a cell looks in SGR terms; -1 colours are unknown.
@@ -68,21 +83,30 @@ class ScreenWriter {
     // The cell would be sent as it stands with the current look (a cheap gap filler).
     bool writes_as_is(const Cell& cell) const;
     void write_cursor(CursorState cursor, std::string& out);
+    bool can_scroll() const;
+    // The frame's bytes after the scrolls (none: cells only).
+    void draw(std::span<const Cell> frame, CursorState cursor, std::span<const RowScroll> scrolls,
+              std::string& out);
+
+    // What the display shows and how the terminal stands, as far as the writer knows.
+    struct Display {
+        ShownRows shown;
+        bool shown_known = false;
+        int at_row = 0;  // where the terminal's cursor stands; 0 when not known
+        int at_col = 0;
+        Look look{};
+        bool look_known = false;
+        int look_attr = -1;
+        bool line_drawing_on = false;
+        bool cursor_known = false;  // whether cursor_shown is what the display does
+        bool cursor_shown = false;
+        CursorShape shape_sent = CursorShape::hidden;  // the last shape set; hidden: none yet
+    };
 
     int rows_;
     int cols_;
     DisplayStyle style_;
-    std::vector<Cell> shown_;
-    bool shown_known_ = false;
-    int at_row_ = 0;  // where the terminal's cursor stands; 0 when not known
-    int at_col_ = 0;
-    Look look_{};
-    bool look_known_ = false;
-    int look_attr_ = -1;
-    bool line_drawing_on_ = false;
-    bool cursor_known_ = false;  // whether cursor_shown_ is what the display does
-    bool cursor_shown_ = false;
-    CursorShape shape_sent_ = CursorShape::hidden;  // the last shape set; hidden: none yet
+    Display d_;
 };
 
 }  // namespace platform
