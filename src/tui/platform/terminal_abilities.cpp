@@ -20,6 +20,40 @@ std::string string_capability(const char* name, std::string fallback) {
     return value;
 }
 
+// A string capability without its padding ($<5>): nothing here waits for a slow terminal.
+std::string unpadded_capability(const char* name) {
+    std::string value = string_capability(name, "");
+    for (std::size_t at = value.find("$<"); at != std::string::npos; at = value.find("$<", at)) {
+        const std::size_t end = value.find('>', at);
+        if (end == std::string::npos) break;
+        value.erase(at, end + 1 - at);
+    }
+    return value;
+}
+
+// Whether a parameterised capability, given these arguments, is exactly `expected`: the
+// writer sends the common forms of region and scroll controls itself.
+bool capability_gives(const char* name, std::string_view expected, int a, int b = 0) {
+    const std::string form = string_capability(name, "");
+    if (form.empty()) return false;
+    const char* value = tiparm(form.c_str(), a, b);
+    return value != nullptr && expected == value;
+}
+
+void read_scroll_abilities(DisplayStyle& style) {
+    style.scroll_region = capability_gives("csr", "\x1b[3;10r", 2, 9);
+    style.scroll_by_count =
+        capability_gives("indn", "\x1b[3S", 3) && capability_gives("rin", "\x1b[3T", 3);
+    style.insert_delete_lines =
+        capability_gives("dl", "\x1b[3M", 3) && capability_gives("il", "\x1b[3L", 3);
+    style.index_line = unpadded_capability("ind");
+    style.reverse_index_line = unpadded_capability("ri");
+    if (style.index_line.empty() || style.reverse_index_line.empty()) {
+        style.index_line.clear();
+        style.reverse_index_line.clear();
+    }
+}
+
 }  // namespace
 
 bool locale_is_utf8() {
@@ -61,6 +95,7 @@ TerminalAbilities read_terminal_abilities(int fd) {
         a.style.leave_line_drawing = string_capability("rmacs", "");
         if (a.style.leave_line_drawing.empty()) a.style.enter_line_drawing.clear();
     }
+    read_scroll_abilities(a.style);
     const std::string kbs = string_capability("kbs", "\x7f");
     if (kbs.size() == 1) a.backspace_byte = static_cast<std::uint8_t>(kbs[0]);
     a.terminfo_lines = tigetnum(const_cast<char*>("lines"));
