@@ -5,7 +5,7 @@
 // Mounts are made in a private mount namespace of the child, so they vanish with it and
 // the test needs no clean-up even when it fails.
 //
-//   disk_full_tmpfs    a 64 KiB tmpfs on the directory, filled up but for one page
+//   disk_full_tmpfs    a 1 MiB tmpfs on the directory, filled up but for one page
 //   disk_full_rlimit   RLIMIT_FSIZE of one page (EFBIG past it); needs no rights at all
 //   read_only_mount    the directory bind-mounted read-only onto itself
 //   read_only_nobody   the directory mode 0555, the child running as `nobody` (as root) or
@@ -182,7 +182,7 @@ inline std::optional<std::string> run_with_fault(
         const bool mounts = fault == Fault::disk_full_tmpfs || fault == Fault::read_only_mount;
         if (mounts && !private_mounts()) ::_exit(2);
         if (fault == Fault::disk_full_tmpfs &&
-            ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+            ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
             ::_exit(2);
         }
         prepare(dir);

@@ -18,6 +18,7 @@
 
 #include "config/configuration.h"
 #include "fault_child.h"
+#include "print/dot_matrix_form.h"
 #include "print/laser_form.h"
 #include "search/history_match.h"
 #include "shoplog/closeout.h"
@@ -302,33 +303,53 @@ std::string lookup_report(const fs::path& dir, FaultControl& control) {
 constexpr char SPOOL[] = "~$KVDSLG.$PL";
 
 void put_templates(const fs::path& dir) {
-    write_file(dir / print::LASER_PAGE1_TEMPLATE, std::string(3000, 'T'));
-    write_file(dir / print::LASER_CONTINUATION_TEMPLATE, std::string(3000, 'U'));
+    for (const char* name : {print::LASER_PAGE1_TEMPLATE, print::LASER_CONTINUATION_TEMPLATE,
+                             "EPLQPG1.FRM", "EPLQPG2.FRM"}) {
+        fs::copy_file(fs::path(DSLG_SOURCE_DIR) / "data/templates" / name, dir / name);
+    }
 }
 
-std::string spool_report(const fs::path& dir, FaultControl& control) {
-    platform::Files files(dir);
-    const config::ConfigRecord config = default_config();
-    shoplog::ShopLog log;
-    fill(log, 40, 20, "P");
-    std::vector<const shoplog::VehicleLine*> lines;
-    for (int i = 0; i < log.in_shop_lines.count; ++i)
-        lines.push_back(&log.in_shop_lines[i]);
-    for (int i = 0; i < log.completed_lines.count; ++i)
-        lines.push_back(&log.completed_lines[i]);
-    const print::FormInput input{&config, "03/14/96", {}, nullptr, lines};
-    auto print_once = [&] {
-        auto spool = files.create(SPOOL);
-        if (!spool) return std::string("spool not created");
-        print::SilentReporter reporter;
-        const print::FormResult result = print::write_laser_form(*spool, files, input, reporter);
-        const bool closed = spool->commit();
-        return "pages=" + std::to_string(result.pages) + " closed=" + std::to_string(closed) +
-               " spool_whole=" + std::to_string(read_file(dir / SPOOL) == result.stream);
+using FormWriter = print::FormResult (*)(platform::OutputFile&, const platform::Files&,
+                                         const print::FormInput&, print::FormReporter&);
+
+print::FormResult laser(platform::OutputFile& spool, const platform::Files& templates,
+                        const print::FormInput& input, print::FormReporter& reporter) {
+    return print::write_laser_form(spool, templates, input, reporter);
+}
+
+print::FormResult dot_matrix(platform::OutputFile& spool, const platform::Files& templates,
+                             const print::FormInput& input, print::FormReporter& reporter) {
+    return print::write_dot_matrix_form(spool, templates, input, reporter);
+}
+
+// A form of 30 lines (two pages) into the spool, as the print job starts it.
+std::function<std::string(const fs::path&, FaultControl&)> spool_report(FormWriter writer) {
+    return [writer](const fs::path& dir, FaultControl& control) {
+        platform::Files files(dir);
+        const config::ConfigRecord config = default_config();
+        shoplog::ShopLog log;
+        fill(log, 20, 10, "P");
+        std::vector<const shoplog::VehicleLine*> lines;
+        for (int i = 0; i < log.in_shop_lines.count; ++i)
+            lines.push_back(&log.in_shop_lines[i]);
+        for (int i = 0; i < log.completed_lines.count; ++i) {
+            lines.push_back(&log.completed_lines[i]);
+        }
+        const print::FormInput input{&config, "03/14/96", {}, nullptr, lines};
+        auto print_once = [&] {
+            auto spool = files.create(SPOOL);
+            if (!spool) return std::string("spool not created");
+            print::SilentReporter reporter;
+            const print::FormResult result = writer(*spool, files, input, reporter);
+            const bool closed = spool->commit();
+            return "pages=" + std::to_string(result.pages) + " closed=" + std::to_string(closed) +
+                   " spool_whole=" + std::to_string(read_file(dir / SPOOL) == result.stream);
+        };
+        std::string report = print_once();
+        files.remove(SPOOL);
+        control.lift();
+        return report + " | retry " + print_once();
     };
-    std::string report = print_once();
-    control.lift();
-    return report + " | retry " + print_once();
 }
 
 // --- the odd files ------------------------------------------------------------------------
@@ -462,8 +483,10 @@ std::vector<Case> cases() {
          put_exports,
          lookup_report,
          "exit=3 lookup=old strays=none | retry exit=0 lookup=new strays=none"},
-        {"print spool", DISK_FULL, put_templates, spool_report,
-         "pages=-1 closed=0 spool_whole=0 | retry pages=3 closed=1 spool_whole=1"},
+        {"print spool, laser", DISK_FULL, put_templates, spool_report(laser),
+         "pages=-1 closed=0 spool_whole=0 | retry pages=2 closed=1 spool_whole=1"},
+        {"print spool, dot matrix", DISK_FULL, put_templates, spool_report(dot_matrix),
+         "pages=-1 closed=0 spool_whole=0 | retry pages=2 closed=1 spool_whole=1"},
         {"data file replaced by a directory",
          {Fault::none},
          [](const fs::path& dir) {
