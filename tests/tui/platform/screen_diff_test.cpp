@@ -161,5 +161,119 @@ TEST(ScreenWriter, ForgottenDisplayIsSentWhole) {
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 80 * 25 - 1);
 }
 
+// --- scrolling blocks of rows ---------------------------------------------------------------
+
+// A pane of rows 5 to 18 in the fixture: "LINE n" on each row, a scroll-bar track ':' in
+// the last column with its thumb '#' on one row.
+struct PaneFixture : WriterFixture {
+    static constexpr int TOP = 5;
+    static constexpr int BOTTOM = 18;
+    explicit PaneFixture(DisplayStyle style = {}, int thumb_row = TOP + 2)
+        : WriterFixture(std::move(style)) {
+        show_lines(1, thumb_row);
+        next();
+    }
+    // Rows TOP..BOTTOM show lines first, first + 1, ...; the thumb stands on thumb_row.
+    void show_lines(int first, int thumb_row) {
+        for (int row = TOP; row <= BOTTOM; ++row) {
+            put(row, 1, std::string(COLS, ' '), 0x07);
+            put(row, 1, text_of(first + row - TOP), 0x07);
+            put(row, COLS, row == thumb_row ? "#" : ":", 0x07);
+        }
+    }
+    // Neighbouring lines differ in most of their cells, as the lines of a list do.
+    static std::string text_of(int line) {
+        return "LINE " + std::to_string(line) + " " +
+               std::string(12, static_cast<char>('A' + line));
+    }
+    // The bytes of the row as sent whole.
+    static std::string whole_row(int line, char bar) {
+        std::string text = text_of(line);
+        text.resize(COLS - 1, ' ');
+        return text + bar;
+    }
+};
+
+DisplayStyle scroll_style(bool region, bool by_count, bool index, bool insert_delete) {
+    DisplayStyle style;
+    style.scroll_region = region;
+    style.scroll_by_count = by_count;
+    style.insert_delete_lines = insert_delete;
+    if (!index) style.index_line = style.reverse_index_line = "";
+    return style;
+}
+
+TEST(ScreenWriterScrolling, AMovedBlockIsScrolledAndOnlyTheNewRowSent) {
+    struct Case {
+        const char* name;
+        DisplayStyle style;
+        std::string up;    // the scroll by one line up of rows 5 to 18
+        std::string down;  // and down
+    };
+    const Case cases[] = {
+        {"SU and SD", scroll_style(true, true, true, true), "\x1b[5;18r\x1b[S\x1b[r",
+         "\x1b[5;18r\x1b[T\x1b[r"},
+        {"index and reverse index", scroll_style(true, false, true, false),
+         "\x1b[5;18r\x1b[18H\n\x1b[r", "\x1b[5;18r\x1b[5H\x1bM\x1b[r"},
+        {"delete and insert line in a region", scroll_style(true, false, false, true),
+         "\x1b[5;18r\x1b[5H\x1b[M\x1b[r", "\x1b[5;18r\x1b[5H\x1b[L\x1b[r"},
+        {"delete and insert line without a region", scroll_style(false, false, false, true),
+         "\x1b[5H\x1b[M\x1b[18H\x1b[L", "\x1b[18H\x1b[M\x1b[5H\x1b[L"},
+    };
+    for (const Case& c : cases) {
+        PaneFixture f(c.style, 0);  // no thumb: only whole rows move
+        f.show_lines(2, 0);
+        // The row scrolled in arrives blank in a colour of the terminal's choosing: sent whole.
+        EXPECT_EQ(f.next(), c.up + "\x1b[18;1H" + PaneFixture::whole_row(15, ':')) << c.name;
+        f.show_lines(1, 0);
+        EXPECT_EQ(f.next(), c.down + "\x1b[5;1H" + PaneFixture::whole_row(1, ':')) << c.name;
+    }
+}
+
+TEST(ScreenWriterScrolling, SeveralLinesAtOnceAndCellsThatDifferAfterTheMove) {
+    PaneFixture f;
+    // Three lines on; the thumb moves from row 7 to row 9, which leaves two cells of the
+    // moved rows to send after the scroll.
+    f.show_lines(4, 9);
+    std::string expected = "\x1b[5;18r\x1b[3S\x1b[r";
+    expected += "\x1b[9;80H#";
+    expected += "\x1b[16;1H" + PaneFixture::whole_row(15, ':') + "\x1b[17;1H" +
+                PaneFixture::whole_row(16, ':') + "\x1b[18;1H" + PaneFixture::whole_row(17, ':');
+    EXPECT_EQ(f.next(), expected);
+}
+
+TEST(ScreenWriterScrolling, UsedOnlyWhereItSendsFewerBytes) {
+    // The same step on a display that cannot scroll sends every moved row again, from the
+    // first cell that differs on row 5.
+    PaneFixture scrolling({}, 0);
+    PaneFixture plain(scroll_style(false, false, false, false), 0);
+    scrolling.show_lines(2, 0);
+    plain.show_lines(2, 0);
+    const std::string scrolled = scrolling.next();
+    const std::string all_rows = plain.next();
+    EXPECT_EQ(all_rows.rfind("\x1b[5;6H2 C", 0), 0u) << all_rows;
+    EXPECT_LT(scrolled.size() * 2, all_rows.size());
+
+    // Two short rows that move: sending them costs less than a scroll and a whole row.
+    WriterFixture f;
+    f.put(10, 1, "A", 0x07);
+    f.put(11, 1, "B", 0x07);
+    f.next();
+    f.put(10, 1, "B", 0x07);
+    f.put(11, 1, "C", 0x07);
+    EXPECT_EQ(f.next(), "\x1b[10;1HB\x1b[11;1HC");
+}
+
+TEST(ScreenWriterScrolling, TheCursorIsHiddenWhileScrollingAndPlacedAfter) {
+    PaneFixture f;
+    f.next({3, 4, CursorShape::block});
+    f.show_lines(2, 8);
+    const std::string out = f.next({3, 4, CursorShape::block});
+    EXPECT_EQ(out.rfind("\x1b[?25l\x1b[5;18r\x1b[S\x1b[r", 0), 0u) << out;
+    const std::string tail = "\x1b[3;4H\x1b[?25h";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
 }  // namespace
 }  // namespace platform
