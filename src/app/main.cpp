@@ -11,6 +11,7 @@
 #include "tui/platform/console.h"
 #include "tui/platform/files.h"
 #include "tui/platform/terminal_system.h"
+#include "tui/platform/write_delay.h"
 
 int main(int argc, char** argv) {
     // Ctrl+C and Ctrl+Break do not end the program; in the full screen Ctrl+C is a key.
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     platform::SystemClock clock;
     platform::StandardConsole console;
     platform::Files files(".");
+    platform::install_write_delay_from_environment(files);  // test-only, off by default
     // Opened only when the full screen is set up; the options that end early never touch it.
     std::unique_ptr<platform::Terminal> terminal = platform::make_system_terminal();
     app::Program program(clock, console, files, terminal.get());

@@ -35,7 +35,37 @@ void update_stamp(ShopLog& log, const platform::Files& files, std::string_view n
     if (auto stamp = file_time_stamp(files, name)) log.last_saved_stamp = *stamp;
 }
 
+// A save writes both lists under their pending names first, the in-shop file and then the
+// completed file; the completed one, written whole, marks a whole pair. Only then are they
+// renamed into place, the in-shop file first. A run killed in between leaves a pair that the
+// next load puts in place, or a lone in-shop pending file that it drops, so a line moved
+// between the lists is never in both data files nor in neither.
+void finish_interrupted_save(platform::Files& files, const std::string& name) {
+    const std::string in_shop_pending = pending_save_name(name);
+    const std::string completed_pending = pending_save_name(COMPLETED_FILE_NAME);
+    if (files.is_regular_file(completed_pending)) {
+        if (files.is_regular_file(in_shop_pending)) files.rename(in_shop_pending, name);
+        files.rename(completed_pending, COMPLETED_FILE_NAME);
+    } else if (files.is_regular_file(in_shop_pending)) {
+        files.remove(in_shop_pending);
+    }
+    for (const std::string& file :
+         {name, in_shop_pending, std::string(COMPLETED_FILE_NAME), completed_pending}) {
+        files.remove_stale_temporaries(file);
+    }
+}
+
 }  // namespace
+
+std::string pending_save_name(std::string_view name) {
+    std::string pending(name);
+    const std::size_t dot = pending.find_last_of('.');
+    const std::size_t separator = pending.find_last_of("\\/");
+    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+        pending.erase(dot);
+    }
+    return pending + ".SAV";
+}
 
 std::string data_file_name(const config::ConfigRecord& config) {
     return std::string(config.data_file_name,
@@ -45,6 +75,7 @@ std::string data_file_name(const config::ConfigRecord& config) {
 ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
                      platform::Console& console) {
     try {
+        finish_interrupted_save(files, data_file_name(config));
         clear_lines(log.completed_lines);
         if (auto bytes = files.read_all(COMPLETED_FILE_NAME, MAX_LINES * COMPLETED_RECORD_SIZE)) {
             load_records(log.completed_lines, *bytes, COMPLETED_RECORD_SIZE);
@@ -74,17 +105,30 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
                   log.in_shop_lines.count + log.completed_lines.count);
     reporter.show_title(title);
 
+    // Both files as a pair (finish_interrupted_save); when one cannot be written the other
+    // is still written on its own.
     const std::string name = data_file_name(config);
-    const bool in_shop_ok = write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files, name);
+    const std::string in_shop_pending = pending_save_name(name);
+    const std::string completed_pending = pending_save_name(COMPLETED_FILE_NAME);
+    const bool in_shop_ok =
+        write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files, in_shop_pending);
     if (!in_shop_ok) reporter.show_write_error(name);
+    bool completed_ok = write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files,
+                                      in_shop_ok ? completed_pending : COMPLETED_FILE_NAME);
+    const bool in_shop_placed = in_shop_ok && files.rename(in_shop_pending, name);
+    if (in_shop_ok && !in_shop_placed) {
+        files.remove(in_shop_pending);
+        reporter.show_write_error(name);
+    }
+    if (in_shop_ok && completed_ok && !files.rename(completed_pending, COMPLETED_FILE_NAME)) {
+        files.remove(completed_pending);
+        completed_ok = false;
+    }
+    if (!completed_ok) reporter.show_write_error(COMPLETED_FILE_NAME);
     update_stamp(log, files, name);
 
-    const bool completed_ok =
-        write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files, COMPLETED_FILE_NAME);
-    if (!completed_ok) reporter.show_write_error(COMPLETED_FILE_NAME);
-
     // A failed file keeps the changes unsaved, so leaving the program still asks.
-    log.data_saved = in_shop_ok && completed_ok;
+    log.data_saved = in_shop_placed && completed_ok;
     return log.data_saved;
 }
 

@@ -43,6 +43,12 @@ class DataFileReporter {
     virtual void show_write_error(std::string_view name) = 0;
 };
 
+// The name a save writes a data file under before it puts the pair in place: the name
+// with its extension replaced by ".SAV" ("DSLG.DAT" -> "DSLG.SAV", "DSLGDV.DAT" ->
+// "DSLGDV.SAV"). Loading puts a whole pending pair left by a killed run in place first,
+// drops a partial one and removes the temporaries killed saves left.
+std::string pending_save_name(std::string_view name);
+
 // The configured in-shop data file name (never read past its slot).
 std::string data_file_name(const config::ConfigRecord& config);
 

@@ -1,11 +1,13 @@
 #include "tui/platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -258,6 +260,48 @@ std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name) {
         return std::make_unique<CheckedOutputFile>(*this, fd, temporary, target);
     }
     return nullptr;
+}
+
+namespace {
+
+// The process id in a temporary's name ".<target>.<pid>.<n>.<attempt>.tmp"; 0 when the
+// name is not one of the target's temporaries.
+pid_t temporary_owner(std::string_view entry, std::string_view target) {
+    const std::string prefix = "." + std::string(target) + ".";
+    if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return 0;
+    std::string_view rest = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
+    long long numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t dot = i < 2 ? rest.find('.') : rest.size();
+        if (dot == std::string_view::npos || dot == 0) return 0;
+        const std::string_view digits = rest.substr(0, dot);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos || digits.size() > 18)
+            return 0;
+        numbers[i] = std::stoll(std::string(digits));
+        rest = i < 2 ? rest.substr(dot + 1) : std::string_view();
+    }
+    return numbers[0] > 0 && numbers[0] <= std::numeric_limits<pid_t>::max()
+               ? static_cast<pid_t>(numbers[0])
+               : 0;
+}
+
+}  // namespace
+
+std::size_t Files::remove_stale_temporaries(std::string_view name) {
+    const fs::path target = resolve(name);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string base = target.filename().string();
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const pid_t owner = temporary_owner(it->path().filename().string(), base);
+        if (owner == 0) continue;
+        const bool stale = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+        if (stale && ::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool Files::write_file(std::string_view name, std::span<const std::uint8_t> bytes) {

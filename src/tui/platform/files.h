@@ -73,6 +73,10 @@ public:
     // A new version of the file, written to a temporary beside it and put in place by
     // commit(); destroying it uncommitted removes the temporary.
     std::unique_ptr<OutputFile> write_atomic(std::string_view name);
+    // Removes the temporaries of write_atomic for this name that a killed run left: those of
+    // processes that no longer run, and this process's own (none is open outside a save).
+    // Returns how many went.
+    std::size_t remove_stale_temporaries(std::string_view name);
     // The whole file in one go through write_atomic; false when anything failed.
     bool write_file(std::string_view name, std::span<const std::uint8_t> bytes);
     bool write_file(std::string_view name, std::string_view bytes);

@@ -1,0 +1,360 @@
+// The crash-safety harness of DSLG: the real program in a pseudo-terminal on one scratch
+// directory, started again and again. Each run makes changes (a new line, a completed line)
+// and saves them with File Save, or runs the daily closeout, and is killed with SIGKILL at a
+// random moment of that save or closeout. After every kill the three files are parsed and
+// every line is looked for: a line known to be saved must be in exactly one of the in-shop
+// file, the completed file and the history file (a history block repeated after a kill
+// inside the closeout is counted, not a failure). After every start no temporary or pending
+// file of an earlier run may be left beside the data files.
+//
+// The runs are drawn from a seed (DSLG_KILL_SEED), their number from DSLG_KILL_RUNS, so
+// tools/dslg_kill_campaign.sh runs the long campaign with the same code. The moments of the
+// kills are real time, so they vary a little between machines; every write of the program
+// is slowed by DSLG_TEST_WRITE_DELAY_US so that a kill lands inside the save often.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shoplog/vehicle_line.h"
+#include "support/pty_terminal.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PtyTerminal;
+using testing_support::ScratchDirectory;
+
+constexpr char IN_SHOP[] = "DSLG.DAT";
+constexpr char COMPLETED[] = "DSLGDV.DAT";
+constexpr char HISTORY[] = "DSLGDEL.DAT";
+constexpr char MAIN_SCREEN[] = "****  KV DSLG  ****";
+constexpr std::size_t HISTORY_RECORD_CHARS = 77 + 1 + 4;  // line text, blank, time
+constexpr int MOST_IN_SHOP = 90;                          // leaves room below the 100 limit
+
+std::string station_key(char prefix, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%05d", prefix, n);
+    return text;
+}
+
+std::string record(std::string_view station, std::size_t size) {
+    shoplog::VehicleLine line{};
+    shoplog::set_slot(line.station_id, station);
+    shoplog::set_slot(line.vehicle_number, "100");
+    shoplog::set_slot(line.date_in_shop, "01/02");
+    shoplog::set_slot(line.time_in_shop, "0800");
+    shoplog::set_slot(line.reason, "KILL TEST");
+    if (size == shoplog::COMPLETED_RECORD_SIZE) shoplog::set_slot(line.completion_time, "1200");
+    return std::string(reinterpret_cast<const char*>(&line), size);
+}
+
+// Where each line is, by its station id, and whether the files parse.
+struct Census {
+    std::map<std::string, int> in_shop, completed, history;
+    int in_shop_count = 0;
+    std::vector<std::string> problems;  // files that do not parse
+
+    int in_data_files(const std::string& key) const {
+        auto count = [&](const std::map<std::string, int>& m) {
+            auto it = m.find(key);
+            return it == m.end() ? 0 : it->second;
+        };
+        return count(in_shop) + count(completed);
+    }
+    int in_history(const std::string& key) const {
+        auto it = history.find(key);
+        return it == history.end() ? 0 : it->second;
+    }
+};
+
+void count_records(const std::string& bytes, std::size_t size, const char* name,
+                   std::map<std::string, int>& where, Census& census) {
+    if (bytes.size() % size != 0 || bytes.size() / size > 100) {
+        census.problems.push_back(std::string(name) + " has " + std::to_string(bytes.size()) +
+                                  " bytes");
+    }
+    for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
+        shoplog::VehicleLine line{};
+        std::memcpy(&line, bytes.data() + at, size);
+        ++where[std::string(shoplog::slot_text(line.station_id))];
+    }
+}
+
+// The history file: "Completed on MM/DD/YY:" lines, each followed by record lines of the
+// line text, a blank and the completion time, every line ending in CR LF.
+void count_history(const std::string& text, Census& census) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) {
+            census.problems.push_back("history ends inside a line");
+            return;
+        }
+        const std::string line = text.substr(at, end - at);
+        at = end + 2;
+        if (line.starts_with("Completed on ") && line.size() == 22 && line.back() == ':') continue;
+        if (line.size() != HISTORY_RECORD_CHARS) {
+            census.problems.push_back("history line of " + std::to_string(line.size()) +
+                                      " characters");
+            continue;
+        }
+        ++census.history[line.substr(0, line.find(' '))];
+    }
+}
+
+Census take_census(const ScratchDirectory& dir) {
+    Census census;
+    count_records(dir.get(IN_SHOP), shoplog::IN_SHOP_RECORD_SIZE, IN_SHOP, census.in_shop, census);
+    count_records(dir.get(COMPLETED), shoplog::COMPLETED_RECORD_SIZE, COMPLETED, census.completed,
+                  census);
+    count_history(dir.get(HISTORY), census);
+    census.in_shop_count = static_cast<int>(dir.get(IN_SHOP).size() / shoplog::IN_SHOP_RECORD_SIZE);
+    return census;
+}
+
+// Files in the directory that are none of the program's own: temporaries of saves, pending
+// files of an interrupted save.
+std::vector<std::string> stray_files(const ScratchDirectory& dir) {
+    static const std::set<std::string> known = {IN_SHOP, COMPLETED, HISTORY, "KVDSLG.CFG"};
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (!known.contains(name)) out.push_back(name);
+    }
+    return out;
+}
+
+unsigned from_environment(const char* name, unsigned fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+struct HarnessOptions {
+    std::uint32_t seed = 1;
+    int runs = 200;
+    std::chrono::seconds time_limit{75};
+    unsigned write_delay_us = 150;
+    int longest_wait_ms = 50;  // kills land 0 .. this after the command's last key
+};
+
+struct HarnessCounts {
+    int kills = 0;
+    int kills_in_save = 0;
+    int kills_in_closeout = 0;
+    int kills_after_finish = 0;  // the run was killed waiting at the main screen again
+    int lines_entered = 0;
+    int repeated_history_lines = 0;
+    int lost_lines = 0;
+    int duplicated_lines = 0;
+    int unparsable_files = 0;
+    int temporaries_after_kill = 0;
+    int temporaries_after_start = 0;
+    int failed_starts = 0;
+    std::vector<std::string> failures;
+};
+
+class KillHarness {
+  public:
+    KillHarness(const HarnessOptions& options) : options_(options), random_(options.seed) {
+        std::string in_shop, completed;
+        for (int i = 0; i < 40; ++i) {
+            const std::string key = station_key('S', i);
+            in_shop += record(key, shoplog::IN_SHOP_RECORD_SIZE);
+            saved_.insert(key);
+        }
+        for (int i = 0; i < 10; ++i) {
+            const std::string key = station_key('C', i);
+            completed += record(key, shoplog::COMPLETED_RECORD_SIZE);
+            saved_.insert(key);
+        }
+        dir_.put(IN_SHOP, in_shop);
+        dir_.put(COMPLETED, completed);
+    }
+
+    HarnessCounts run() {
+        const auto deadline = std::chrono::steady_clock::now() + options_.time_limit;
+        for (int run = 0; run < options_.runs && std::chrono::steady_clock::now() < deadline;
+             ++run) {
+            one_run(run);
+            if (counts_.failures.size() > 5) break;
+        }
+        return counts_;
+    }
+
+  private:
+    void fail(int run, const std::string& what) {
+        counts_.failures.push_back("run " + std::to_string(run) + " (seed " +
+                                   std::to_string(options_.seed) + "): " + what);
+    }
+
+    void one_run(int run) {
+        PtyTerminal::Options term_options;
+        term_options.environment = {"DSLG_TEST_WRITE_DELAY_US=" +
+                                    std::to_string(options_.write_delay_us)};
+        PtyTerminal term(term_options);
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        const bool started = term.start(DSLG_BINARY);
+        std::filesystem::current_path(here);
+        if (!started || !term.wait_for_text(MAIN_SCREEN, 10s)) {
+            ++counts_.failed_starts;
+            fail(run, "no main screen:\n" + term.screen_text());
+            term.signal(SIGKILL);
+            term.wait_exit(5s);
+            return;
+        }
+        if (const auto stray = stray_files(dir_); !stray.empty()) {
+            counts_.temporaries_after_start += static_cast<int>(stray.size());
+            fail(run, "left after the start: " + stray.front());
+        }
+
+        const Census before = take_census(dir_);
+        std::uniform_int_distribution<int> percent(0, 99);
+        const bool closeout = percent(random_) < 30;
+        std::vector<std::string> entered;
+        bool command_sent = closeout ? start_closeout(term) : start_save(term, before, entered);
+        if (!command_sent) {
+            fail(run, "the command's screens did not come:\n" + term.screen_text());
+        }
+        // Most kills land inside the command; some after it, at the main screen again.
+        if (percent(random_) < 10) {
+            term.wait_until(
+                [&] {
+                    return term.screen_text().find("Saving") == std::string::npos &&
+                           term.screen_text().find(MAIN_SCREEN) != std::string::npos;
+                },
+                5s);
+            ++counts_.kills_after_finish;
+        } else {
+            std::uniform_int_distribution<int> wait_ms(0, options_.longest_wait_ms);
+            term.pump(std::chrono::milliseconds(wait_ms(random_)));
+            (closeout ? counts_.kills_in_closeout : counts_.kills_in_save)++;
+        }
+        term.signal(SIGKILL);
+        term.wait_exit(5s);
+        ++counts_.kills;
+        check_after_kill(run, entered);
+    }
+
+    // F2, a new line with a station id never used before, Yes to "Is Information OK?"; Del and
+    // Enter complete the selected line; Alt+F S saves.
+    bool start_save(PtyTerminal& term, const Census& before, std::vector<std::string>& entered) {
+        std::uniform_int_distribution<int> percent(0, 99);
+        if (before.in_shop_count < MOST_IN_SHOP && percent(random_) < 70) {
+            const std::string key = station_key('K', next_key_++);
+            term.send("\x1bOQ");  // F2
+            if (!term.wait_for_text("Station", 3s)) return false;
+            term.send(key);
+            term.send("\r");
+            if (!term.wait_for_text("Is Information OK?", 3s)) return false;
+            term.send("y");
+            entered.push_back(key);
+            ++counts_.lines_entered;
+        }
+        if (before.in_shop_count > 0 && percent(random_) < 60) {
+            term.send("\x1b[3~");  // Del: the completion time is offered
+            term.send("\r");
+        }
+        term.send(
+            "\x1b"
+            "f");
+        if (!term.wait_for_text("ReOpen", 3s)) return false;
+        term.send("s");
+        return true;
+    }
+
+    // Alt+F C, No to the print question, None to the Employee questions, Enter to close out.
+    bool start_closeout(PtyTerminal& term) {
+        term.send(
+            "\x1b"
+            "f");
+        if (!term.wait_for_text("ReOpen", 3s)) return false;
+        term.send("c");
+        if (!term.wait_for_text("Print Form before closeout?", 3s)) return false;
+        term.send("n");
+        if (!term.wait_for_text("Close out and Rewrite form KVDSLG?", 3s)) return false;
+        term.send("\r");
+        return true;
+    }
+
+    void check_after_kill(int run, const std::vector<std::string>& entered) {
+        const Census census = take_census(dir_);
+        for (const std::string& problem : census.problems) {
+            ++counts_.unparsable_files;
+            fail(run, problem);
+        }
+        // A line of this run counts as saved once a kill finds it on disk.
+        for (const std::string& key : entered) {
+            if (census.in_data_files(key) + census.in_history(key) > 0) saved_.insert(key);
+        }
+        for (const std::string& key : saved_) {
+            const int data = census.in_data_files(key);
+            const int history = census.in_history(key);
+            if (data > 1) {
+                ++counts_.duplicated_lines;
+                fail(run, key + " is " + std::to_string(data) + " times in the data files");
+            } else if (data + history == 0) {
+                ++counts_.lost_lines;
+                fail(run, key + " is lost");
+            } else if (data + history > 1 && history > repeated_[key]) {
+                // Counted once for each new repetition.
+                counts_.repeated_history_lines += history + data - 1 - repeated_[key];
+                repeated_[key] = history;
+            }
+        }
+        counts_.temporaries_after_kill += static_cast<int>(stray_files(dir_).size());
+    }
+
+    HarnessOptions options_;
+    std::mt19937 random_;
+    ScratchDirectory dir_;
+    std::set<std::string> saved_;
+    std::map<std::string, int> repeated_;
+    int next_key_ = 0;
+    HarnessCounts counts_;
+};
+
+void print_counts(const HarnessOptions& options, const HarnessCounts& c) {
+    std::printf(
+        "seed %u: %d kills (%d in File Save, %d in the closeout, %d after it), %d lines "
+        "entered, %d repeated history lines, %d lost, %d duplicated, %d unparsable, %d "
+        "temporaries left by kills, %d left after a start, %d failed starts\n",
+        options.seed, c.kills, c.kills_in_save, c.kills_in_closeout, c.kills_after_finish,
+        c.lines_entered, c.repeated_history_lines, c.lost_lines, c.duplicated_lines,
+        c.unparsable_files, c.temporaries_after_kill, c.temporaries_after_start, c.failed_starts);
+}
+
+TEST(DslgKill, NoSavedLineIsLostOrDuplicatedByAKillInASaveOrTheCloseout) {
+    HarnessOptions options;
+    options.seed = from_environment("DSLG_KILL_SEED", 11);
+    options.runs = static_cast<int>(from_environment("DSLG_KILL_RUNS", 200));
+    options.time_limit = std::chrono::seconds(from_environment("DSLG_KILL_SECONDS", 75));
+    const HarnessCounts counts = KillHarness(options).run();
+    print_counts(options, counts);
+    for (const std::string& failure : counts.failures)
+        ADD_FAILURE() << failure;
+    EXPECT_GE(counts.kills, std::min(options.runs, 50));
+    EXPECT_GT(counts.kills_in_save, 0);
+    EXPECT_GT(counts.kills_in_closeout, 0);
+    EXPECT_EQ(counts.lost_lines, 0);
+    EXPECT_EQ(counts.duplicated_lines, 0);
+    EXPECT_EQ(counts.unparsable_files, 0);
+    EXPECT_EQ(counts.temporaries_after_start, 0);
+}
+
+}  // namespace
