@@ -151,7 +151,7 @@ bool ScreenWriter::writes_as_is(const Cell& cell) const {
 
 bool ScreenWriter::can_scroll() const {
     const bool moves_in_region = style_.scroll_by_count || style_.insert_delete_lines ||
-                                 (!style_.scroll_forward.empty() && !style_.scroll_reverse.empty());
+                                 (!style_.index_line.empty() && !style_.reverse_index_line.empty());
     return (style_.scroll_region && moves_in_region) || style_.insert_delete_lines;
 }
 
@@ -174,11 +174,11 @@ std::string ScreenWriter::scroll_bytes(RowScroll scroll) const {
         if (style_.scroll_by_count) {
             csi(ways.emplace_back(), n, up ? 'S' : 'T');
         }
-        if (!style_.scroll_forward.empty() && !style_.scroll_reverse.empty()) {
+        if (!style_.index_line.empty() && !style_.reverse_index_line.empty()) {
             std::string& s = ways.emplace_back();
             row_home(s, up ? scroll.bottom : scroll.top);
             for (int i = 0; i < n; ++i)
-                s += up ? style_.scroll_forward : style_.scroll_reverse;
+                s += up ? style_.index_line : style_.reverse_index_line;
         }
         if (style_.insert_delete_lines) {
             std::string& s = ways.emplace_back();

@@ -31,15 +31,15 @@ struct DisplayStyle {
     std::string cursor_underline = "\x1b[4 q";
     // Scrolling a block of rows. A scroll region is DECSTBM (CSI top ; bottom r, reset by
     // CSI r); within it the content moves by SU/SD (CSI n S, CSI n T) where
-    // scroll_by_count, by scroll_forward at its bottom row and scroll_reverse at its top
+    // scroll_by_count, by index_line at its bottom row and reverse_index_line at its top
     // (ind, ri), or by DL/IL (CSI n M, CSI n L) at its top where insert_delete_lines.
     // Without a region, DL and IL in pairs move a block. With none of these, rows that
     // moved are sent again.
     bool scroll_region = true;
     bool scroll_by_count = true;
     bool insert_delete_lines = true;
-    std::string scroll_forward = "\n";
-    std::string scroll_reverse = "\x1bM";
+    std::string index_line = "\n";
+    std::string reverse_index_line = "\x1bM";
 };
 
 struct CursorState {
