@@ -4,10 +4,13 @@
 // reported (goal: below 300).
 //
 // Cases: a step inside the window (two rows and the scroll bar change) and a step at the
-// window's edge (the rows scroll by one: every row of the pane changes).
+// window's edge (the rows scroll by one: every row of the pane moves, which the writer
+// sends as a scroll of the pane's rows), on a 25-row display (a 14-row upper pane) and a
+// 50-row one (33 rows).
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 
 #include "app/main_loop.h"
@@ -23,14 +26,34 @@
 
 namespace {
 
-// The program on a 25-row display with a full in-shop list of different lines.
+platform::HeadlessTerminal::Options display_of(int rows) {
+    platform::HeadlessTerminal::Options options;
+    options.rows = rows;
+    return options;
+}
+
+std::string numbered(std::string text, int n) {
+    text += std::to_string(n);
+    return text;
+}
+
+// A display that cannot scroll part of the screen: the bytes a step would cost without.
+platform::DisplayStyle without_scrolling() {
+    platform::DisplayStyle style;
+    style.scroll_region = style.scroll_by_count = style.insert_delete_lines = false;
+    return style;
+}
+
+// The program on a display of so many rows with a full in-shop list of different lines.
 struct MainScreenBench {
-    MainScreenBench()
+    // With `compare`, each frame is also made for a display that cannot scroll.
+    MainScreenBench(int rows, bool compare)
         : clock(platform::make_local_time(1996, 3, 10, 9, 0)),
-          term(clock),
+          term(clock, display_of(rows)),
           files(std::filesystem::temp_directory_path()),
           program(clock, console, files, &term),
-          writer(25, 80, {}) {
+          writer(rows, 80, {}) {
+        if (compare) plain_writer.emplace(rows, 80, without_scrolling());
         app::set_start_help_and_focus(program);
         app::set_up_list_windows(program);
         shoplog::LineList& lines = program.shop_log.in_shop_lines;
@@ -40,26 +63,33 @@ struct MainScreenBench {
             const std::string number = std::to_string(1000000 + i * 7919);
             shoplog::set_slot(line->station_id, i % 2 ? "NORTH" : "EAST GRG");
             shoplog::set_slot(line->vehicle_number, number);
-            shoplog::set_slot(line->date_in_shop, "03/0" + std::to_string(1 + i % 9));
+            shoplog::set_slot(line->date_in_shop, numbered("03/0", 1 + i % 9));
             shoplog::set_slot(line->time_in_shop, "0850");
-            shoplog::set_slot(line->days_in_shop, " " + std::to_string(10 - i % 9));
-            shoplog::set_slot(line->reason, "REASON " + std::to_string(i));
+            shoplog::set_slot(line->days_in_shop, numbered(" ", 10 - i % 9));
+            shoplog::set_slot(line->reason, numbered("REASON ", i));
             lines.lines[static_cast<std::size_t>(i)] = std::move(line);
         }
         lines.count = shoplog::MAX_LINES;
         app::open_main_screen(program);
         writer.write_frame(term.cells(), {}, out);
+        if (plain_writer) plain_writer->write_frame(term.cells(), {}, out);
     }
 
-    // One key through the main loop's dispatch, then the frame for what changed.
-    void key(std::uint16_t code) {
+    // One key through the main loop's dispatch, then the frame for what changed; its bytes
+    // counted unless it only sets up the next steps.
+    void key(std::uint16_t code, bool counted = true) {
         tui::Event ev;
         ev.ev_type = tui::EV_KEY;
         ev.ev_code = code;
         app::dispatch_event(program, ev);
         out.clear();
         writer.write_frame(term.cells(), {}, out);
-        bytes += out.size();
+        const std::size_t sent = out.size();
+        out.clear();
+        if (plain_writer) plain_writer->write_frame(term.cells(), {}, out);
+        if (!counted) return;
+        bytes += sent;
+        plain_bytes += out.size();
         ++frames;
     }
 
@@ -71,48 +101,76 @@ struct MainScreenBench {
     platform::Files files;
     app::Program program;
     platform::ScreenWriter writer;
+    std::optional<platform::ScreenWriter> plain_writer;
     std::string out;
     std::size_t bytes = 0;
+    std::size_t plain_bytes = 0;
     std::size_t frames = 0;
 };
 
-void report(benchmark::State& state, const MainScreenBench& b) {
-    state.counters["bytes_per_step"] =
-        b.frames ? static_cast<double>(b.bytes) / static_cast<double>(b.frames) : 0.0;
+int pane_rows(MainScreenBench& b) {
+    return b.pane().lw_bottom - b.pane().lw_top + 1;
 }
 
 // Down and Up between the first and the last row of the window: no scrolling.
-void BM_KeyStepInsideThePane(benchmark::State& state) {
-    MainScreenBench b;
-    const int rows = b.pane().lw_bottom - b.pane().lw_top + 1;
-    bool down = true;
-    for (auto _ : state) {
-        if (down && b.pane().lw_cursor_row == rows) down = false;
-        if (!down && b.pane().lw_cursor_row == 1) down = true;
-        b.key(down ? tui::KEY_DOWN : tui::KEY_UP);
-    }
-    report(state, b);
+void step_inside(MainScreenBench& b, bool& down) {
+    if (down && b.pane().lw_cursor_row == pane_rows(b)) down = false;
+    if (!down && b.pane().lw_cursor_row == 1) down = true;
+    b.key(down ? tui::KEY_DOWN : tui::KEY_UP);
 }
-BENCHMARK(BM_KeyStepInsideThePane)->Unit(benchmark::kMicrosecond);
 
 // Down on the window's last row (a held arrow key over a long list): the pane scrolls.
-void BM_KeyStepScrollingThePane(benchmark::State& state) {
-    MainScreenBench b;
-    b.key(tui::KEY_PGDN);
-    b.bytes = b.frames = 0;
-    for (auto _ : state) {
-        if (b.pane().lw_index == b.pane().lw_count - 1) {
-            state.PauseTiming();
-            b.key(tui::KEY_HOME);
-            b.key(tui::KEY_PGDN);
-            b.bytes = b.frames = 0;
-            state.ResumeTiming();
-        }
-        b.key(tui::KEY_DOWN);
+// At the list's end it starts over (uncounted).
+void step_scrolling(MainScreenBench& b, benchmark::State* timed) {
+    if (b.pane().lw_index == b.pane().lw_count - 1) {
+        if (timed) timed->PauseTiming();
+        b.key(tui::KEY_HOME, false);
+        b.key(tui::KEY_PGDN, false);
+        if (timed) timed->ResumeTiming();
     }
-    report(state, b);
+    b.key(tui::KEY_DOWN);
 }
-BENCHMARK(BM_KeyStepScrollingThePane)->Unit(benchmark::kMicrosecond);
+
+// The bytes per step, and for comparison (outside the timing) the bytes of the same steps
+// on a display that cannot scroll.
+void report(benchmark::State& state, const MainScreenBench& timed, MainScreenBench& compared) {
+    auto per_step = [](std::size_t bytes, std::size_t frames) {
+        return frames ? static_cast<double>(bytes) / static_cast<double>(frames) : 0.0;
+    };
+    state.counters["bytes_per_step"] = per_step(timed.bytes, timed.frames);
+    state.counters["without_scrolling"] = per_step(compared.plain_bytes, compared.frames);
+    state.counters["pane_rows"] = pane_rows(compared);
+}
+
+constexpr int COMPARED_STEPS = 200;
+
+void BM_KeyStepInsideThePane(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    MainScreenBench b(rows, false);
+    bool down = true;
+    for (auto _ : state)
+        step_inside(b, down);
+    MainScreenBench compared(rows, true);
+    down = true;
+    for (int i = 0; i < COMPARED_STEPS; ++i)
+        step_inside(compared, down);
+    report(state, b, compared);
+}
+BENCHMARK(BM_KeyStepInsideThePane)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyStepScrollingThePane(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    MainScreenBench b(rows, false);
+    b.key(tui::KEY_PGDN, false);
+    for (auto _ : state)
+        step_scrolling(b, &state);
+    MainScreenBench compared(rows, true);
+    compared.key(tui::KEY_PGDN, false);
+    for (int i = 0; i < COMPARED_STEPS; ++i)
+        step_scrolling(compared, nullptr);
+    report(state, b, compared);
+}
+BENCHMARK(BM_KeyStepScrollingThePane)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
