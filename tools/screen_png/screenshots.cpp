@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "screen_png.h"
+#include "shoplog/line_format.h"
+#include "shoplog/vehicle_line.h"
+#include "tui/events.h"
+#include "tui/menu_tables.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/console.h"
 #include "tui/platform/files.h"
@@ -29,20 +34,173 @@ namespace {
 struct Scenario {
     const char* file;
     std::function<void(platform::HeadlessTerminal&)> keys;
+    // Extra files the scenario needs in the scratch directory, beside the demo data.
+    std::function<void(const fs::path&)> prepare = {};
 };
 
-constexpr std::uint16_t KEY_F2 = 0x3C00;
-constexpr std::uint16_t KEY_F5 = 0x3F00;
-constexpr std::uint16_t KEY_ALT_F = 0x2100;
-constexpr std::uint16_t KEY_ALT_S = 0x1F00;
+// Alt with a letter: the scan code of the letter, no character.
+constexpr std::uint16_t alt(std::uint16_t scan) {
+    return static_cast<std::uint16_t>(scan << 8);
+}
+constexpr std::uint16_t KEY_ALT_F = alt(0x21);
+constexpr std::uint16_t KEY_ALT_S = alt(0x1F);
+constexpr std::uint16_t KEY_ALT_O = alt(0x18);
+constexpr std::uint16_t KEY_ALT_C = alt(0x2E);
+constexpr std::uint16_t KEY_ALT_V = alt(0x2F);
+
+void alt_key(platform::HeadlessTerminal& t, std::uint16_t code) {
+    t.key(code, platform::SHIFT_ALT);
+}
+
+// A few earlier closeouts of the demo shop, in the history file's own format, so that the
+// history search has something to find (the demo data has no history of its own).
+void write_demo_history(const fs::path& dir) {
+    struct Past {
+        const char* closed;  // MM/DD/YY
+        const char* station;
+        const char* vehicle;
+        const char* service;
+        const char* work_order;
+        const char* date_in;
+        const char* time_in;
+        const char* days;
+        const char* reason;
+        const char* completed;
+    };
+    static constexpr Past PAST[] = {
+        {"02/12/96", "NORTH", "7401122", "P", "4301", "02/12", "0700", "  1", "PRE-SERVICE",
+         "1130"},
+        {"02/12/96", "SOUTH", "8812034", "SM", "4298", "02/09", "0815", "  4", "PM SERVICE",
+         "1545"},
+        {"02/20/96", "EAST", "6620451", "RC", "4330", "02/20", "0640", "  1", "NO START", "0950"},
+        {"02/20/96", "NORTH", "7401122", "UR", "4325", "02/16", "1310", "  5", "AIR LEAK", "1420"},
+        {"02/20/96", "HARBOR", "9903310", "L", "4331", "02/20", "0705", "  1", "LUBE + FILTER",
+         "0815"},
+        {"03/01/96", "WEST", "2778691", "W", "4371", "02/28", "0930", "  3", "WIPER MOTOR", "1250"},
+        {"03/01/96", "NORTH", "7401122", "AC", "4368", "02/26", "1105", "  5", "MIRROR BROKEN",
+         "1610"},
+        {"03/08/96", "SOUTH", "3456789", "O", "4402", "03/08", "0620", "  1", "FIRE EXT CHECK",
+         "0700"},
+    };
+    std::string text;
+    std::string_view closed;
+    for (const Past& p : PAST) {
+        if (closed != p.closed) {
+            closed = p.closed;
+            text += "Completed on " + std::string(closed) + ":\r\n";
+        }
+        shoplog::VehicleLine line{};
+        shoplog::set_slot(line.station_id, p.station);
+        shoplog::set_slot(line.vehicle_number, p.vehicle);
+        shoplog::set_slot(line.service_code, p.service);
+        shoplog::set_slot(line.work_order_number, p.work_order);
+        shoplog::set_slot(line.work_order_date, p.date_in);
+        shoplog::set_slot(line.date_in_shop, p.date_in);
+        shoplog::set_slot(line.time_in_shop, p.time_in);
+        shoplog::set_slot(line.days_in_shop, p.days);
+        shoplog::set_slot(line.reason, p.reason);
+        text += shoplog::format_line(line) + " " + p.completed + "\r\n";
+    }
+    std::ofstream(dir / "DSLGDEL.DAT", std::ios::binary) << text;
+}
+
+// The entry form filled in up to the reason, as a clerk types a new arrival.
+void fill_entry_form(platform::HeadlessTerminal& t) {
+    t.key(tui::KEY_F2);
+    t.type("east");
+    t.key(tui::KEY_TAB);
+    t.type("rk");
+    t.key(tui::KEY_TAB);
+    t.type("6502889");
+    t.key(tui::KEY_TAB);
+    t.type("rc");
+    t.keys({tui::KEY_TAB, tui::KEY_TAB});
+    t.type("4431");
+    t.keys({tui::KEY_TAB, tui::KEY_F9, tui::KEY_TAB, tui::KEY_F9, tui::KEY_TAB, tui::KEY_F9,
+            tui::KEY_TAB, tui::KEY_TAB});
+    t.type("flat tire");
+}
 
 const std::vector<Scenario> SCENARIOS = {
     {"main-screen.png", [](platform::HeadlessTerminal&) {}},
-    {"file-menu.png", [](platform::HeadlessTerminal& t) { t.key(KEY_ALT_F, platform::SHIFT_ALT); }},
-    {"search-menu.png",
-     [](platform::HeadlessTerminal& t) { t.key(KEY_ALT_S, platform::SHIFT_ALT); }},
-    {"entry-form.png", [](platform::HeadlessTerminal& t) { t.key(KEY_F2); }},
-    {"daily-totals.png", [](platform::HeadlessTerminal& t) { t.key(KEY_F5); }},
+    {"file-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_F); }},
+    {"search-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_S); }},
+    {"entry-form.png", [](platform::HeadlessTerminal& t) { t.key(tui::KEY_F2); }},
+    {"entry-form-filled.png", fill_entry_form},
+    {"entry-form-ok.png",
+     [](platform::HeadlessTerminal& t) {
+         fill_entry_form(t);
+         t.key(tui::KEY_ENTER);
+     }},
+    {"entry-form-lookup.png",
+     [](platform::HeadlessTerminal& t) {
+         t.key(tui::KEY_F2);
+         t.keys({tui::KEY_TAB, tui::KEY_TAB});
+         t.type("6502889");
+         alt_key(t, KEY_ALT_V);
+     }},
+    {"complete-time.png",
+     [](platform::HeadlessTerminal& t) {
+         t.keys({tui::KEY_DOWN, tui::KEY_DELETE});
+     }},
+    {"sort-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_O); }},
+    {"adjust-days.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_F);
+         t.type("d");
+     }},
+    {"daily-totals.png", [](platform::HeadlessTerminal& t) { t.key(tui::KEY_F5); }},
+    {"print-dialog.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_F);
+         t.type("p");
+     }},
+    {"closeout-print.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_F);
+         t.type("c");
+     }},
+    {"closeout-employee.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_F);
+         t.type("cn");
+     }},
+    {"closeout-confirm.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_F);
+         t.type("cn");
+         t.key(tui::KEY_ESC);
+     }},
+    {"find-current.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_S);
+         t.type("f");
+         t.type("brakes");
+     }},
+    {"find-found.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_S);
+         t.type("f");
+         t.type("wipers\r");
+     }},
+    {"history-search.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_S);
+         t.type("p");
+     },
+     write_demo_history},
+    {"history-results.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_S);
+         t.type("pm7401122\r");
+     },
+     write_demo_history},
+    {"glms-lookup.png",
+     [](platform::HeadlessTerminal& t) {
+         alt_key(t, KEY_ALT_S);
+         t.type("g");
+     }},
+    {"config-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_C); }},
 };
 
 bool shoot(const Scenario& s, const fs::path& demo, const fs::path& out) {
@@ -51,6 +209,7 @@ bool shoot(const Scenario& s, const fs::path& demo, const fs::path& out) {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     fs::copy(demo, scratch, fs::copy_options::recursive);
+    if (s.prepare) s.prepare(scratch);
     // The header's "Last Saved" shows the data file's time: the evening before.
     std::tm saved = platform::make_local_time(1996, 3, 9, 17, 30);
     const utimbuf times{std::mktime(&saved), std::mktime(&saved)};
@@ -76,6 +235,13 @@ bool shoot(const Scenario& s, const fs::path& demo, const fs::path& out) {
         std::fprintf(stderr, "%s: the program ended before its picture\n%s", s.file,
                      console.output().c_str());
         return false;
+    }
+    // A command whose screen is not built yet shows a notice instead: no picture of that.
+    for (const std::string& row : term.screen_text()) {
+        if (row.find("is not available yet") != std::string::npos) {
+            std::fprintf(stderr, "%s: the screen shows a \"not available\" notice\n", s.file);
+            return false;
+        }
     }
     const auto cells = term.cells();
     const auto image = screen_png::render_screen(cells, term.rows(), term.cols());
