@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -21,6 +22,8 @@
 #include "print/dot_matrix_form.h"
 #include "print/laser_form.h"
 #include "search/history_match.h"
+#include "search/history_search.h"
+#include "search/result_paths.h"
 #include "shoplog/closeout.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
@@ -251,6 +254,44 @@ std::string search_report(const fs::path& dir, FaultControl& control) {
     return report + " | retry " + search(again);
 }
 
+// The clerk's Match Word search for TIRE through the search menu, then Esc.
+struct MenuScreen final : search::SearchScreen {
+    std::deque<int> keys{'M'};
+    void show_menu(const search::SearchMenuView&) override {}
+    int wait_command() override {
+        if (keys.empty()) return 27;
+        const int key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+    void beep(int) override {}
+    void show_title(std::string_view) override {}
+    void show_searching() override {}
+    std::optional<std::string> ask_word() override { return "TIRE"; }
+    std::optional<std::string> ask_date() override { return std::nullopt; }
+    std::optional<std::string> ask_start_date(const std::string&) override { return std::nullopt; }
+    void notice(std::array<std::string_view, 2>) override {}
+    void show_summary(std::string_view) override { ++summaries; }
+    void view_results(const std::filesystem::path&, bool) override { ++views; }
+    int summaries = 0, views = 0;
+};
+
+std::string search_menu_report(const fs::path& dir, FaultControl& control) {
+    const std::string history = read_file(dir / HISTORY);
+    platform::Files files(dir);
+    const search::ResultPaths paths = search::result_paths(dir.string(), dir);
+    auto run = [&] {
+        MenuScreen screen;
+        const int code = search::history_search_menu(screen, files, HISTORY, paths);
+        return "menu=" + std::to_string(code) + " summaries=" + std::to_string(screen.summaries) +
+               " views=" + std::to_string(screen.views);
+    };
+    std::string report = run();
+    report += " history=" + state(dir / HISTORY, history) + " strays=" + strays(dir, {HISTORY});
+    control.lift();
+    return report + " | retry " + run() + " strays=" + strays(dir, {HISTORY});
+}
+
 // --- the lookup file of GLMSXLAT ----------------------------------------------------------
 
 void put_exports(const fs::path& dir) {
@@ -475,8 +516,9 @@ std::vector<Case> cases() {
         {"history search result file", DISK_FULL, put_large_history, search_report,
          "all_matches=0 write_failed=1 box=1 ends_with_summary=0 history=old | retry all_matches=1 "
          "write_failed=0 box=0 ends_with_summary=1"},
-        {"history search result file", READ_ONLY, put_large_history, search_report,
-         "not opened history=old | retry all_matches=1 write_failed=0 box=0 ends_with_summary=1"},
+        {"history search result file", READ_ONLY, put_large_history, search_menu_report,
+         "menu=1 summaries=0 views=0 history=old strays=none | retry menu=0 summaries=1 views=1 "
+         "strays=none"},
         {"GLMSXLAT lookup file",
          {Fault::disk_full_tmpfs, Fault::disk_full_rlimit, Fault::read_only_mount,
           Fault::read_only_nobody},
