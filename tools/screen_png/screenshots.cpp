@@ -47,6 +47,7 @@ constexpr std::uint16_t KEY_ALT_S = alt(0x1F);
 constexpr std::uint16_t KEY_ALT_O = alt(0x18);
 constexpr std::uint16_t KEY_ALT_C = alt(0x2E);
 constexpr std::uint16_t KEY_ALT_V = alt(0x2F);
+constexpr std::uint16_t KEY_ALT_U = alt(0x16);
 
 void alt_key(platform::HeadlessTerminal& t, std::uint16_t code) {
     t.key(code, platform::SHIFT_ALT);
@@ -121,6 +122,23 @@ void fill_entry_form(platform::HeadlessTerminal& t) {
     t.type("flat tire");
 }
 
+// The shop's settings typed into the Config menu's dialogs, as on a shop's first day: the
+// printer type, the form's header texts and the three tours.
+void configure_shop(platform::HeadlessTerminal& t) {
+    alt_key(t, KEY_ALT_C);
+    t.type("t\r");  // Printer Type: HP LaserJet
+    alt_key(t, KEY_ALT_C);
+    t.type("cSPRINGFIELD, IL 62704\r");
+    alt_key(t, KEY_ALT_C);
+    t.type("lKV GRG 12 - 400 N MAIN ST\r");
+    alt_key(t, KEY_ALT_C);
+    t.type("e0700");
+    t.key(tui::KEY_TAB);
+    t.type("1550");
+    t.key(tui::KEY_TAB);
+    t.type("2350\r");
+}
+
 const std::vector<Scenario> SCENARIOS = {
     {"main-screen.png", [](platform::HeadlessTerminal&) {}},
     {"file-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_F); }},
@@ -143,15 +161,25 @@ const std::vector<Scenario> SCENARIOS = {
      [](platform::HeadlessTerminal& t) {
          t.keys({tui::KEY_DOWN, tui::KEY_DELETE});
      }},
+    {"undo-question.png",
+     [](platform::HeadlessTerminal& t) {
+         t.key(tui::KEY_TAB);
+         alt_key(t, KEY_ALT_U);
+     }},
     {"sort-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_O); }},
     {"adjust-days.png",
      [](platform::HeadlessTerminal& t) {
          alt_key(t, KEY_ALT_F);
          t.type("d");
      }},
-    {"daily-totals.png", [](platform::HeadlessTerminal& t) { t.key(tui::KEY_F5); }},
+    {"daily-totals.png",
+     [](platform::HeadlessTerminal& t) {
+         configure_shop(t);
+         t.key(tui::KEY_F5);
+     }},
     {"print-dialog.png",
      [](platform::HeadlessTerminal& t) {
+         configure_shop(t);
          alt_key(t, KEY_ALT_F);
          t.type("p");
      }},
@@ -200,7 +228,11 @@ const std::vector<Scenario> SCENARIOS = {
          alt_key(t, KEY_ALT_S);
          t.type("g");
      }},
-    {"config-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_C); }},
+    {"config-menu.png",
+     [](platform::HeadlessTerminal& t) {
+         configure_shop(t);
+         alt_key(t, KEY_ALT_C);
+     }},
 };
 
 bool shoot(const Scenario& s, const fs::path& demo, const fs::path& out) {
