@@ -1,11 +1,12 @@
 // The crash-safety harness of DSLG: the real program in a pseudo-terminal on one scratch
 // directory, started again and again. Each run makes changes (a new line, a completed line)
 // and saves them with File Save, or runs the daily closeout, and is killed with SIGKILL at a
-// random moment of that save or closeout. After every kill the three files are parsed and
-// every line is looked for: a line known to be saved must be in exactly one of the in-shop
-// file, the completed file and the history file (a history block repeated after a kill
-// inside the closeout is counted, not a failure). After every start no temporary or pending
-// file of an earlier run may be left beside the data files.
+// random moment of that save or closeout. Right after every kill the three files must parse.
+// The two data files are two renames, so a kill between them leaves a pending pair that the
+// next start puts in place; the lines are therefore looked for at the next start's main
+// screen: a line known to be saved must be in exactly one of the in-shop file, the completed
+// file and the history file (a history block repeated after a kill inside the closeout is
+// counted, not a failure), and no temporary or pending file may be left.
 //
 // The runs are drawn from a seed (DSLG_KILL_SEED), their number from DSLG_KILL_RUNS, so
 // tools/dslg_kill_campaign.sh runs the long campaign with the same code. The moments of the
@@ -146,7 +147,7 @@ unsigned from_environment(const char* name, unsigned fallback) {
 
 struct HarnessOptions {
     std::uint32_t seed = 1;
-    int runs = 200;
+    int runs = 300;
     std::chrono::seconds time_limit{75};
     unsigned write_delay_us = 150;
     int longest_wait_ms = 50;  // kills land 0 .. this after the command's last key
@@ -163,6 +164,7 @@ struct HarnessCounts {
     int duplicated_lines = 0;
     int unparsable_files = 0;
     int temporaries_after_kill = 0;
+    int pending_files_after_kill = 0;  // a pending pair the next start put in place or dropped
     int temporaries_after_start = 0;
     int failed_starts = 0;
     std::vector<std::string> failures;
@@ -193,6 +195,12 @@ class KillHarness {
             one_run(run);
             if (counts_.failures.size() > 5) break;
         }
+        // The last kill's files as one more start finds them.
+        PtyTerminal term(terminal_options());
+        if (start(term, options_.runs)) {
+            term.signal(SIGKILL);
+            term.wait_exit(5s);
+        }
         return counts_;
     }
 
@@ -202,32 +210,47 @@ class KillHarness {
                                    std::to_string(options_.seed) + "): " + what);
     }
 
-    void one_run(int run) {
+    PtyTerminal::Options terminal_options() const {
         PtyTerminal::Options term_options;
         term_options.environment = {"DSLG_TEST_WRITE_DELAY_US=" +
                                     std::to_string(options_.write_delay_us)};
-        PtyTerminal term(term_options);
+        return term_options;
+    }
+
+    // Starts DSLG on the directory; at its main screen the start has put an interrupted save
+    // in place and removed what killed runs left, so the lines are counted there.
+    bool start(PtyTerminal& term, int run) {
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
         const bool started = term.start(DSLG_BINARY);
         std::filesystem::current_path(here);
+        // A key cuts the start-up animation short. Down moves to the second line without a
+        // tone (keys typed during a tone are dropped): the runs keep two lines in the shop.
+        term.send("\x1b[B");
         if (!started || !term.wait_for_text(MAIN_SCREEN, 10s)) {
             ++counts_.failed_starts;
             fail(run, "no main screen:\n" + term.screen_text());
             term.signal(SIGKILL);
             term.wait_exit(5s);
-            return;
+            return false;
         }
         if (const auto stray = stray_files(dir_); !stray.empty()) {
             counts_.temporaries_after_start += static_cast<int>(stray.size());
             fail(run, "left after the start: " + stray.front());
         }
+        check_lines(run);
+        return true;
+    }
+
+    void one_run(int run) {
+        PtyTerminal term(terminal_options());
+        if (!start(term, run)) return;
 
         const Census before = take_census(dir_);
         std::uniform_int_distribution<int> percent(0, 99);
         const bool closeout = percent(random_) < 30;
-        std::vector<std::string> entered;
-        bool command_sent = closeout ? start_closeout(term) : start_save(term, before, entered);
+        entered_.clear();
+        bool command_sent = closeout ? start_closeout(term) : start_save(term, before, entered_);
         if (!command_sent) {
             fail(run, "the command's screens did not come:\n" + term.screen_text());
         }
@@ -248,7 +271,7 @@ class KillHarness {
         term.signal(SIGKILL);
         term.wait_exit(5s);
         ++counts_.kills;
-        check_after_kill(run, entered);
+        check_after_kill(run);
     }
 
     // F2, a new line with a station id never used before, Yes to "Is Information OK?"; Del and
@@ -266,7 +289,7 @@ class KillHarness {
             entered.push_back(key);
             ++counts_.lines_entered;
         }
-        if (before.in_shop_count > 0 && percent(random_) < 60) {
+        if (before.in_shop_count > 2 && percent(random_) < 60) {
             term.send("\x1b[3~");  // Del: the completion time is offered
             term.send("\r");
         }
@@ -292,14 +315,27 @@ class KillHarness {
         return true;
     }
 
-    void check_after_kill(int run, const std::vector<std::string>& entered) {
+    // Right after a kill every file parses; temporaries and a pending pair may be left for
+    // the next start.
+    void check_after_kill(int run) {
+        for (const std::string& problem : take_census(dir_).problems) {
+            ++counts_.unparsable_files;
+            fail(run, problem);
+        }
+        for (const std::string& name : stray_files(dir_))
+            (name.ends_with(".SAV") ? counts_.pending_files_after_kill
+                                    : counts_.temporaries_after_kill)++;
+    }
+
+    // Every saved line exactly once in the data files or the history (repeated there after
+    // a kill inside the closeout); a line the last run entered counts as saved once found.
+    void check_lines(int run) {
         const Census census = take_census(dir_);
         for (const std::string& problem : census.problems) {
             ++counts_.unparsable_files;
             fail(run, problem);
         }
-        // A line of this run counts as saved once a kill finds it on disk.
-        for (const std::string& key : entered) {
+        for (const std::string& key : entered_) {
             if (census.in_data_files(key) + census.in_history(key) > 0) saved_.insert(key);
         }
         for (const std::string& key : saved_) {
@@ -317,7 +353,6 @@ class KillHarness {
                 repeated_[key] = history;
             }
         }
-        counts_.temporaries_after_kill += static_cast<int>(stray_files(dir_).size());
     }
 
     HarnessOptions options_;
@@ -325,6 +360,7 @@ class KillHarness {
     ScratchDirectory dir_;
     std::set<std::string> saved_;
     std::map<std::string, int> repeated_;
+    std::vector<std::string> entered_;  // by the run just killed
     int next_key_ = 0;
     HarnessCounts counts_;
 };
@@ -333,16 +369,18 @@ void print_counts(const HarnessOptions& options, const HarnessCounts& c) {
     std::printf(
         "seed %u: %d kills (%d in File Save, %d in the closeout, %d after it), %d lines "
         "entered, %d repeated history lines, %d lost, %d duplicated, %d unparsable, %d "
-        "temporaries left by kills, %d left after a start, %d failed starts\n",
+        "temporaries and %d pending files left by kills, %d left after a start, %d failed "
+        "starts\n",
         options.seed, c.kills, c.kills_in_save, c.kills_in_closeout, c.kills_after_finish,
         c.lines_entered, c.repeated_history_lines, c.lost_lines, c.duplicated_lines,
-        c.unparsable_files, c.temporaries_after_kill, c.temporaries_after_start, c.failed_starts);
+        c.unparsable_files, c.temporaries_after_kill, c.pending_files_after_kill,
+        c.temporaries_after_start, c.failed_starts);
 }
 
 TEST(DslgKill, NoSavedLineIsLostOrDuplicatedByAKillInASaveOrTheCloseout) {
     HarnessOptions options;
     options.seed = from_environment("DSLG_KILL_SEED", 11);
-    options.runs = static_cast<int>(from_environment("DSLG_KILL_RUNS", 200));
+    options.runs = static_cast<int>(from_environment("DSLG_KILL_RUNS", 300));
     options.time_limit = std::chrono::seconds(from_environment("DSLG_KILL_SECONDS", 75));
     const HarnessCounts counts = KillHarness(options).run();
     print_counts(options, counts);
