@@ -122,6 +122,8 @@ std::string SystemTerminal::leave_string() const {
     s += abilities_.keypad_off;
     s += abilities_.cursor_default_shape;
     s += "\x1b[0m";
+    // A frame cut short (by a signal) may have left a scroll region set.
+    if (abilities_.style.scroll_region) s += "\x1b[r";
     s += abilities_.autowrap_on;
     if (abilities_.leave_alternate_screen.empty()) s += "\x1b[H\x1b[2J";  // no second screen
     s += abilities_.leave_alternate_screen;
@@ -164,7 +166,7 @@ bool SystemTerminal::open() {
     keyboard_.clear();
     mouse_reports_.clear();
     flags_ = 0;
-    hold_keys_ = false;
+    hold_input_ = false;
     input_closed_ = output_failed_ = false;
 
     if (::tcsetattr(in_, TCSADRAIN, &raw_) != 0) {
@@ -375,7 +377,7 @@ bool SystemTerminal::anything_queued() const {
 
 bool SystemTerminal::key_waiting() {
     pump(std::chrono::milliseconds(0));
-    return !hold_keys_ && !keyboard_.empty() && keyboard_.front().is_key;
+    return !hold_input_ && !keyboard_.empty() && keyboard_.front().is_key;
 }
 
 std::uint16_t SystemTerminal::read_key() {
@@ -386,25 +388,27 @@ std::uint16_t SystemTerminal::read_key() {
     return item.code;
 }
 
-// A shift change at the front of the keyboard queue is taken by this call, and the keys
-// behind it wait until the next call: the program sees the shift state alone first.
+// A shift change at the front of the keyboard queue is taken by this call, and keys and
+// pointer reports wait until the next call: the program sees the shift state alone first.
+// F10 for Alt is two changes read in one go; a pointer report read with either would let
+// the program take that poll for the pointer and miss the Alt press or its release.
 std::uint8_t SystemTerminal::shift_flags() {
     pump(std::chrono::milliseconds(0));
     poll_console_shift_state();
     if (!keyboard_.empty() && !keyboard_.front().is_key) {
         flags_ = keyboard_.front().flags;
         keyboard_.pop_front();
-        hold_keys_ = true;
+        hold_input_ = true;
         return flags_;
     }
-    hold_keys_ = false;
+    hold_input_ = false;
     if (!keyboard_.empty()) return keyboard_.front().flags;
     return flags_;
 }
 
 MouseState SystemTerminal::mouse_state() {
     pump(std::chrono::milliseconds(0));
-    if (!mouse_reports_.empty()) {
+    if (!hold_input_ && !mouse_reports_.empty()) {
         mouse_ = mouse_reports_.front();
         mouse_reports_.pop_front();
     }

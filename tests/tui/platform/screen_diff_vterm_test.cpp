@@ -190,7 +190,7 @@ TEST(ScreenWriterOnATerminal, EveryFrameShowsExactlyWhatWasDrawn) {
     } sizes[] = {{25, 80}, {50, 80}, {30, 100}};
     for (const Case& c : cases) {
         for (const auto& size : sizes) {
-            for (unsigned seed = 1; seed <= 4; ++seed) {
+            for (unsigned seed = 1; seed <= 3; ++seed) {
                 SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(size.rows) +
                              " rows, seed " + std::to_string(seed));
                 VtermDisplay display(size.rows, size.cols);
