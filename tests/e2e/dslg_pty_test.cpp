@@ -121,8 +121,9 @@ TEST(DslgInTerminal, ExitWithUnsavedChangesAnsweredNoLeavesTheFiles) {
 TEST(DslgInTerminal, F10OpensTheMenuBarAndTheMouseWorksTheScrollBar) {
     DslgInTerminal dslg;
     ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
-    // A terminal that cannot report Alt alone gives F10 for it: the bar opens on File.
-    dslg.term.send("\x1b[21~");
+    // A terminal that cannot report Alt alone gives F10 for it: the bar opens on File. The
+    // pointer moved just before, and its report comes in the same read.
+    dslg.term.send("\x1b[<35;40;12M\x1b[21~");
     dslg.term.send("\r");
     ASSERT_TRUE(dslg.term.wait_for_text("ReOpen")) << dslg.term.screen_text();
     dslg.term.send("\x1b");  // Esc closes the pull-down

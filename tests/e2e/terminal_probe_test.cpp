@@ -87,6 +87,34 @@ TEST(TerminalProbe, DrawsGlyphsAndColours) {
     EXPECT_FALSE(f.term.cell(14, 45).blink);
 }
 
+// The probe's log lines (rows 19 to 24) after the last one that starts with `after`; all
+// of them when `after` is empty, none when it has scrolled away.
+std::vector<std::string> log_since(const PtyTerminal& term, const std::string& after) {
+    std::vector<std::string> lines;
+    bool found = after.empty();
+    for (int row = 19; row <= 24; ++row) {
+        const std::string text = term.row_text(row);
+        const std::size_t start = text.find_first_not_of(' ');
+        const std::string line = start == std::string::npos ? "" : text.substr(start);
+        if (!after.empty() && line.starts_with(after)) {
+            lines.clear();
+            found = true;
+        } else if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    if (!found) lines.clear();
+    return lines;
+}
+
+// The wanted lines are in the log in this order, maybe with others between them.
+bool in_order(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
+    std::size_t at = 0;
+    for (const std::string& line : log)
+        if (at < wanted.size() && line == wanted[at]) ++at;
+    return at == wanted.size();
+}
+
 TEST(TerminalProbe, DecodesKeysShiftsAndMouse) {
     ProbeFixture f;
     ASSERT_TRUE(f.started);
@@ -102,15 +130,28 @@ TEST(TerminalProbe, DecodesKeysShiftsAndMouse) {
         {"lone Esc", "\x1b", {"key 011B flags 00"}},
         {"Alt+x", "\x1bx", {"key 2D00 flags 08"}},
         {"F10 stands for Alt", "\x1b[21~", {"shift 08", "shift 00"}},
+        // Read in one go: the pointer report waits while each shift change is seen alone.
+        {"F10 right behind a pointer report",
+         "\x1b[<35;40;12M\x1b[21~",
+         {"shift 08", "shift 00", "mouse 40 12 0"}},
         {"mouse press", "\x1b[<0;10;5M", {"mouse 10 5 1"}},
         {"mouse release", "\x1b[<0;10;5m", {"mouse 10 5 0"}},
     };
+    // After each case the pointer moves to a column of its own, so that no wait is answered
+    // by a line an earlier case left on the screen.
+    std::string marker;
+    int marker_col = 10;
     for (const auto& c : cases) {
         f.term.send(c.bytes);
-        for (const std::string& line : c.shown)
-            EXPECT_TRUE(f.term.wait_for_text(line, 2s)) << c.name << "\n" << f.term.screen_text();
-        f.term.send("\x1b[<2;1;1M\x1b[<2;1;1m");  // a marker between cases
-        ASSERT_TRUE(f.term.wait_for_text("mouse 1 1 0", 2s));
+        EXPECT_TRUE(
+            f.term.wait_until([&] { return in_order(log_since(f.term, marker), c.shown); }, 2s))
+            << c.name << "\n"
+            << f.term.screen_text();
+        ++marker_col;
+        const std::string col = std::to_string(marker_col);
+        f.term.send("\x1b[<35;" + col + ";1M");
+        marker = "mouse " + col + " 1 ";
+        ASSERT_TRUE(f.term.wait_for_text(marker, 2s)) << c.name;
     }
 }
 

@@ -45,7 +45,7 @@ struct MouseState {
 };
 
 class Terminal {
-public:
+  public:
     virtual ~Terminal() = default;
 
     // --- display -------------------------------------------------------------------------
@@ -74,7 +74,8 @@ public:
     // Input is a sequence of key presses and shift-state changes. A shift-state change is
     // seen by one call of shift_flags() before any key that follows it is reported by
     // key_waiting(), so a Shift press followed by a letter gives the program a chance to
-    // see the Shift alone first.
+    // see the Shift alone first. Until the next call of shift_flags(), mouse_state() gives
+    // no new pointer report either, so a poll that sees a shift change sees only that.
     virtual bool key_waiting() = 0;
     // The next key code (scan code * 256 + character), removing it; 0 when none waits.
     virtual std::uint16_t read_key() = 0;

@@ -124,7 +124,8 @@ class SystemTerminal final : public Terminal {
     std::deque<MouseState> mouse_reports_;
     MouseState mouse_{};
     std::uint8_t flags_ = 0;
-    bool hold_keys_ = false;
+    // A shift change was just taken: keys and pointer reports wait for the next look.
+    bool hold_input_ = false;
     // Answers to the questions asked at open.
     bool answered_ = false;
     bool kitty_answered_ = false;

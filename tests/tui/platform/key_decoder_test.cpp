@@ -228,9 +228,12 @@ TEST(KeyDecoder, EscWaitsForTheRestOfASequence) {
 TEST(KeyDecoder, F10StandsForAltWhenNothingElseCan) {
     KeyDecoderOptions options;
     options.f10_as_alt = true;
-    check_cases({{"F10 alone", "\x1b[21~", {shift(A), shift(0)}},
-                 {"other keys unchanged", "\x1b[20~x", {key(0x4300), key(0x2D78)}}},
-                options);
+    check_cases(
+        {{"F10 alone", "\x1b[21~", {shift(A), shift(0)}},
+         // The Alt of an ESC prefix is the key's own: F10 after it is still Alt alone.
+         {"F10 right after Alt+x", "\x1bx\x1b[21~", {key_with(0x2D00, A), shift(A), shift(0)}},
+         {"other keys unchanged", "\x1b[20~x", {key(0x4300), key(0x2D78)}}},
+        options);
     check_cases({{"F10 is a key otherwise", "\x1b[21~", {key(0x4400)}}});
 }
 
