@@ -80,6 +80,14 @@ void push_event(Tui& ui, const Event& ev) {
     e.write_pos = next_slot(e.write_pos);
 }
 
+void unget_event(Tui& ui, const Event& ev) {
+    EventState& e = ui.events;
+    const int before_read = (e.read_pos + EVENT_QUEUE_SLOTS - 1) % EVENT_QUEUE_SLOTS;
+    if (before_read == e.write_pos) return;
+    e.read_pos = before_read;
+    e.event_queue[e.read_pos] = ev;
+}
+
 int poll_event(Tui& ui, Event& ev) {
     if (ui.hooks.check_end_request) ui.hooks.check_end_request(ui);
     EventState& e = ui.events;

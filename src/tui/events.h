@@ -113,6 +113,9 @@ struct EventState {
 
 // Appends a copy of the event to the queue.
 void push_event(Tui& ui, const Event& ev);
+// Puts a copy of the event in front of the queue, to be read next: an event taken too early
+// goes back where it was. Dropped, like push_event's, when the queue is full.
+void unget_event(Tui& ui, const Event& ev);
 // 1 with a copy of the next event in ev (it stays queued), 0 when none. Does the idle work.
 int poll_event(Tui& ui, Event& ev);
 // Waits for the next event, removes it, returns its type (0 is EV_QUIT). Never spins: with

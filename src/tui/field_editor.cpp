@@ -89,19 +89,21 @@ void Field::preselect() {
     for (;;) {
         const int type = wait_event(ui_, ev);
         if (type == EV_KEY) {
+            // Back in front of the queue, ahead of anything the poll queued meanwhile (the
+            // cancel that Ctrl+C leaves behind its Esc): the erase first, then the key.
             if (printable(ev.ev_code & 0xFF) || ev.ev_code == KEY_DELETE) {
                 Event erase = ev;
                 erase.ev_code = KEY_DELETE;
                 erase.ev_shift = static_cast<std::uint16_t>(ev.ev_shift | platform::SHIFT_RIGHT);
-                push_event(ui_, erase);
-                if (ev.ev_code != KEY_DELETE) push_event(ui_, ev);
+                if (ev.ev_code != KEY_DELETE) unget_event(ui_, ev);
+                unget_event(ui_, erase);
             } else {
-                push_event(ui_, ev);
+                unget_event(ui_, ev);
             }
             break;
         }
         if (type == EV_MOUSE && ev.ev_buttons != 0) {
-            push_event(ui_, ev);
+            unget_event(ui_, ev);
             break;
         }
     }

@@ -217,8 +217,8 @@ TEST_F(LineDialogsTest, CtrlCLeavesNestedDialogsWithNothingChanged) {
         EXPECT_TRUE(w.log.data_saved) << c.what;
         EXPECT_EQ(w.dir.listing(), before) << c.what;
         EXPECT_EQ(tui::saved_region_depth(w.f.ui), 0u) << c.what;
-        // The cancel is still queued for the main loop (see the disabled test below for
-        // the Esc the completion time's preselected field leaves in front of it).
+        // The cancel is still queued for the main loop (the test below: nothing in front of
+        // it once a preselected field has put its key back).
         const std::vector<std::uint16_t> left = queued_keys(w.f.ui);
         EXPECT_NE(std::find(left.begin(), left.end(), tui::KEY_CANCEL_ALL), left.end()) << c.what;
         for (std::uint16_t code : left)
@@ -226,9 +226,9 @@ TEST_F(LineDialogsTest, CtrlCLeavesNestedDialogsWithNothingChanged) {
     }
 }
 
-// Known fault of the field editor's preselection: it puts the Esc that Ctrl+C became back at
-// the end of the queue, behind the cancel, so the main loop gets two keys and beeps twice.
-TEST_F(LineDialogsTest, DISABLED_CtrlCInTheCompletionTimeLeavesOnlyTheCancel) {
+// The field editor's preselection puts the Esc that Ctrl+C became back in front of the queue,
+// ahead of the cancel, so the main loop gets only the cancel and beeps once.
+TEST_F(LineDialogsTest, CtrlCInTheCompletionTimeLeavesOnlyTheCancel) {
     append_line(log.in_shop_lines, {.station_id = "EAST"});
     show_panes();
     f.term.key(tui::KEY_CTRL_C);
