@@ -5,7 +5,10 @@
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/print_commands.h"
+#include "app/search_commands.h"
 #include "app/shop_commands.h"
+#include "config/settings_dialogs.h"
 #include "tui/help_texts.h"
 #include "tui/menu_tables.h"
 #include "tui/message_box.h"
@@ -59,52 +62,45 @@ bool search_menu(Program& program, const tui::Event& ev) {
 }
 
 bool config_menu(Program& program, const tui::Event& ev) {
-    start_command(program, " Configure: Select `Save to keep ", tui::CONFIG_MENU_HELP);
-    return pull_down(program, ev, tui::config_menu_items(), nullptr);
+    config::ConfigScreens screens{*program.ui, program.config, program.files};
+    return config::config_menu(screens, ev.ev_row + 1, ev.ev_col - 1) != 0;
 }
 
-void not_available(Program& program, std::string_view what) {
-    show_not_available(program, what);
+template <void (*dialog)(config::ConfigScreens&)>
+void config_dialog(Program& program, const tui::Event&) {
+    config::ConfigScreens screens{*program.ui, program.config, program.files};
+    dialog(screens);
 }
+
+// The port and printer type lists post the id of the item chosen, as every choice list
+// does; those numbers are no commands.
+constexpr std::uint16_t LAST_CHOICE_ID = 8;
 
 constexpr CommandEntry COMMANDS[] = {
     {tui::CMD_REOPEN, Needs::nothing, [](Program& p, const tui::Event&) { reopen_files(p); }},
     {tui::CMD_SAVE, Needs::any_lines, [](Program& p, const tui::Event&) { save_data_files(p); }},
     {tui::CMD_ADJUST_DAYS, Needs::in_shop_lines, run_adjust_days},
-    {tui::CMD_PRINT, Needs::any_lines,
-     [](Program& p, const tui::Event&) { not_available(p, "Printing"); }},
-    {tui::CMD_SHOW_TOTALS, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Show Totals"); }},
+    {tui::CMD_PRINT, Needs::any_lines, run_print},
+    {tui::CMD_SHOW_TOTALS, Needs::nothing, run_show_totals},
     {tui::CMD_DAILY_CLOSE, Needs::in_shop_lines, run_daily_close},
     {tui::CMD_EXIT, Needs::nothing, [](Program& p, const tui::Event&) { exit_command(p); }},
     {tui::CMD_UNDO_DELETION, Needs::completed_lines, run_undo_deletion},
     {tui::CMD_ADD_VEHICLE, Needs::nothing, run_add_vehicle},
     {tui::CMD_EDIT_LINE, Needs::active_pane_lines, run_edit_line},
     {tui::CMD_DELETE_LINE, Needs::in_shop_lines, run_delete_line},
-    {tui::CMD_FIND_CURRENT, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Find in Current DSLG"); }},
-    {tui::CMD_SEARCH_PAST, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Search Past DSLG"); }},
-    {tui::CMD_SEARCH_GLMS, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Search GLMS Data"); }},
+    {tui::CMD_FIND_CURRENT, Needs::nothing, run_find_current},
+    {tui::CMD_SEARCH_PAST, Needs::nothing, run_search_past},
+    {tui::CMD_SEARCH_GLMS, Needs::nothing, run_vehicle_lookup},
     {tui::CMD_ORDER_MENU, Needs::in_shop_lines, run_sort_menu},
     {tui::CMD_SORT_BY_DAYS, Needs::in_shop_lines, run_sort_by_days},
-    {tui::CMD_PRINTER_PORT, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Printer Port"); }},
-    {tui::CMD_PRINTER_TYPE, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Printer Type"); }},
-    {tui::CMD_PAPER_FEED, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Paper Feed"); }},
-    {tui::CMD_FORM_MARGINS, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Form Margins"); }},
-    {tui::CMD_CITY_STATE_ZIP, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "City, State, Zip"); }},
-    {tui::CMD_GRG_LOCATION, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "GRG Location"); }},
-    {tui::CMD_TOUR_END_TIMES, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Tour End times"); }},
-    {tui::CMD_SAVE_CONFIG, Needs::nothing,
-     [](Program& p, const tui::Event&) { not_available(p, "Save configuration"); }},
+    {tui::CMD_PRINTER_PORT, Needs::nothing, config_dialog<config::choose_port>},
+    {tui::CMD_PRINTER_TYPE, Needs::nothing, config_dialog<config::choose_printer_type>},
+    {tui::CMD_PAPER_FEED, Needs::nothing, config_dialog<config::ask_paper_prompt>},
+    {tui::CMD_FORM_MARGINS, Needs::nothing, config_dialog<config::edit_margins>},
+    {tui::CMD_CITY_STATE_ZIP, Needs::nothing, config_dialog<config::edit_city>},
+    {tui::CMD_GRG_LOCATION, Needs::nothing, config_dialog<config::edit_location>},
+    {tui::CMD_TOUR_END_TIMES, Needs::nothing, config_dialog<config::edit_tour_end_times>},
+    {tui::CMD_SAVE_CONFIG, Needs::nothing, config_dialog<config::save_configuration_command>},
 };
 
 const CommandEntry* find_command(std::uint16_t number) {
@@ -140,12 +136,8 @@ bool lines_present(Program& program, Needs needs) {
 
 }  // namespace
 
-void show_not_available(Program& program, std::string_view what) {
-    tui::notice_box(*program.ui, {"^" + std::string(what) + " is not available yet.",
-                                  "^Press any key to continue..."});
-}
-
 void run_command(Program& program, const tui::Event& ev) {
+    if (ev.ev_code >= 1 && ev.ev_code <= LAST_CHOICE_ID) return;
     bool chosen = false;
     switch (ev.ev_code) {
         case tui::CMD_FILE_MENU:

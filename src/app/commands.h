@@ -3,7 +3,6 @@
 // command numbers, each with the lines it needs and the operation that carries it out.
 
 #include <cstdint>
-#include <string_view>
 
 #include "app/program.h"
 #include "tui/events.h"
@@ -14,8 +13,5 @@ namespace app {
 // screen help back. A pull-down whose item was chosen returns at once: the chosen command
 // is already queued and redraws when it has run.
 void run_command(Program& program, const tui::Event& ev);
-
-// A plain notice for a command whose part of the program is not there yet.
-void show_not_available(Program& program, std::string_view what);
 
 }  // namespace app

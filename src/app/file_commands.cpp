@@ -3,6 +3,7 @@
 #include "app/main_screen.h"
 #include "app/screen_file_reporter.h"
 #include "shoplog/data_files.h"
+#include "shoplog/recovery_files.h"
 #include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
@@ -15,10 +16,14 @@ bool save(Program& program) {
     return shoplog::save_files(program.shop_log, program.config, program.files, reporter);
 }
 
-void post_quit(tui::Tui& ui) {
+tui::Event quit_event() {
     tui::Event quit;
     quit.ev_type = tui::EV_QUIT;
-    tui::push_event(ui, quit);
+    return quit;
+}
+
+void post_quit(tui::Tui& ui) {
+    tui::push_event(ui, quit_event());
 }
 
 }  // namespace
@@ -62,6 +67,12 @@ void exit_command(Program& program) {
         return;
     }
     post_quit(ui);
+}
+
+void end_program_now(Program& program, int exit_status) {
+    shoplog::keep_unsaved_lists(program.shop_log, program.files);
+    program.main_screen.exit_status = exit_status;
+    tui::unget_event(*program.ui, quit_event());
 }
 
 }  // namespace app

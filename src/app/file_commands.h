@@ -18,4 +18,8 @@ void save_data_files(Program& program);
 // so the clerk sees the error and nothing typed is lost without a second question.
 void exit_command(Program& program);
 
+// Ends the main loop with that exit status before anything else queued: the quit event goes
+// in front of the queue. Unsaved lists are kept in the recovery files first.
+void end_program_now(Program& program, int exit_status);
+
 }  // namespace app

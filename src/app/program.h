@@ -4,10 +4,13 @@
 // scripted console, a fixed clock, a scratch directory and a headless terminal.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "config/config_record.h"
+#include "print/print_job.h"
+#include "search/form_search.h"
 #include "shoplog/shop_log.h"
 #include "tui/list_window.h"
 #include "tui/platform/clock.h"
@@ -15,6 +18,7 @@
 #include "tui/platform/files.h"
 #include "tui/platform/terminal.h"
 #include "tui/tui.h"
+#include "vehicle/vehicle_lookup.h"
 
 namespace app {
 
@@ -57,6 +61,15 @@ struct Program {
     // The toolkit on the terminal; made at start-up when there is a terminal.
     std::optional<tui::Tui> ui;
     MainScreenState main_screen;
+
+    // Where the printer ports' default devices are looked for (tests use a scratch folder).
+    std::filesystem::path device_root = "/dev";
+    print::PrintJob print_job;
+    // The print job's view of the program, made with its first use (print_commands.h). It
+    // lives as long as the toolkit: a running job is fed from the toolkit's idle work.
+    std::optional<print::PrintContext> print_context;
+    search::FormSearchState form_search;
+    vehicle::LookupState lookup;
 };
 
 }  // namespace app

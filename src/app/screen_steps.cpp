@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/commands.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/search_commands.h"
 #include "tui/help_texts.h"
 #include "tui/tui.h"
+#include "vehicle/vehicle_lookup.h"
 
 namespace app {
 namespace {
@@ -102,21 +103,16 @@ int run_interactive(Program& program) {
 
 StandaloneResult run_history_search_alone(Program& program) {
     if (!set_up_screen(program)) return StandaloneResult::screen_unavailable;
-    show_not_available(program, "Search Past DSLG");
+    const int result = history_search(program);
     tui::restore_video_mode(*program.ui);
-    return StandaloneResult::finished;
+    return result == 1 ? StandaloneResult::history_file_missing : StandaloneResult::finished;
 }
 
 StandaloneResult run_vehicle_lookup_alone(Program& program) {
     if (!set_up_screen(program)) return StandaloneResult::screen_unavailable;
     tui::Tui& ui = *program.ui;
-    // The lookup screen's top band is invisible: black on black.
-    tui::set_text_colour(ui, tui::BLACK);
-    tui::set_background_colour(ui, tui::BLACK);
-    ui.screen.colours.band_fg = tui::BLACK;
-    ui.screen.colours.band_bg = tui::BLACK;
-    tui::clear_screen(ui);
-    show_not_available(program, "The GLMS vehicle lookup");
+    vehicle::prepare_standalone_lookup_screen(ui);
+    lookup_vehicle(program, "");
     tui::restore_video_mode(ui);
     return StandaloneResult::finished;
 }

@@ -1,8 +1,9 @@
 #include "app/shop_commands.h"
 
-#include "app/commands.h"
 #include "app/main_loop.h"
+#include "app/print_commands.h"
 #include "app/screen_file_reporter.h"
+#include "app/search_commands.h"
 #include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
@@ -23,8 +24,8 @@ struct ShopCommand {
                   program.main_screen.completed_window,
                   program.main_screen.active_list,
                   reporter,
-                  [&program](std::string_view) {
-                      show_not_available(program, "The GLMS vehicle lookup");
+                  [&program](std::string_view vehicle_number) {
+                      lookup_vehicle(program, vehicle_number);
                   }} {}
 
     ScreenFileReporter reporter;
@@ -94,18 +95,7 @@ void run_adjust_days(Program& program, const tui::Event&) {
 }
 
 void run_daily_close(Program& program, const tui::Event&) {
-    tui::Tui& ui = *program.ui;
-    if (!ui.hooks.print_active) {
-        tui::show_title(ui, " Print KV DSLG before closing out? ");
-        ui.events.help_context = tui::CLOSEOUT_PRINT_HELP;
-        const int answer =
-            tui::message_box(ui, -1, -1, {"Print Form before closeout?"}, tui::YES_NO_BUTTONS);
-        if (answer == 'Y') {
-            show_not_available(program, "Printing");
-        } else if (answer != 'N') {
-            return;
-        }
-    }
+    if (!print_before_closeout(program)) return;
     ShopCommand command(program);
     if (shoplog::daily_closeout(command.screens) == 1 && program.main_screen.lower_active()) {
         switch_pane(program);

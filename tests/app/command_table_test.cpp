@@ -1,12 +1,16 @@
 // Every command number reaches its handler through run_command: each is queued as a command
-// event and the screen shows what its handler opens. The parts of the program still to come
-// show a plain notice; pull-downs that are cancelled give the main screen back.
+// event and the screen shows what its handler opens; pull-downs that are cancelled give the
+// main screen back.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/closing_banner.h"
+#include "shoplog/closeout.h"
 #include "support/dslg_session.h"
 #include "tui/menu_tables.h"
 
@@ -36,8 +40,8 @@ TEST(CommandTable, EveryCommandReachesItsHandler) {
     for (const Case& c : {
              Case{tui::CMD_FILE_MENU, "Adjust Days..."},
              Case{tui::CMD_ADJUST_DAYS, "Recalculate"},
-             Case{tui::CMD_PRINT, "Printing is not available yet."},
-             Case{tui::CMD_SHOW_TOTALS, "Show Totals is not available yet."},
+             Case{tui::CMD_PRINT, "Printer type not selected!"},  // none in a new configuration
+             Case{tui::CMD_SHOW_TOTALS, "Begin Day"},
              Case{tui::CMD_DAILY_CLOSE, "Print Form before closeout?"},
              Case{tui::CMD_EDIT_MENU, "Delete line  DEL, KeyPad -"},
              Case{tui::CMD_UNDO_DELETION, " Undo a Deletion "},
@@ -45,19 +49,18 @@ TEST(CommandTable, EveryCommandReachesItsHandler) {
              Case{tui::CMD_EDIT_LINE, " Editing Existing Line "},
              Case{tui::CMD_DELETE_LINE, " Delete Line "},
              Case{tui::CMD_SEARCH_MENU, "Search Past DSLG"},
-             Case{tui::CMD_FIND_CURRENT, "Find in Current DSLG is not available yet."},
-             Case{tui::CMD_SEARCH_PAST, "Search Past DSLG is not available yet."},
-             Case{tui::CMD_SEARCH_GLMS, "Search GLMS Data is not available yet."},
+             Case{tui::CMD_FIND_CURRENT, "Search for: ["},
+             Case{tui::CMD_SEARCH_PAST, "The search data file cannot be found."},
+             Case{tui::CMD_SEARCH_GLMS, "Cannot open file \"VEH.DAT\""},
              Case{tui::CMD_ORDER_MENU, "By Station name"},
              Case{tui::CMD_CONFIG_MENU, "Tour End times"},
-             Case{tui::CMD_PRINTER_PORT, "Printer Port is not available yet."},
-             Case{tui::CMD_PRINTER_TYPE, "Printer Type is not available yet."},
-             Case{tui::CMD_PAPER_FEED, "Paper Feed is not available yet."},
-             Case{tui::CMD_FORM_MARGINS, "Form Margins is not available yet."},
-             Case{tui::CMD_CITY_STATE_ZIP, "City, State, Zip is not available yet."},
-             Case{tui::CMD_GRG_LOCATION, "GRG Location is not available yet."},
-             Case{tui::CMD_TOUR_END_TIMES, "Tour End times is not available yet."},
-             Case{tui::CMD_SAVE_CONFIG, "Save configuration is not available yet."},
+             Case{tui::CMD_PRINTER_PORT, " Current printer port is lpt1 "},
+             Case{tui::CMD_PRINTER_TYPE, " Current printer type is "},
+             Case{tui::CMD_PAPER_FEED, "paper for each page?"},
+             Case{tui::CMD_FORM_MARGINS, "Margins, 1/100 inch, 0 to 100"},
+             Case{tui::CMD_CITY_STATE_ZIP, "City, State, & ZIP code to appear on form DSLG:"},
+             Case{tui::CMD_GRG_LOCATION, "Enter Location information for form DSLG:"},
+             Case{tui::CMD_TOUR_END_TIMES, "Enter ENDING times:"},
          }) {
         DslgSession session;
         session.put_data_file("DSLG.DAT", in_shop_file({IN_SHOP}));
@@ -92,33 +95,78 @@ TEST(CommandTable, TheFileMenuOffersCancelPrintWhilePrinting) {
     }
 }
 
-TEST(StandaloneModes, EachShowsItsNoticeThenTheBanner) {
-    struct Case {
-        const char* argument;
-        const char* notice;
-    };
-    for (const Case& c : {Case{"/S", "Search Past DSLG is not available yet."},
-                          Case{"-v", "The GLMS vehicle lookup is not available yet."}}) {
-        {
-            DslgSession session;
-            ASSERT_EQ(session.start(c.argument), std::nullopt) << c.argument;
-            EXPECT_TRUE(screen_shows(session, c.notice)) << c.argument;
-        }
-        DslgSession session;
-        session.term.type("q");
-        EXPECT_EQ(session.start(c.argument), 0) << c.argument;
-        EXPECT_EQ(session.console.output(), closing_banner_text()) << c.argument;
-        EXPECT_TRUE(session.term.was_closed()) << c.argument;
-        EXPECT_EQ(session.dir.listing(), "") << c.argument;  // no data files read or made
-    }
+std::string demo_lookup_file() {
+    std::ifstream in(std::string(DSLG_SOURCE_DIR) + "/data/demo/VEH.DAT", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
-TEST(StandaloneModes, TheLookupScreenHasNoVisibleTopBand) {
+// The history file a closeout of DONE on 03/09/96 leaves.
+std::string history_of_done() {
+    shoplog::LineList completed;
+    completed.lines[0] = std::make_unique<shoplog::VehicleLine>(testing_support::make_line(DONE));
+    completed.count = 1;
+    return shoplog::history_block(completed, "03/09/96");
+}
+
+TEST(StandaloneModes, WithoutTheirFilesEachSaysSoAndEnds) {
+    {
+        DslgSession session;  // /S: the notice on the console after the display is given back
+        EXPECT_EQ(session.start("/S"), 0);
+        EXPECT_TRUE(session.term.was_closed());
+        EXPECT_EQ(session.console.output(), history_file_missing_text());
+        EXPECT_EQ(session.dir.listing(), "");
+    }
+    DslgSession session;  // -v: the lookup's message on the screen, then the banner
+    ASSERT_EQ(session.start("-v"), std::nullopt);
+    EXPECT_TRUE(screen_shows(session, "Cannot open file \"VEH.DAT\""));
+    session.term.key(tui::KEY_ESC);
+    DslgSession again;
+    again.term.key(tui::KEY_ESC);
+    EXPECT_EQ(again.start("-v"), 0);
+    EXPECT_EQ(again.console.output(), closing_banner_text());
+    EXPECT_TRUE(again.term.was_closed());
+    EXPECT_EQ(again.dir.listing(), "");  // no data files read or made
+}
+
+TEST(StandaloneModes, TheHistorySearchFindsAWordAndLeavesNoResultFiles) {
     DslgSession session;
+    session.dir.put("DSLGDEL.DAT", history_of_done());
+    session.term.type("mTOW\r");
+    ASSERT_EQ(session.start("/s"), std::nullopt);
+    EXPECT_TRUE(screen_shows(session, history_of_done().substr(24, 30)));
+
+    DslgSession left;  // Esc leaves the viewer, Esc the search screen
+    left.dir.put("DSLGDEL.DAT", history_of_done());
+    left.term.type("mTOW\r");
+    left.term.key(tui::KEY_ESC);
+    left.term.key(tui::KEY_ESC);
+    EXPECT_EQ(left.start("/s"), 0);
+    EXPECT_EQ(left.console.output(), closing_banner_text());
+    EXPECT_EQ(left.dir.listing(), "DSLGDEL.DAT");
+}
+
+TEST(StandaloneModes, TheLookupAsksForANumberAndShowsItsVehicle) {
+    DslgSession session;
+    session.dir.put("VEH.DAT", demo_lookup_file());
     ASSERT_EQ(session.start("/V"), std::nullopt);
+    EXPECT_TRUE(screen_shows(session, "< GLMS Lookup >"));
     EXPECT_EQ(session.program.ui->screen.colours.band_bg, 0);
     EXPECT_EQ(session.program.ui->screen.colours.band_fg, 0);
-    EXPECT_EQ(session.attr(1, 40), 0x00);
+    EXPECT_EQ(session.attr(1, 15), 0x00);  // the band beside the lookup's title
+
+    DslgSession found;
+    found.dir.put("VEH.DAT", demo_lookup_file());
+    found.term.type("1028653\r");
+    ASSERT_EQ(found.start("/V"), std::nullopt);
+    EXPECT_TRUE(screen_shows(found, "Vehicle Number:    1028653"));
+    found.term.type("n");
+    DslgSession ended;
+    ended.dir.put("VEH.DAT", demo_lookup_file());
+    ended.term.type("1028653\rn");
+    EXPECT_EQ(ended.start("/V"), 0);
+    EXPECT_EQ(ended.console.output(), closing_banner_text());
 }
 
 }  // namespace

@@ -329,8 +329,7 @@ TEST_F(BusyDay, F5ThroughTheOpenFileMenuShowsTheTotals) {
     ASSERT_EQ(session.start(), std::nullopt);
     bool shown = false;
     for (int r = 1; r <= 25; ++r)
-        shown =
-            shown || session.row(r).find("Show Totals is not available yet.") != std::string::npos;
+        shown = shown || session.row(r).find("Today's Totals") != std::string::npos;
     EXPECT_TRUE(shown);
     EXPECT_EQ(session.row(5).find("ReOpen"), std::string::npos);  // the pull-down is closed
 }

@@ -30,10 +30,12 @@ class StartupTest : public ::testing::Test {
   protected:
     int run(std::optional<std::string_view> argument = std::nullopt, std::u16string keys = {}) {
         console = platform::ScriptedConsole(std::move(keys));
-        // The full screen, left at once: Alt+X, and No if it asks to save.
+        // The full screen, left at once: Alt+X, and No if it asks to save; the vehicle lookup
+        // of /V, which finds no lookup file here, closes its message with Esc.
         term = std::make_unique<platform::HeadlessTerminal>(clock);
         term->key(tui::alt_letter_key('X'));
         term->type("n");
+        term->key(tui::KEY_ESC);
         program = std::make_unique<Program>(clock, console, files, term.get());
         return run_program(*program, argument);
     }
