@@ -228,6 +228,12 @@ const std::vector<Scenario> SCENARIOS = {
          alt_key(t, KEY_ALT_S);
          t.type("g");
      }},
+    {"printer-port.png",
+     [](platform::HeadlessTerminal& t) {
+         configure_shop(t);
+         alt_key(t, KEY_ALT_C);
+         t.type("p");
+     }},
     {"config-menu.png",
      [](platform::HeadlessTerminal& t) {
          configure_shop(t);
