@@ -1,6 +1,7 @@
 #include "tui/platform/screen_scroll.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -27,9 +28,14 @@ std::size_t row_hash(std::span<const Cell> row) {
         std::string_view(reinterpret_cast<const char*>(row.data()), row.size_bytes()));
 }
 
+// A row sent whole: a move and every cell.
+int whole_row_cost(const ShownRows& shown) {
+    return MOVE_COST + shown.cols;
+}
+
 // The bytes that bring the display's row `from` to the frame's row `to`, roughly.
 int row_cost(const ShownRows& shown, std::span<const Cell> frame, int to, int from) {
-    if (shown.stale[static_cast<std::size_t>(from - 1)]) return shown.cols;
+    if (shown.stale[static_cast<std::size_t>(from - 1)]) return whole_row_cost(shown);
     const auto want = row_of(frame, shown.cols, to);
     const auto have = row_of(shown.cells, shown.cols, from);
     if (same_cells(want, have)) return 0;
@@ -56,10 +62,9 @@ struct Candidate {
 };
 
 // The block that a scroll by `lines` (either way) saves most on, by the largest sum of
-// per-row gains. Rows are walked in the direction the content moves, so that both ways
-// are the same problem: row index i stands for row at(i), and the content of at(i + n)
-// arrives at at(i).
-// `cost_in_place[r]` is row r's cost without a scroll.
+// per-row gains against `cost_in_place[r]`, row r's cost without a scroll. Rows are walked
+// in the direction the content moves, so that both ways are the same problem: index i
+// stands for row at(i), and the content of at(i + n) arrives at at(i).
 Candidate best_block(const ShownRows& shown, std::span<const Cell> frame,
                      const std::vector<int>& cost_in_place, int lines) {
     const int rows = shown.rows;
@@ -74,7 +79,7 @@ Candidate best_block(const ShownRows& shown, std::span<const Cell> frame,
     for (int i = 1; i <= rows; ++i)
         scrolled_in[static_cast<std::size_t>(i)] = scrolled_in[static_cast<std::size_t>(i - 1)] +
                                                    in_place[static_cast<std::size_t>(i)] -
-                                                   shown.cols;
+                                                   whole_row_cost(shown);
     Candidate best;
     int moved_sum = 0;  // gains of the moved rows 1..e
     int lowest = 0;     // the lowest moved_sum before the block's first row

@@ -242,6 +242,24 @@ TEST(ScreenWriterScrolling, SeveralLinesAtOnceAndCellsThatDifferAfterTheMove) {
     EXPECT_EQ(f.next(), expected);
 }
 
+TEST(ScreenWriterScrolling, TwoPanesScrollTheirOwnWays) {
+    PaneFixture f({}, 0);  // the upper pane, rows 5 to 18
+    // The lower pane, rows 20 to 24: a line of one letter across the row on each.
+    auto lower_line = [](int line) { return std::string(PaneFixture::COLS, 'a' + line); };
+    for (int row = 20; row <= 24; ++row)
+        f.put(row, 1, lower_line(row - 20), 0x1F);
+    f.next();
+    f.show_lines(2, 0);
+    for (int row = 21; row <= 24; ++row)
+        f.put(row, 1, lower_line(row - 21), 0x1F);
+    f.put(20, 1, std::string(PaneFixture::COLS, ' '), 0x1F);
+    f.put(20, 1, "NEW", 0x1F);
+    // The block that saves more goes first; each row scrolled in is sent whole.
+    EXPECT_EQ(f.next(), "\x1b[20;24r\x1b[T\x1b[r\x1b[5;18r\x1b[S\x1b[r\x1b[18;1H\x1b[37;40m" +
+                            PaneFixture::whole_row(15, ':') + "\x1b[20;1H\x1b[97;44mNEW" +
+                            std::string(PaneFixture::COLS - 3, ' '));
+}
+
 TEST(ScreenWriterScrolling, UsedOnlyWhereItSendsFewerBytes) {
     // The same step on a display that cannot scroll sends every moved row again, from the
     // first cell that differs on row 5.
