@@ -1,8 +1,10 @@
 // The screen writer: bytes sent for one changed row and for a whole 80 x 25 repaint, and
-// the time to find a frame's differences on 80 x 50 (goal: under 50 us).
+// the time to find a frame's differences on 80 x 50 (goal: under 50 us), also where a
+// 36-row block scrolls by a line each frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,28 @@ void BM_UnchangedFrame80x50(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UnchangedFrame80x50)->Unit(benchmark::kMicrosecond);
+
+// Rows 5 to 40 of a busy 80 x 50 screen move up a line each frame and a new row comes in
+// at the bottom, as a held arrow key does to a long list pane.
+void BM_ScrollingBlock80x50(benchmark::State& state) {
+    platform::ScreenWriter writer(50, 80, {});
+    std::vector<Cell> frame = busy_frame(50, 80, 0);
+    std::string out;
+    writer.write_frame(frame, {}, out);
+    int line = 0;
+    for (auto _ : state) {
+        std::copy(frame.begin() + 5 * 80, frame.begin() + 40 * 80, frame.begin() + 4 * 80);
+        ++line;
+        for (int col = 0; col < 80; ++col)
+            frame[static_cast<std::size_t>(39 * 80 + col)] =
+                Cell{static_cast<std::uint8_t>('a' + (col * 7 + line) % 26), 0x17};
+        out.clear();
+        writer.write_frame(frame, {}, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes_sent"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_ScrollingBlock80x50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

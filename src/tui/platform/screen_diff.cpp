@@ -233,10 +233,16 @@ void ScreenWriter::write_frame(std::span<const Cell> frame, CursorState cursor, 
         draw(frame, cursor, {}, out);
         return;
     }
-    // The estimate chose the scrolls; the exact bytes decide whether they are sent.
+    // The estimate chose the scrolls; the exact bytes decide whether they are sent. Every
+    // differing cell costs a byte at least: fewer bytes than that are surely fewer.
+    const std::size_t least_without = differing_cells(d_.shown, frame);
     const Display before = d_;
     std::string scrolled;
     draw(frame, cursor, scrolls, scrolled);
+    if (scrolled.size() < least_without) {
+        out += scrolled;
+        return;
+    }
     Display after_scrolls = std::move(d_);
     d_ = before;
     std::string plain;

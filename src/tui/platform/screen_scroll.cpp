@@ -145,6 +145,21 @@ bool same_cells(std::span<const Cell> a, std::span<const Cell> b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
 }
 
+std::size_t differing_cells(const ShownRows& shown, std::span<const Cell> frame) {
+    std::size_t count = 0;
+    for (int r = 1; r <= shown.rows; ++r) {
+        const auto want = row_of(frame, shown.cols, r);
+        const auto have = row_of(shown.cells, shown.cols, r);
+        if (shown.stale[static_cast<std::size_t>(r - 1)]) {
+            count += want.size();
+        } else if (!same_cells(want, have)) {
+            for (std::size_t i = 0; i < want.size(); ++i)
+                count += want[i] == have[i] ? 0 : 1;
+        }
+    }
+    return count;
+}
+
 void apply_row_scroll(ShownRows& shown, RowScroll scroll) {
     const int n = std::abs(scroll.lines);
     if (n == 0 || scroll.top < 1 || scroll.bottom > shown.rows || scroll.bottom - scroll.top < n)

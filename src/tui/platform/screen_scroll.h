@@ -33,6 +33,10 @@ struct ShownRows {
 // Whether two runs of cells are the same, compared as bytes.
 bool same_cells(std::span<const Cell> a, std::span<const Cell> b);
 
+// How many cells of `frame` differ from what the display shows (stale rows: every cell).
+// Each of them takes at least a byte to send.
+std::size_t differing_cells(const ShownRows& shown, std::span<const Cell> frame);
+
 // Moves the rows of `shown` as the terminal does for the scroll; the rows scrolled in
 // become stale.
 void apply_row_scroll(ShownRows& shown, RowScroll scroll);
