@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/console.h"
+#include "tui/platform/end_request.h"
 #include "tui/platform/files.h"
 #include "tui/platform/terminal_system.h"
 #include "tui/platform/write_delay.h"
@@ -16,6 +17,9 @@
 int main(int argc, char** argv) {
     // Ctrl+C and Ctrl+Break do not end the program; in the full screen Ctrl+C is a key.
     std::signal(SIGINT, SIG_IGN);
+    // A hang-up or SIGTERM asks the program to end at its next poll, which keeps unsaved
+    // lists in the recovery files first.
+    platform::end_request::enable();
 
     platform::SystemClock clock;
     platform::StandardConsole console;

@@ -6,6 +6,8 @@
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/search_commands.h"
+#include "shoplog/dates.h"
+#include "shoplog/interrupted_session.h"
 #include "tui/help_texts.h"
 #include "tui/tui.h"
 #include "vehicle/vehicle_lookup.h"
@@ -15,6 +17,14 @@ namespace {
 
 inline constexpr int NEEDED_ROWS = 25;
 inline constexpr int NEEDED_COLS = 80;
+
+// At a request to end the session (a hang-up, SIGTERM) every poll keeps unsaved lists in
+// the recovery files, gives the display back and ends the program.
+void install_end_request_check(Program& program) {
+    program.ui->hooks.check_end_request = [&program](tui::Tui& ui) {
+        shoplog::end_session_if_requested(ui, program.shop_log, program.files);
+    };
+}
 
 // The toolkit on the program's terminal; false (after the message of an unusable display)
 // when the program was given none.
@@ -26,6 +36,17 @@ bool ensure_ui(Program& program) {
     }
     program.ui.emplace(*program.terminal, program.clock);
     return true;
+}
+
+// The lists of a session that ended without saving, offered before the panes are set up;
+// recovered in-shop lines get their day counts from today's date, as at start-up.
+void offer_interrupted_session(Program& program) {
+    shoplog::ShopLog& log = program.shop_log;
+    if (shoplog::offer_recovery(*program.ui, log, program.files) ==
+            shoplog::RecoveryChoice::loaded &&
+        log.in_shop_lines.count > 0) {
+        shoplog::update_days_in_shop(log.in_shop_lines, program.clock, log.day_offset);
+    }
 }
 
 std::string display_size_line(int rows, int cols) {
@@ -61,7 +82,10 @@ void apply_geometry(tui::ListWindow& w, const tui::PaneGeometry& g) {
 
 void set_start_help_and_focus(Program& program) {
     if (program.terminal && !program.ui) program.ui.emplace(*program.terminal, program.clock);
-    if (program.ui) program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
+    if (program.ui) {
+        install_end_request_check(program);
+        program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
+    }
     program.main_screen.active_list = &program.main_screen.in_shop_window;
 }
 
@@ -81,6 +105,7 @@ void set_up_list_windows(Program& program) {
 
 bool open_main_screen(Program& program) {
     if (!set_up_screen(program)) return false;
+    offer_interrupted_session(program);
     tui::Tui& ui = *program.ui;
     MainScreenState& s = program.main_screen;
     apply_geometry(s.in_shop_window, ui.screen.upper_pane);

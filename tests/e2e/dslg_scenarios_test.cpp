@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,44 @@ TEST(DslgScenario, AVehicleAddedCompletedAndSavedIsOnDiskByteForByte) {
     EXPECT_EQ(dslg.dir.get("DSLGDV.DAT"),
               completed_file({LineFields{"NORTH", "SMITH", "1234567", "", "", "", "", today, "0800",
                                          "  1", "BRAKES", "1130"}}));
+}
+
+// A hang-up with unsaved changes keeps the lists in the recovery files; the next start offers
+// them and Load brings them back.
+TEST(DslgScenario, AHangUpKeepsUnsavedListsForTheNextStart) {
+    DataFiles files = one_vehicle_in_shop();
+    std::string in_shop;
+    {
+        Dslg dslg(files);
+        ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
+        dslg.term.send(DELETE);
+        ASSERT_TRUE(dslg.term.wait_for_text(" Delete Line ")) << dslg.term.screen_text();
+        dslg.term.send("1130\r");
+        ASSERT_TRUE(dslg.term.wait_for_text("1 Vehicle completed Today"));
+        dslg.term.signal(SIGHUP);
+        const std::optional<int> status = dslg.term.wait_exit(5s);
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP);
+        EXPECT_FALSE(dslg.term.alternate_screen());
+        EXPECT_EQ(dslg.dir.get("DSLG.DAT"), files[0].second) << "the data files stay";
+        EXPECT_EQ(dslg.dir.get("DSLG.RCV"), "");
+        ASSERT_TRUE(dslg.dir.has("DSLGDV.RCV"));
+        files.emplace_back("DSLG.RCV", dslg.dir.get("DSLG.RCV"));
+        files.emplace_back("DSLGDV.RCV", dslg.dir.get("DSLGDV.RCV"));
+    }
+    Dslg again(files, {}, "interrupted session");
+    ASSERT_TRUE(again.started) << again.term.screen_text();
+    again.term.send("l");
+    ASSERT_TRUE(again.term.wait_for_text("1 Vehicle completed Today")) << again.term.screen_text();
+    EXPECT_FALSE(again.dir.has("DSLG.RCV"));
+    again.term.send("\x1bx");
+    ASSERT_TRUE(again.term.wait_for_text("Data has changed!")) << again.term.screen_text();
+    again.term.send("y");
+    EXPECT_EQ(again.exit_status(), 0);
+    EXPECT_EQ(again.dir.get("DSLG.DAT"), "");
+    EXPECT_EQ(again.dir.get("DSLGDV.DAT"),
+              completed_file({LineFields{"EAST", "", "200", "", "", "", "", today_mm_dd(), "0900",
+                                         "  1", "TIRES", "1130"}}));
 }
 
 // The history file a closeout of two vehicles on 03/09/96 leaves.

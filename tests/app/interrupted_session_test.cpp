@@ -1,0 +1,83 @@
+// Start-up with the recovery files of a session that ended without saving: the offer comes
+// before the main screen, and its answer decides which lists the panes show.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "shoplog/interrupted_session.h"
+#include "shoplog/recovery_files.h"
+#include "support/dslg_session.h"
+
+namespace app {
+namespace {
+
+using testing_support::DslgSession;
+using testing_support::in_shop_file;
+using testing_support::LineFields;
+using testing_support::make_line;
+
+// The lists of the interrupted session: one vehicle in the shop since 03/08 (its count then
+// was 1), none completed.
+void put_recovery_files(DslgSession& session) {
+    shoplog::ShopLog log;
+    log.in_shop_lines.lines[0] = std::make_unique<shoplog::VehicleLine>(
+        make_line({"NORTH", "", "777", "", "", "", "", "03/08", "0800", "  1", "BRAKES"}));
+    log.in_shop_lines.count = 1;
+    ASSERT_TRUE(shoplog::write_recovery_files(log, session.files));
+}
+
+const std::string DATA_FILE =
+    in_shop_file({LineFields{"EAST", "", "200", "", "", "", "", "03/10", "0900", "  1", "TIRES"}});
+
+bool screen_shows(const DslgSession& session, std::string_view text) {
+    for (int r = 1; r <= session.term.rows(); ++r) {
+        if (session.row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(InterruptedSession, TheOfferComesBeforeTheMainScreen) {
+    DslgSession session;
+    session.put_data_file("DSLG.DAT", DATA_FILE);
+    put_recovery_files(session);
+    ASSERT_EQ(session.start(), std::nullopt);
+    EXPECT_TRUE(screen_shows(session, "Unsaved changes from an interrupted session exist."));
+    EXPECT_FALSE(screen_shows(session, "EAST            200"));
+    EXPECT_TRUE(shoplog::recovery_files_exist(session.files));
+}
+
+TEST(InterruptedSession, TheAnswerDecidesWhichListsThePanesShow) {
+    struct Case {
+        const char* key;
+        const char* first_line;
+        bool data_saved;
+    };
+    for (const Case& c :
+         {Case{"l", "NORTH           777", false}, Case{"d", "EAST            200", true}}) {
+        DslgSession session;
+        session.put_data_file("DSLG.DAT", DATA_FILE);
+        put_recovery_files(session);
+        session.term.type(c.key);
+        ASSERT_EQ(session.start(), std::nullopt) << c.key;
+        EXPECT_EQ(session.row(6).substr(0, 19), c.first_line) << c.key;
+        EXPECT_EQ(session.program.shop_log.data_saved, c.data_saved) << c.key;
+        EXPECT_FALSE(shoplog::recovery_files_exist(session.files)) << c.key;
+        EXPECT_EQ(session.dir.get("DSLG.DAT"), DATA_FILE) << c.key;
+    }
+}
+
+TEST(InterruptedSession, RecoveredLinesAreRecountedFromToday) {
+    DslgSession session;
+    session.put_data_file("DSLG.DAT", DATA_FILE);
+    put_recovery_files(session);
+    session.term.type("l");
+    ASSERT_EQ(session.start(), std::nullopt);
+    ASSERT_EQ(session.program.shop_log.in_shop_lines.count, 1);
+    // In since 03/08, today 03/10: the count of 1 it was saved with becomes 3.
+    EXPECT_EQ(shoplog::slot_text(session.program.shop_log.in_shop_lines[0].days_in_shop), "  3");
+}
+
+}  // namespace
+}  // namespace app
