@@ -7,6 +7,12 @@
 #endif
 
 namespace platform {
+
+// One string with external linkage, so the path stays readable in the built program (the
+// package check looks for it there) instead of being folded into instructions.
+extern const char INSTALLED_DATA_DIRECTORY[];
+const char INSTALLED_DATA_DIRECTORY[] = DSLG_INSTALLED_DATA_DIR;
+
 namespace {
 
 bool has_all(const Files& files, std::initializer_list<std::string_view> names) {
@@ -17,7 +23,7 @@ bool has_all(const Files& files, std::initializer_list<std::string_view> names) 
 }  // namespace
 
 std::filesystem::path installed_data_directory() {
-    return DSLG_INSTALLED_DATA_DIR;
+    return INSTALLED_DATA_DIRECTORY;
 }
 
 std::string shipped_file(const Files& files, std::string_view name,
