@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/main_screen.h"
+#include "tui/auto_repeat.h"
 #include "tui/list_window.h"
 #include "tui/menu_tables.h"
 #include "tui/tui.h"
@@ -176,25 +177,7 @@ void handle_pane_click(Program& program, const tui::Event& ev) {
 }
 
 int auto_repeat_step(Program& program) {
-    tui::Tui& ui = *program.ui;
-    std::uint32_t& deadline = program.main_screen.repeat_deadline;
-    if (deadline == 0) {
-        deadline = ui.clock.ticks() + REPEAT_FIRST_DELAY_TICKS;
-        return 1;
-    }
-    tui::Event ev;
-    for (;;) {
-        if (tui::poll_event(ui, ev)) {
-            deadline = 0;
-            return 0;
-        }
-        const std::uint32_t now = ui.clock.ticks();
-        if (static_cast<std::int32_t>(now - deadline) > 0) {
-            deadline = now + 1;
-            return 1;
-        }
-        tui::wait_for_input(ui);
-    }
+    return tui::auto_repeat_step(*program.ui, program.main_screen.repeat);
 }
 
 void switch_pane(Program& program) {

@@ -10,8 +10,6 @@ namespace app {
 
 inline constexpr unsigned PANE_END_HZ = 200;  // a move beyond either end of a pane
 inline constexpr unsigned UNKNOWN_KEY_HZ = 440;
-// A held scroll-bar arrow repeats after this many ticks, then every tick or two.
-inline constexpr std::uint32_t REPEAT_FIRST_DELAY_TICKS = 5;
 
 // Takes one event after another until EV_QUIT.
 void main_loop(Program& program);

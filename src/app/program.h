@@ -3,7 +3,6 @@
 // subsystems. main() builds one from the real machine; a test builds a fresh one from a
 // scripted console, a fixed clock, a scratch directory and a headless terminal.
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "print/print_job.h"
 #include "search/form_search.h"
 #include "shoplog/shop_log.h"
+#include "tui/auto_repeat.h"
 #include "tui/list_window.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/console.h"
@@ -31,8 +31,8 @@ struct MainScreenState {
     tui::ListWindow in_shop_window;    // upper pane
     tui::ListWindow completed_window;  // lower pane
     tui::ListWindow* active_list = &in_shop_window;
-    // Tick of the next auto-repeat step of a held scroll-bar arrow; 0 when none runs.
-    std::uint32_t repeat_deadline = 0;
+    // The auto-repeat of a held scroll-bar arrow.
+    tui::AutoRepeat repeat;
     // The exit status the interactive run ends with (a failed reload ends it with 1).
     int exit_status = 0;
     // Exit while a print job runs: the print job's wait for its end ("Waiting for Print to

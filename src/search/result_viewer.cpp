@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "search/auto_repeat.h"
 #include "search/history_lines.h"
 #include "search/result_reader.h"
+#include "tui/auto_repeat.h"
 #include "tui/help_box.h"
 #include "tui/list_window.h"
 #include "tui/platform/private_files.h"
@@ -143,7 +143,7 @@ class Viewer {
     bool complete_ = false;
     int cursor_row_ = 1;  // the pane row of the last line drawn, or where the cursor was put
     int thumb_row_ = 0;
-    AutoRepeat repeat_;
+    tui::AutoRepeat repeat_;
 };
 
 int Viewer::viewer_click(const tui::Event& ev) const {
@@ -175,7 +175,7 @@ int Viewer::next_key() {
     if (type != tui::EV_MOUSE) return 0;
     int key = viewer_click(ev);
     if (key != 0) {
-        if (auto_repeat_step(ui_, repeat_) == 0) return 0;
+        if (tui::auto_repeat_step(ui_, repeat_) == 0) return 0;
         tui::push_event(ui_, ev);
         return key;
     }

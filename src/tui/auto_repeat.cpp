@@ -1,0 +1,26 @@
+#include "tui/auto_repeat.h"
+
+namespace tui {
+
+int auto_repeat_step(Tui& ui, AutoRepeat& repeat) {
+    if (repeat.deadline == 0) {
+        repeat.deadline = ui.clock.ticks() + REPEAT_FIRST_DELAY_TICKS;
+        return 1;
+    }
+    Event pending;
+    for (;;) {
+        if (poll_event(ui, pending)) {
+            repeat.deadline = 0;
+            return 0;
+        }
+        const std::uint32_t now = ui.clock.ticks();
+        // Compared as a difference so that the wrap of the tick counter does not stall it.
+        if (static_cast<std::int32_t>(now - repeat.deadline) > 0) {
+            repeat.deadline = now + 1;
+            return 1;
+        }
+        wait_for_input(ui);
+    }
+}
+
+}  // namespace tui
