@@ -17,23 +17,6 @@ std::string record_bytes(const shoplog::VehicleLine& line, std::size_t size) {
 
 }  // namespace
 
-shoplog::VehicleLine make_line(const LineFields& f) {
-    shoplog::VehicleLine line{};
-    shoplog::set_slot(line.station_id, f.station_id);
-    shoplog::set_slot(line.employee, f.employee);
-    shoplog::set_slot(line.vehicle_number, f.vehicle_number);
-    shoplog::set_slot(line.service_code, f.service_code);
-    shoplog::set_slot(line.spare_vehicle, f.spare_vehicle);
-    shoplog::set_slot(line.work_order_number, f.work_order_number);
-    shoplog::set_slot(line.work_order_date, f.work_order_date);
-    shoplog::set_slot(line.date_in_shop, f.date_in_shop);
-    shoplog::set_slot(line.time_in_shop, f.time_in_shop);
-    shoplog::set_slot(line.days_in_shop, f.days_in_shop);
-    shoplog::set_slot(line.reason, f.reason);
-    shoplog::set_slot(line.completion_time, f.completion_time);
-    return line;
-}
-
 std::string in_shop_file(std::initializer_list<LineFields> lines) {
     std::string bytes;
     for (const LineFields& f : lines)

@@ -15,6 +15,7 @@
 
 #include "app/program.h"
 #include "shoplog/vehicle_line.h"
+#include "support/line_fields.h"
 #include "support/scratch_directory.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/console.h"
@@ -23,23 +24,10 @@
 
 namespace testing_support {
 
-// The texts of a line's fields, in record order; absent ones are empty.
-struct LineFields {
-    std::string_view station_id = {};
-    std::string_view employee = {};
-    std::string_view vehicle_number = {};
-    std::string_view service_code = {};
-    std::string_view spare_vehicle = {};
-    std::string_view work_order_number = {};
-    std::string_view work_order_date = {};
-    std::string_view date_in_shop = {};
-    std::string_view time_in_shop = {};
-    std::string_view days_in_shop = {};
-    std::string_view reason = {};
-    std::string_view completion_time = {};
-};
+inline shoplog::VehicleLine make_line(const LineFields& fields) {
+    return line_record(fields);
+}
 
-shoplog::VehicleLine make_line(const LineFields& fields);
 // The bytes of an in-shop data file (78 bytes a line) and of a completed file (83).
 std::string in_shop_file(std::initializer_list<LineFields> lines);
 std::string completed_file(std::initializer_list<LineFields> lines);
