@@ -9,28 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/app_session.h"
 #include "app/closing_banner.h"
 #include "shoplog/closeout.h"
-#include "support/dslg_session.h"
 #include "tui/menu_tables.h"
 
 namespace app {
 namespace {
-
-using testing_support::completed_file;
-using testing_support::DslgSession;
-using testing_support::in_shop_file;
-using testing_support::LineFields;
-
-const LineFields IN_SHOP{"EAST", "", "200", "", "", "", "", "03/10", "0900", "  1", "TIRES"};
-const LineFields DONE{"WEST", "", "300", "", "", "", "", "03/09", "0700", "  2", "TOW", "1125"};
-
-bool screen_shows(const DslgSession& session, std::string_view text) {
-    for (int r = 1; r <= session.term.rows(); ++r) {
-        if (session.row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 TEST(CommandTable, EveryCommandReachesItsHandler) {
     struct Case {
@@ -63,21 +48,21 @@ TEST(CommandTable, EveryCommandReachesItsHandler) {
              Case{tui::CMD_TOUR_END_TIMES, "Enter ENDING times:"},
          }) {
         DslgSession session;
-        session.put_data_file("DSLG.DAT", in_shop_file({IN_SHOP}));
+        session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
         session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
         session.push_command(c.command);
         ASSERT_EQ(session.start(), std::nullopt) << c.command;
-        EXPECT_TRUE(screen_shows(session, c.shown)) << c.command << ": " << c.shown;
+        EXPECT_TRUE(session.shows(c.shown)) << c.command << ": " << c.shown;
     }
 }
 
 TEST(CommandTable, AnUnknownNumberOnlyRedrawsTheMainScreen) {
     // Choice lists post their item ids (sort letters, Adjust Days choices) as commands too.
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({IN_SHOP}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.push_command('R');
     ASSERT_EQ(session.start(), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));
+    EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
     EXPECT_TRUE(session.program.shop_log.data_saved);
     EXPECT_EQ(session.program.shop_log.day_offset, 0);
     EXPECT_TRUE(session.tones().empty());
@@ -86,12 +71,12 @@ TEST(CommandTable, AnUnknownNumberOnlyRedrawsTheMainScreen) {
 TEST(CommandTable, TheFileMenuOffersCancelPrintWhilePrinting) {
     for (bool printing : {false, true}) {
         DslgSession session;
-        session.put_data_file("DSLG.DAT", in_shop_file({IN_SHOP}));
+        session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
         session.push_command(tui::CMD_FILE_MENU);
         session.program.ui->hooks.print_active = printing;
         ASSERT_EQ(session.start(), std::nullopt);
-        EXPECT_EQ(screen_shows(session, "Cancel Print"), printing);
-        EXPECT_EQ(screen_shows(session, "Print DSLG"), !printing);
+        EXPECT_EQ(session.shows("Cancel Print"), printing);
+        EXPECT_EQ(session.shows("Print DSLG"), !printing);
     }
 }
 
@@ -120,7 +105,7 @@ TEST(StandaloneModes, WithoutTheirFilesEachSaysSoAndEnds) {
     }
     DslgSession session;  // -v: the lookup's message on the screen, then the banner
     ASSERT_EQ(session.start("-v"), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "Cannot open file \"VEH.DAT\""));
+    EXPECT_TRUE(session.shows("Cannot open file \"VEH.DAT\""));
     session.term.key(tui::KEY_ESC);
     DslgSession again;
     again.term.key(tui::KEY_ESC);
@@ -135,7 +120,7 @@ TEST(StandaloneModes, TheHistorySearchFindsAWordAndLeavesNoResultFiles) {
     session.dir.put("DSLGDEL.DAT", history_of_done());
     session.term.type("mTOW\r");
     ASSERT_EQ(session.start("/s"), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, history_of_done().substr(24, 30)));
+    EXPECT_TRUE(session.shows(history_of_done().substr(24, 30)));
 
     DslgSession left;  // Esc leaves the viewer, Esc the search screen
     left.dir.put("DSLGDEL.DAT", history_of_done());
@@ -151,7 +136,7 @@ TEST(StandaloneModes, TheLookupAsksForANumberAndShowsItsVehicle) {
     DslgSession session;
     session.dir.put("VEH.DAT", demo_lookup_file());
     ASSERT_EQ(session.start("/V"), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "< GLMS Lookup >"));
+    EXPECT_TRUE(session.shows("< GLMS Lookup >"));
     EXPECT_EQ(session.program.ui->screen.colours.band_bg, 0);
     EXPECT_EQ(session.program.ui->screen.colours.band_fg, 0);
     EXPECT_EQ(session.attr(1, 15), 0x00);  // the band beside the lookup's title
@@ -160,7 +145,7 @@ TEST(StandaloneModes, TheLookupAsksForANumberAndShowsItsVehicle) {
     found.dir.put("VEH.DAT", demo_lookup_file());
     found.term.type("1028653\r");
     ASSERT_EQ(found.start("/V"), std::nullopt);
-    EXPECT_TRUE(screen_shows(found, "Vehicle Number:    1028653"));
+    EXPECT_TRUE(found.shows("Vehicle Number:    1028653"));
     found.term.type("n");
     DslgSession ended;
     ended.dir.put("VEH.DAT", demo_lookup_file());

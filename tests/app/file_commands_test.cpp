@@ -6,33 +6,19 @@
 
 #include <string>
 
+#include "app/app_session.h"
 #include "app/closing_banner.h"
 #include "shoplog/data_files.h"
-#include "support/dslg_session.h"
 #include "tui/events.h"
 
 namespace app {
 namespace {
-
-using testing_support::completed_file;
-using testing_support::DslgSession;
-using testing_support::in_shop_file;
-using testing_support::LineFields;
 
 // Came in on 03/08: three days on 03/10, so the stored "  2" is out of date and the
 // start-up recount leaves the data unsaved.
 const LineFields STALE{"NORTH", "", "100", "", "", "", "", "03/08", "0800", "  2", "BRAKES"};
 const LineFields STALE_RECOUNTED{"NORTH", "",      "100",  "",    "",      "",
                                  "",      "03/08", "0800", "  3", "BRAKES"};
-const LineFields CURRENT{"EAST", "", "200", "", "", "", "", "03/10", "0900", "  1", "TIRES"};
-const LineFields DONE{"WEST", "", "300", "", "", "", "", "03/09", "0700", "  2", "TOW", "1125"};
-
-bool screen_shows(const DslgSession& session, std::string_view text) {
-    for (int r = 1; r <= session.term.rows(); ++r) {
-        if (session.row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 struct UnsavedDay : ::testing::Test {
     UnsavedDay() {
@@ -47,17 +33,17 @@ TEST_F(UnsavedDay, ExitAsksAndEscKeepsTheProgramRunningWithNothingSaved) {
     EXPECT_EQ(session.start(), std::nullopt);
     EXPECT_FALSE(session.program.shop_log.data_saved);
     EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({STALE}));
-    EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));
-    EXPECT_FALSE(screen_shows(session, "Data has changed!"));
+    EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
+    EXPECT_FALSE(session.shows("Data has changed!"));
 }
 
 TEST_F(UnsavedDay, ExitQuestionShowsItsBox) {
     session.term.key(tui::alt_letter_key('X'));
     EXPECT_EQ(session.start(), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "Data has changed!"));
-    EXPECT_TRUE(screen_shows(session, " Save File before quitting?  "));
-    EXPECT_TRUE(screen_shows(session, " Yes     No     <Esc> Cancel "));
-    EXPECT_TRUE(screen_shows(session, " EXIT "));
+    EXPECT_TRUE(session.shows("Data has changed!"));
+    EXPECT_TRUE(session.shows(" Save File before quitting?  "));
+    EXPECT_TRUE(session.shows(" Yes     No     <Esc> Cancel "));
+    EXPECT_TRUE(session.shows(" EXIT "));
 }
 
 TEST_F(UnsavedDay, ExitAnsweredNoEndsWithTheFilesAsTheyWere) {
@@ -99,7 +85,7 @@ TEST_F(UnsavedDay, AfterAFailedSaveExitAsksAgainAndTheNextSaveWrites) {
     session.term.keys({tui::KEY_ENTER, tui::KEY_ENTER});  // both write error boxes
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_FALSE(session.program.shop_log.data_saved);
-    EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));
+    EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
     EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({STALE}));
 
     failing = false;
@@ -111,16 +97,16 @@ TEST_F(UnsavedDay, AfterAFailedSaveExitAsksAgainAndTheNextSaveWrites) {
 
 TEST(Exit, NothingToSaveEndsAtOnce) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({CURRENT}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.term.key(tui::alt_letter_key('X'));
     EXPECT_EQ(session.start(), 0);
     EXPECT_EQ(session.dir.listing(), "DSLG.DAT");
-    EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({CURRENT}));
+    EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({IN_TODAY}));
 }
 
 TEST(Exit, FromTheFileMenu) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({CURRENT}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.term.key(tui::alt_letter_key('F'));
     session.term.type("x");
     EXPECT_EQ(session.start(), 0);
@@ -136,7 +122,7 @@ TEST_F(UnsavedDay, SaveWritesBothFilesAndTheHeaderShowsTheNewStamp) {
     const auto stamp = shoplog::file_time_stamp(session.files, "DSLG.DAT");
     ASSERT_TRUE(stamp.has_value());
     EXPECT_NE(*stamp, "03/09/96 17:30:00");
-    EXPECT_TRUE(screen_shows(session, "Last Saved " + *stamp));
+    EXPECT_TRUE(session.shows("Last Saved " + *stamp));
 
     session.term.key(tui::alt_letter_key('X'));  // saved: no question
     EXPECT_TRUE(session.resume());
@@ -148,19 +134,19 @@ TEST(Save, WithNoLinesSaysSoAndWritesNothing) {
     session.term.key(tui::alt_letter_key('F'));
     session.term.type("s");
     ASSERT_EQ(session.start(), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "No Vehicles listed"));
+    EXPECT_TRUE(session.shows("No Vehicles listed"));
     EXPECT_EQ(session.dir.listing(), "");
 }
 
 TEST(Reopen, LoadsWhatIsOnDiskNow) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({CURRENT}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
     session.term.key(platform::key_for_char('x'));  // stop once on the main screen
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_EQ(session.text(6, 1, 4), "EAST");
 
-    session.put_data_file("DSLG.DAT", in_shop_file({STALE, CURRENT}));
+    session.put_data_file("DSLG.DAT", in_shop_file({STALE, IN_TODAY}));
     session.term.key(tui::alt_letter_key('F'));
     session.term.type("o");
     EXPECT_FALSE(session.resume());
@@ -173,7 +159,7 @@ TEST(Reopen, LoadsWhatIsOnDiskNow) {
 
 TEST(Reopen, WithoutTheInShopFileBothPanesAreEmpty) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({CURRENT}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
     session.term.key(platform::key_for_char('x'));
     ASSERT_EQ(session.start(), std::nullopt);

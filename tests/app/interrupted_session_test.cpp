@@ -6,16 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/app_session.h"
 #include "shoplog/interrupted_session.h"
 #include "shoplog/recovery_files.h"
-#include "support/dslg_session.h"
 
 namespace app {
 namespace {
 
-using testing_support::DslgSession;
-using testing_support::in_shop_file;
-using testing_support::LineFields;
 using testing_support::make_line;
 
 // The lists of the interrupted session: one vehicle in the shop since 03/08 (its count then
@@ -28,23 +25,15 @@ void put_recovery_files(DslgSession& session) {
     ASSERT_TRUE(shoplog::write_recovery_files(log, session.files));
 }
 
-const std::string DATA_FILE =
-    in_shop_file({LineFields{"EAST", "", "200", "", "", "", "", "03/10", "0900", "  1", "TIRES"}});
-
-bool screen_shows(const DslgSession& session, std::string_view text) {
-    for (int r = 1; r <= session.term.rows(); ++r) {
-        if (session.row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
+const std::string DATA_FILE = in_shop_file({IN_TODAY});
 
 TEST(InterruptedSession, TheOfferComesBeforeTheMainScreen) {
     DslgSession session;
     session.put_data_file("DSLG.DAT", DATA_FILE);
     put_recovery_files(session);
     ASSERT_EQ(session.start(), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "Unsaved changes from an interrupted session exist."));
-    EXPECT_FALSE(screen_shows(session, "EAST            200"));
+    EXPECT_TRUE(session.shows("Unsaved changes from an interrupted session exist."));
+    EXPECT_FALSE(session.shows("EAST            200"));
     EXPECT_TRUE(shoplog::recovery_files_exist(session.files));
 }
 

@@ -7,17 +7,13 @@
 
 #include <string>
 
+#include "app/app_session.h"
 #include "app/main_screen.h"
-#include "support/dslg_session.h"
 #include "tui/events.h"
 
 namespace app {
 namespace {
 
-using testing_support::completed_file;
-using testing_support::DslgSession;
-using testing_support::in_shop_file;
-using testing_support::LineFields;
 using testing_support::session_options;
 
 const LineFields BRAKES{"NORTH", "SMITH", "1234567", "SM",  "7654321", "0042",

@@ -7,34 +7,20 @@
 
 #include <string>
 
-#include "support/dslg_session.h"
+#include "app/app_session.h"
 #include "tui/events.h"
 #include "tui/tui.h"
 
 namespace app {
 namespace {
 
-using testing_support::completed_file;
-using testing_support::DslgSession;
-using testing_support::in_shop_file;
-using testing_support::LineFields;
-
-const LineFields NEW_TODAY{"EAST", "", "200", "", "", "", "", "03/10", "0900", "  1", "TIRES"};
 const LineFields OLDER{"NORTH", "", "100", "", "", "", "", "03/08", "0800", "  3", "BRAKES"};
-const LineFields DONE{"WEST", "", "300", "", "", "", "", "03/09", "0700", "  2", "TOW", "1125"};
 
 constexpr std::uint8_t ACTIVE_CURSOR = 0x4F;
 
-bool screen_shows(const DslgSession& session, std::string_view text) {
-    for (int r = 1; r <= session.term.rows(); ++r) {
-        if (session.row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST(DeleteAndUndo, EmptyingTheActivePaneMovesTheFocus) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.term.key(tui::KEY_DELETE);
     session.term.key(tui::KEY_ENTER);  // the completion time as offered
     ASSERT_EQ(session.start(), std::nullopt);
@@ -50,12 +36,12 @@ TEST(DeleteAndUndo, EmptyingTheActivePaneMovesTheFocus) {
     EXPECT_FALSE(session.program.main_screen.lower_active());
     EXPECT_EQ(session.attr(6, 3), ACTIVE_CURSOR);
     EXPECT_EQ(session.text(6, 17, 3), "200");
-    EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({NEW_TODAY}));  // nothing saved
+    EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({IN_TODAY}));  // nothing saved
 }
 
 TEST(DeleteAndUndo, DelFromTheLowerPaneCompletesTheSelectedInShopLine) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({OLDER, NEW_TODAY}));
+    session.put_data_file("DSLG.DAT", in_shop_file({OLDER, IN_TODAY}));
     session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
     session.term.keys({tui::KEY_DOWN, tui::KEY_TAB, tui::KEY_DELETE, tui::KEY_ENTER});
     ASSERT_EQ(session.start(), std::nullopt);
@@ -66,17 +52,17 @@ TEST(DeleteAndUndo, DelFromTheLowerPaneCompletesTheSelectedInShopLine) {
 
 TEST(Undo, NothingToRestoreDoesNothing) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.term.key(tui::alt_letter_key('U'));
     ASSERT_EQ(session.start(), std::nullopt);
-    EXPECT_FALSE(screen_shows(session, "No Vehicles listed"));
-    EXPECT_FALSE(screen_shows(session, "Undo a Deletion"));
+    EXPECT_FALSE(session.shows("No Vehicles listed"));
+    EXPECT_FALSE(session.shows("Undo a Deletion"));
     EXPECT_TRUE(session.tones().empty());
 }
 
 TEST(Sorting, F4SortsTheActivePaneByDaysAndLeavesItUnsaved) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY, OLDER}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY, OLDER}));
     session.term.key(platform::key_for_char('x'));
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_TRUE(session.program.shop_log.data_saved);
@@ -92,7 +78,7 @@ TEST(Sorting, F4SortsTheActivePaneByDaysAndLeavesItUnsaved) {
 TEST(Sorting, TheOrderMenuOpensBelowItsTitle) {
     for (bool lower : {false, true}) {
         DslgSession session;
-        session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY, OLDER}));
+        session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY, OLDER}));
         session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
         if (lower) session.term.key(tui::KEY_TAB);
         session.term.key(tui::alt_letter_key('O'));
@@ -100,13 +86,13 @@ TEST(Sorting, TheOrderMenuOpensBelowItsTitle) {
         // " Order " starts in column 45 of the bar: the menu's frame at row 4, column 44.
         EXPECT_EQ(session.text(4, 44, 1), "┌") << lower;
         EXPECT_EQ(session.text(5, 46, 20), "Sort by Days in shop") << lower;
-        EXPECT_EQ(screen_shows(session, "By Completion time"), lower);
+        EXPECT_EQ(session.shows("By Completion time"), lower);
     }
 }
 
 TEST(AdjustDays, PlusReachesTheChoiceListNotTheShortcut) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.term.key(tui::alt_letter_key('F'));
     session.term.type("d");  // Adjust Days...
     session.term.key(tui::KEY_KEYPAD_PLUS);
@@ -122,27 +108,27 @@ TEST(AdjustDays, PlusReachesTheChoiceListNotTheShortcut) {
 TEST(Closeout, EscAtThePrintQuestionChangesNothing) {
     for (bool escape : {false, true}) {
         DslgSession session;
-        session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY}));
+        session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
         session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
         session.term.key(tui::alt_letter_key('F'));
         session.term.type("c");
         if (escape) session.term.key(tui::KEY_ESC);
         ASSERT_EQ(session.start(), std::nullopt);
         if (!escape) {
-            EXPECT_TRUE(screen_shows(session, "Print Form before closeout?"));
-            EXPECT_TRUE(screen_shows(session, " Print KV DSLG before closing out? "));
+            EXPECT_TRUE(session.shows("Print Form before closeout?"));
+            EXPECT_TRUE(session.shows(" Print KV DSLG before closing out? "));
             continue;
         }
         EXPECT_EQ(session.program.shop_log.completed_lines.count, 1);
         EXPECT_FALSE(session.dir.has("DSLGDEL.DAT"));
-        EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));
+        EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
         EXPECT_EQ(tui::saved_region_depth(*session.program.ui), 0u);
     }
 }
 
 TEST(Closeout, DoneFromTheLowerPaneGivesTheFocusBackToTheShop) {
     DslgSession session;
-    session.put_data_file("DSLG.DAT", in_shop_file({NEW_TODAY}));
+    session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
     session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
     session.term.key(tui::KEY_TAB);
     session.term.key(tui::alt_letter_key('F'));

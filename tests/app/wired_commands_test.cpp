@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/app_session.h"
 #include "app/print_commands.h"
 #include "config/config_text.h"
 #include "config/configuration.h"
 #include "print/print_job.h"
 #include "shoplog/recovery_files.h"
-#include "support/dslg_session.h"
 #include "support/pseudo_terminal.h"
 #include "tui/menu_tables.h"
 #include "tui/platform/printer_port_map.h"
@@ -22,27 +22,14 @@
 namespace app {
 namespace {
 
-using testing_support::completed_file;
-using testing_support::DslgSession;
-using testing_support::in_shop_file;
-using testing_support::LineFields;
-
 // A vehicle of the demo lookup file.
 const LineFields IN_SHOP{"EAST", "", "1028653", "", "", "", "", "03/10", "0900", "  1", "TIRES"};
-const LineFields DONE{"WEST", "", "300", "", "", "", "", "03/09", "0700", "  2", "TOW", "1125"};
 
 std::string source_file(const std::string& relative) {
     std::ifstream in(std::string(DSLG_SOURCE_DIR) + "/" + relative, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-bool screen_shows(const DslgSession& session, std::string_view text) {
-    for (int r = 1; r <= session.term.rows(); ++r) {
-        if (session.row(r).find(text) != std::string::npos) return true;
-    }
-    return false;
 }
 
 void put_printer_configuration(DslgSession& session, int printer_type, std::string_view port) {
@@ -77,7 +64,7 @@ TEST(PrintCommand, PrintingToAFileWritesThePrintFileAndNoSpool) {
     EXPECT_FALSE(session.dir.has(print::SPOOL_NAME));
     EXPECT_FALSE(session.program.ui->hooks.print_active);
     EXPECT_EQ(session.tones(), (std::vector<unsigned>{440, 660}));
-    EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));
+    EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
 }
 
 // A job to a serial port (a pseudo-terminal named in the port overrides): the main loop's
@@ -143,7 +130,7 @@ TEST(CloseoutCommand, EscAtThePrintQuestionClosesNothing) {
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_FALSE(session.dir.has("DSLGDEL.DAT"));
     EXPECT_EQ(session.program.shop_log.completed_lines.count, 1);
-    EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));
+    EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
 }
 
 TEST(ConfigCommands, DialogsChangeTheRecordInMemoryAndSaveWritesIt) {
@@ -155,7 +142,7 @@ TEST(ConfigCommands, DialogsChangeTheRecordInMemoryAndSaveWritesIt) {
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_EQ(session.program.config.printer_type.get(), 2);
     EXPECT_FALSE(session.dir.has("KVDSLG.CFG")) << "only Save configuration writes it";
-    EXPECT_TRUE(screen_shows(session, "****  KV DSLG  ****"));  // the main screen is back
+    EXPECT_TRUE(session.shows("****  KV DSLG  ****"));  // the main screen is back
     EXPECT_TRUE(session.tones().empty());
 
     session.push_command(tui::CMD_SAVE_CONFIG);
@@ -185,8 +172,8 @@ TEST(SearchCommands, SearchPastOpensTheSearchScreenOnAHistoryFile) {
     session.dir.put("DSLGDEL.DAT", "Completed on 03/09/96:\r\n");
     session.push_command(tui::CMD_SEARCH_PAST);
     ASSERT_EQ(session.start(), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "Match Word"));
-    EXPECT_FALSE(screen_shows(session, "The search data file cannot be found."));
+    EXPECT_TRUE(session.shows("Match Word"));
+    EXPECT_FALSE(session.shows("The search data file cannot be found."));
 }
 
 // The lookup starts with the selected line's vehicle number: the demo file has it.
@@ -204,9 +191,9 @@ TEST(LookupCommand, TheSelectedLinesVehicleIsShownFromTheLookupFile) {
         session.term.key(tui::alt_letter_key('S'));
         session.term.type("g");  // Search GLMS Data
         ASSERT_EQ(session.start(), std::nullopt);
-        EXPECT_TRUE(screen_shows(session, c.shown)) << c.shown;
-        EXPECT_TRUE(screen_shows(session, "Display another?")) << c.shown;
-        EXPECT_TRUE(screen_shows(session, " GLMS Data Updated ")) << c.shown;
+        EXPECT_TRUE(session.shows(c.shown)) << c.shown;
+        EXPECT_TRUE(session.shows("Display another?")) << c.shown;
+        EXPECT_TRUE(session.shows(" GLMS Data Updated ")) << c.shown;
     }
 }
 
@@ -219,8 +206,8 @@ TEST(LookupCommand, AltVInTheEntryFormLooksUpTheTypedNumber) {
     session.term.type("NORTH\t\t1028653");
     session.term.key(tui::alt_letter_key('V'));
     ASSERT_EQ(session.start(), std::nullopt);
-    EXPECT_TRUE(screen_shows(session, "Vehicle Number:    1028653"));
-    EXPECT_TRUE(screen_shows(session, "Display another?"));
+    EXPECT_TRUE(session.shows("Vehicle Number:    1028653"));
+    EXPECT_TRUE(session.shows("Display another?"));
 }
 
 }  // namespace

@@ -87,4 +87,11 @@ std::vector<unsigned> DslgSession::tones() const {
     return out;
 }
 
+bool DslgSession::shows(std::string_view text) const {
+    for (int r = 1; r <= term.rows(); ++r) {
+        if (row(r).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace testing_support

@@ -59,6 +59,9 @@ class DslgSession {
     std::uint8_t attr(int r, int col) const { return term.attr_at(r, col); }
     std::vector<unsigned> tones() const;
 
+    // True when some row of the screen holds that text.
+    bool shows(std::string_view text) const;
+
     ScratchDirectory dir;
     platform::Files files;
     platform::FixedClock clock;
