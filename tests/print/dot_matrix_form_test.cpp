@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "print_fixture.h"
-#include "shoplog/line_fixture.h"
-#include "support/scratch_directory.h"
+#include "form_fixture.h"
 
 namespace print {
 namespace {
@@ -16,11 +14,9 @@ namespace {
 using namespace std::string_literals;
 using shoplog::testing::LineFields;
 using shoplog::testing::make_line;
-using testing::ConfigFields;
 using testing::count_of;
 using testing::make_config;
 using testing::MemorySpool;
-using testing::RecordingReporter;
 
 // A band record of a template: CR, ESC J feed, then a bit image of `columns` blank columns
 // in one run-length unit (no unit when there are none).
@@ -43,8 +39,10 @@ std::string ruled_template(int height) {
 const std::string HEADER_TEXT =
     " CITY" + std::string(39, ' ') + "GRG" + std::string(44, ' ') + "03/14/24";
 
-class DotMatrixForm : public ::testing::Test {
+class DotMatrixForm : public testing::FormFixture {
   protected:
+    DotMatrixForm() : FormFixture(make_config({.city = "CITY", .location = "GRG"}), "/") {}
+
     void put_templates(const std::string& first, const std::string& continuation) {
         dir.put(DOT_MATRIX_PAGE1_TEMPLATE, first);
         dir.put(DOT_MATRIX_CONTINUATION_TEMPLATE, continuation);
@@ -52,34 +50,8 @@ class DotMatrixForm : public ::testing::Test {
 
     FormResult format(const std::vector<LineFields>& fields, const ServiceTotals* totals,
                       BufferFailure fails = nullptr) {
-        lines.clear();
-        for (const LineFields& f : fields)
-            lines.push_back(make_line(f));
-        pointers.clear();
-        for (const auto& l : lines)
-            pointers.push_back(l.get());
-        FormInput input{&config, "03/14/24", tours, totals, pointers};
-        return format_dot_matrix_form(files, input, reporter, fails);
+        return format_dot_matrix_form(files, input(fields, totals), reporter, fails);
     }
-
-    static std::vector<LineFields> numbered_lines(int n) {
-        static std::vector<std::string> names;
-        names.clear();
-        for (int i = 1; i <= n; ++i)
-            names.push_back("L" + std::to_string(i) + "/");
-        std::vector<LineFields> fields;
-        for (const std::string& name : names)
-            fields.push_back({.station_id = name});
-        return fields;
-    }
-
-    testing_support::ScratchDirectory dir;
-    platform::Files files{dir.path()};
-    config::ConfigRecord config = make_config({.city = "CITY", .location = "GRG"});
-    TourCounts tours{{4, 5, 5, 5, 5, 6}};
-    RecordingReporter reporter;
-    std::vector<std::unique_ptr<shoplog::VehicleLine>> lines;
-    std::vector<const shoplog::VehicleLine*> pointers;
 };
 
 // First record ESC @ and a 2-column image; second record feeds 127 over the header slot.

@@ -2,63 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "print_fixture.h"
-#include "shoplog/line_fixture.h"
-#include "support/scratch_directory.h"
+#include "form_fixture.h"
 
 namespace print {
 namespace {
 
 using namespace std::string_literals;
 using shoplog::testing::LineFields;
-using shoplog::testing::make_line;
 using testing::count_of;
 using testing::make_config;
 using testing::MemorySpool;
 using testing::RecordingReporter;
 
 // Two tiny templates stand for the ruled pages; they are copied byte for byte.
-class LaserForm : public ::testing::Test {
+class LaserForm : public testing::FormFixture {
   protected:
-    LaserForm() {
+    LaserForm()
+        : FormFixture(make_config({.tour1 = "0800",
+                                   .tour3 = "2300",
+                                   .city = "CITY, ST 12345",
+                                   .location = "GRG 7"}),
+                      "") {
         dir.put(LASER_PAGE1_TEMPLATE, "<T1>");
         dir.put(LASER_CONTINUATION_TEMPLATE, "<T2>");
     }
 
     FormResult format(const std::vector<LineFields>& fields, const ServiceTotals* totals) {
-        lines.clear();
-        for (const LineFields& f : fields)
-            lines.push_back(make_line(f));
-        pointers.clear();
-        for (const auto& l : lines)
-            pointers.push_back(l.get());
-        FormInput input{&config, "03/14/24", tours, totals, pointers};
-        return format_laser_form(files, input, reporter);
+        return format_laser_form(files, input(fields, totals), reporter);
     }
-
-    static std::vector<LineFields> numbered_lines(int n) {
-        static std::vector<std::string> names;
-        names.clear();
-        for (int i = 1; i <= n; ++i)
-            names.push_back("L" + std::to_string(i));
-        std::vector<LineFields> fields;
-        for (const std::string& name : names)
-            fields.push_back({.station_id = name});
-        return fields;
-    }
-
-    testing_support::ScratchDirectory dir;
-    platform::Files files{dir.path()};
-    config::ConfigRecord config = make_config(
-        {.tour1 = "0800", .tour3 = "2300", .city = "CITY, ST 12345", .location = "GRG 7"});
-    TourCounts tours{{4, 5, 5, 5, 5, 6}};
-    RecordingReporter reporter;
-    std::vector<std::unique_ptr<shoplog::VehicleLine>> lines;
-    std::vector<const shoplog::VehicleLine*> pointers;
 };
 
 const LineFields IN_SHOP = {.station_id = "ST1",
