@@ -32,8 +32,12 @@ struct ShopCommand {
     shoplog::ShopScreens screens;
 };
 
+// A sort recomputes the in-shop day counts whichever pane it sorts (a new day may have
+// begun), so the upper pane is drawn again too when the lower one was sorted.
 void redraw_sorted_pane(Program& program, tui::ListWindow& pane) {
     tui::list_update(*program.ui, pane, tui::LIST_REDRAW);
+    tui::ListWindow& in_shop = program.main_screen.in_shop_window;
+    if (&pane != &in_shop) tui::list_update(*program.ui, in_shop, tui::LIST_REDRAW);
     program.shop_log.data_saved = false;
 }
 

@@ -75,6 +75,24 @@ TEST(Sorting, F4SortsTheActivePaneByDaysAndLeavesItUnsaved) {
     EXPECT_FALSE(session.program.shop_log.data_saved);
 }
 
+// Sorting either pane recomputes the in-shop day counts; after midnight they change, and the
+// upper pane must show them even when the lower pane was the one sorted.
+TEST(Sorting, SortingTheLowerPaneAfterMidnightRedrawsTheNewDayCounts) {
+    DslgSession session;
+    session.put_data_file("DSLG.DAT", in_shop_file({OLDER}));
+    session.put_data_file("DSLGDV.DAT", completed_file({DONE, DONE}));
+    session.term.key(tui::KEY_TAB);
+    ASSERT_EQ(session.start(), std::nullopt);
+    ASSERT_TRUE(session.program.main_screen.lower_active());
+    EXPECT_EQ(session.text(6, 58, 3), "  3");
+
+    session.term.advance(1'573'100);  // one day and a little more
+    session.term.key(0x3E00);         // F4
+    EXPECT_FALSE(session.resume());
+    EXPECT_STREQ(session.program.shop_log.in_shop_lines[0].days_in_shop, "  4");
+    EXPECT_EQ(session.text(6, 58, 3), "  4");
+}
+
 TEST(Sorting, TheOrderMenuOpensBelowItsTitle) {
     for (bool lower : {false, true}) {
         DslgSession session;
