@@ -80,6 +80,20 @@ void discard_pending_events(tui::Tui& ui) {
     ui.events.read_pos = ui.events.write_pos;
 }
 
+// The event the field editor pushed back last (a click beside its field, passed on to the
+// next or previous field), or none.
+const tui::Event* last_pushed_event(const tui::Tui& ui) {
+    const tui::EventState& e = ui.events;
+    if (e.read_pos == e.write_pos) return nullptr;
+    const int last = (e.write_pos + tui::EVENT_QUEUE_SLOTS - 1) % tui::EVENT_QUEUE_SLOTS;
+    return &e.event_queue[static_cast<std::size_t>(last)];
+}
+
+void drop_last_pushed_event(tui::Tui& ui) {
+    tui::EventState& e = ui.events;
+    e.write_pos = (e.write_pos + tui::EVENT_QUEUE_SLOTS - 1) % tui::EVENT_QUEUE_SLOTS;
+}
+
 const FieldRefusal* refusal_for(FieldCheckKind check) {
     switch (check) {
         case FieldCheckKind::date:
@@ -275,6 +289,11 @@ int EntryForm::run() {
 
     int field = 0;
     int result = tui::FIELD_CANCEL;
+    // Every field is edited on the prompt row, so a click beside one field is passed on to
+    // the next or previous field. A click that lies on no field would be passed round for
+    // ever; it is dropped when it would come back to a field it has already passed.
+    tui::Event passed_click{};
+    std::uint32_t fields_passed = 0;
     for (;;) {
         show_line();
         prompt_row();
@@ -284,8 +303,24 @@ int EntryForm::run() {
         with_slot(line_, field, [chars](auto& slot) { remove_trailing_blanks(slot, chars); });
         show_line();
         if (result == tui::FIELD_CANCEL || result == tui::FIELD_ACCEPT) break;
-        if (result == tui::FIELD_NEXT) field = next_entry_field(field);
-        if (result == tui::FIELD_PREV) field = previous_entry_field(field);
+        const int next =
+            result == tui::FIELD_NEXT ? next_entry_field(field) : previous_entry_field(field);
+        const tui::Event* pushed = last_pushed_event(ui_);
+        if (pushed && pushed->ev_type == tui::EV_MOUSE) {
+            if (fields_passed == 0 || !(*pushed == passed_click)) {
+                passed_click = *pushed;
+                fields_passed = 0;
+            }
+            fields_passed |= 1u << field;
+            if (fields_passed & (1u << next)) {
+                drop_last_pushed_event(ui_);
+                fields_passed = 0;
+                continue;
+            }
+        } else {
+            fields_passed = 0;
+        }
+        field = next;
     }
 
     prompt_row();

@@ -284,5 +284,25 @@ TEST_F(EntryFormTest, ButtonBoxSitsBelowTheSelectedLineOrFromRowSix) {
     }
 }
 
+// A click on the prompt row beside a field is passed on to the next or previous field. One
+// that lies on no field (a gap between two fields, right of the last one) used to be passed
+// back and forth for ever; it now stops in the field the click reached last, which takes
+// the typing that follows.
+TEST_F(EntryFormTest, AClickOnNoFieldOfThePromptRowStopsInTheFieldItReached) {
+    struct Case {
+        int click_col;
+        int field_col;  // screen column of the field the typing goes to
+    };
+    const Case cases[] = {{11, 12}, {28, 29}, {79, 63}};
+    for (const Case& c : cases) {
+        FormRun t;
+        t.f.term.click(c.click_col, 2);
+        t.f.term.type("ABC");
+        t.run_until_script_ends();
+        EXPECT_EQ(t.f.text(2, c.field_col, 3), "ABC") << "click in column " << c.click_col;
+        EXPECT_EQ(t.f.term.cursor_col(), c.field_col + 3) << "click in column " << c.click_col;
+    }
+}
+
 }  // namespace
 }  // namespace shoplog::screen_testing
