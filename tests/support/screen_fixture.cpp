@@ -29,12 +29,29 @@ tui::Event ScreenFixture::next_event() {
     return ev;
 }
 
+std::vector<tui::Event> ScreenFixture::drain_events() {
+    std::vector<tui::Event> events;
+    try {
+        for (;;)
+            events.push_back(next_event());
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return events;
+}
+
 tui::Event key_event(std::uint16_t code, std::uint8_t shift) {
     tui::Event ev;
     ev.ev_type = tui::EV_KEY;
     ev.ev_code = code;
     ev.ev_shift = shift;
     return ev;
+}
+
+std::string repeat(std::string_view glyph, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += glyph;
+    return out;
 }
 
 }  // namespace testing_support

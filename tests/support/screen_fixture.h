@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/platform/clock.h"
@@ -34,9 +35,14 @@ struct ScreenFixture {
 
     // Waits for the next event (wait_event) and returns it.
     tui::Event next_event();
+    // Events until the script has run out and the program would wait for ever.
+    std::vector<tui::Event> drain_events();
 };
 
 // A key event as the poll makes it.
 tui::Event key_event(std::uint16_t code, std::uint8_t shift = 0);
+
+// A glyph n times over, to compare with a row of the screen.
+std::string repeat(std::string_view glyph, int n);
 
 }  // namespace testing_support

@@ -15,16 +15,6 @@ using testing_support::key_event;
 using testing_support::ScreenFixture;
 using namespace tui;
 
-std::vector<Event> drain(ScreenFixture& f) {
-    std::vector<Event> events;
-    try {
-        for (;;)
-            events.push_back(f.next_event());
-    } catch (const platform::ScriptExhausted&) {
-    }
-    return events;
-}
-
 TEST(EventUnget, ThePutBackEventComesBeforeTheQueuedOnesInReverseOrderOfPutting) {
     for (int start : {0, EVENT_QUEUE_SLOTS - 1}) {  // the second wraps below slot 0
         ScreenFixture f;
@@ -33,8 +23,8 @@ TEST(EventUnget, ThePutBackEventComesBeforeTheQueuedOnesInReverseOrderOfPutting)
         push_event(f.ui, key_event(KEY_F9));
         unget_event(f.ui, key_event(KEY_ESC));
         unget_event(f.ui, key_event(KEY_DELETE));
-        EXPECT_EQ(drain(f), (std::vector<Event>{key_event(KEY_DELETE), key_event(KEY_ESC),
-                                                key_event(KEY_F9), key_event(KEY_UP)}))
+        EXPECT_EQ(f.drain_events(), (std::vector<Event>{key_event(KEY_DELETE), key_event(KEY_ESC),
+                                                        key_event(KEY_F9), key_event(KEY_UP)}))
             << start;
     }
 }
@@ -47,7 +37,7 @@ TEST(EventUnget, AFullQueueDropsThePutBackEvent) {
         push_event(f.ui, queued.back());
     }
     unget_event(f.ui, key_event(KEY_ESC));
-    EXPECT_EQ(drain(f), queued);
+    EXPECT_EQ(f.drain_events(), queued);
 }
 
 }  // namespace

@@ -30,17 +30,6 @@ Event shift_event(std::uint8_t flags) {
     return ev;
 }
 
-// Events until the script has run out and the program would wait for ever.
-std::vector<Event> drain(ScreenFixture& f) {
-    std::vector<Event> events;
-    try {
-        for (;;)
-            events.push_back(f.next_event());
-    } catch (const platform::ScriptExhausted&) {
-    }
-    return events;
-}
-
 TEST(Events, KeysComeInOrderAndPushedEventsFirst) {
     ScreenFixture f;
     f.term.keys({KEY_UP, letter_key('x')});
@@ -49,8 +38,8 @@ TEST(Events, KeysComeInOrderAndPushedEventsFirst) {
     command.ev_code = 204;
     push_event(f.ui, command);
     push_event(f.ui, key_event(KEY_F9));
-    EXPECT_EQ(drain(f), (std::vector<Event>{command, key_event(KEY_F9), key_event(KEY_UP),
-                                            key_event(letter_key('x'))}));
+    EXPECT_EQ(f.drain_events(), (std::vector<Event>{command, key_event(KEY_F9), key_event(KEY_UP),
+                                                    key_event(letter_key('x'))}));
 }
 
 TEST(Events, PollLeavesTheEventQueuedUntilWaitTakesIt) {
@@ -92,10 +81,11 @@ TEST(Events, ShiftAloneGivesTwoShiftEventsAndShiftedKeysCarryTheBit) {
     f.term.shift(platform::SHIFT_RIGHT);
     f.term.key(KEY_SHIFT_TAB);
     f.term.shift(0);
-    EXPECT_EQ(drain(f), (std::vector<Event>{shift_event(platform::SHIFT_LEFT), shift_event(0),
-                                            shift_event(platform::SHIFT_RIGHT),
-                                            key_event(KEY_SHIFT_TAB, platform::SHIFT_RIGHT),
-                                            shift_event(0)}));
+    EXPECT_EQ(
+        f.drain_events(),
+        (std::vector<Event>{shift_event(platform::SHIFT_LEFT), shift_event(0),
+                            shift_event(platform::SHIFT_RIGHT),
+                            key_event(KEY_SHIFT_TAB, platform::SHIFT_RIGHT), shift_event(0)}));
 }
 
 TEST(Events, DoubleClickNeedsTheSecondPressWithinFiveTicks) {
@@ -111,7 +101,7 @@ TEST(Events, DoubleClickNeedsTheSecondPressWithinFiveTicks) {
         f.term.mouse(10, 8, 0);
         f.term.advance(c.gap);
         f.term.mouse(10, 8, platform::MOUSE_LEFT);
-        const std::vector<Event> events = drain(f);
+        const std::vector<Event> events = f.drain_events();
         ASSERT_EQ(events.size(), 4u);
         EXPECT_EQ(events[1], mouse_event(10, 8, platform::MOUSE_LEFT, 0)) << c.gap;
         EXPECT_EQ(events[2], mouse_event(10, 8, 0)) << c.gap;
@@ -124,7 +114,7 @@ TEST(Events, PressWithoutReleaseIsNoDoubleClick) {
     f.term.mouse(3, 3, 0);
     f.term.mouse(3, 3, platform::MOUSE_LEFT);
     f.term.mouse(4, 3, platform::MOUSE_LEFT);  // dragged, still held
-    const std::vector<Event> events = drain(f);
+    const std::vector<Event> events = f.drain_events();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2], mouse_event(4, 3, platform::MOUSE_LEFT, 0));
 }
@@ -147,7 +137,7 @@ TEST(Events, F1OpensHelpAndMakesNoEvent) {
     HelpRecorder help;
     help.install(f.ui);
     f.term.keys({KEY_F1, KEY_ESC, letter_key('q')});
-    EXPECT_EQ(drain(f), std::vector<Event>{key_event(letter_key('q'))});
+    EXPECT_EQ(f.drain_events(), std::vector<Event>{key_event(letter_key('q'))});
     EXPECT_EQ(help.opened, 1);
     EXPECT_EQ(help.seen_inside, std::vector<Event>{key_event(KEY_ESC)});
 }
@@ -166,7 +156,7 @@ TEST(Events, ClickOnTheHelpHintOpensHelpAndIsStillDelivered) {
         f.term.mouse(40, 10, 0);
         f.term.mouse(c.col, c.row, platform::MOUSE_LEFT);
         if (c.opens) f.term.key(KEY_ESC);  // closes help
-        const std::vector<Event> events = drain(f);
+        const std::vector<Event> events = f.drain_events();
         EXPECT_EQ(help.opened, c.opens ? 1 : 0) << c.col;
         ASSERT_EQ(events.size(), 2u) << c.col;
         EXPECT_EQ(events[1], mouse_event(c.col, c.row, platform::MOUSE_LEFT, 0)) << c.col;
@@ -181,7 +171,7 @@ TEST(Events, HeldButtonOnTheHintOpensHelpOnce) {
     f.term.mouse(70, 1, platform::MOUSE_LEFT);
     f.term.key(KEY_ESC);
     f.term.mouse(71, 1, platform::MOUSE_LEFT);  // moved while held: no second help
-    drain(f);
+    f.drain_events();
     EXPECT_EQ(help.opened, 1);
 }
 
@@ -197,7 +187,7 @@ TEST(Events, CancelCascadesThroughNestedDialogs) {
         wait_event(f.ui, ev);  // the outer dialog
         EXPECT_EQ(ev, key_event(KEY_ESC));
         f.ui.events.main_loop_waiting = true;
-        const std::vector<Event> rest = drain(f);
+        const std::vector<Event> rest = f.drain_events();
         EXPECT_EQ(rest, std::vector<Event>{key_event(KEY_CANCEL_ALL)});
     }
 }
@@ -243,7 +233,7 @@ TEST(Events, NoMouseMeansNoMouseEvents) {
     ScreenFixture f({.mouse = false});
     f.term.mouse(5, 5, platform::MOUSE_LEFT);
     f.term.key(KEY_ESC);
-    EXPECT_EQ(drain(f), std::vector<Event>{key_event(KEY_ESC)});
+    EXPECT_EQ(f.drain_events(), std::vector<Event>{key_event(KEY_ESC)});
     int col = 0, row = 0;
     unsigned buttons = 0;
     EXPECT_EQ(pointer_read(f.ui, col, row, buttons), 0);

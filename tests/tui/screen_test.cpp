@@ -11,15 +11,9 @@
 
 namespace {
 
+using testing_support::repeat;
 using testing_support::ScreenFixture;
 using namespace tui;
-
-std::string repeat(std::string_view glyph, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += glyph;
-    return out;
-}
 
 // --- text layer --------------------------------------------------------------------------
 
