@@ -3,24 +3,22 @@
 // data files on disk are checked byte for byte and the terminal is given back.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "dslg_in_terminal.h"
 #include "support/dslg_session.h"
-#include "support/pty_terminal.h"
-#include "support/scratch_directory.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::completed_file;
+using testing_support::DataFiles;
+using testing_support::Dslg;
 using testing_support::in_shop_file;
 using testing_support::LineFields;
-using testing_support::PtyTerminal;
-using testing_support::ScratchDirectory;
+using testing_support::today_mm_dd;
 
 // The terminal's palette numbers of the pane colours (ANSI order: 1 red, 4 blue).
 constexpr int CURSOR_LINE_RED = 1;
@@ -28,44 +26,28 @@ constexpr int PANE_BLUE = 4;
 
 // The vehicles came in today, stored with a count of 5: the start-up recount makes it 1, so
 // the data are unsaved from the start.
-std::string today_line_date() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm = *std::localtime(&t);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
+struct DslgInTerminal : Dslg {
+    DslgInTerminal() : DslgInTerminal(today_mm_dd()) {}
 
-// DSLG started in its own data directory (the program works in its current directory).
-struct DslgInTerminal {
-    DslgInTerminal() {
-        today = today_line_date();
-        dir.put(
-            "DSLG.DAT",
-            in_shop_file(
-                {LineFields{"NORTH", "", "100", "", "", "", "", today, "0800", "  5", "BRAKES"},
-                 LineFields{"EAST", "", "200", "", "", "", "", today, "0900", "  5", "TIRES"}}));
-        dir.put("DSLGDV.DAT", completed_file({LineFields{"WEST", "", "300", "", "", "", "", today,
-                                                         "0700", "  1", "TOW", "1125"}}));
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        started = term.start(DSLG_BINARY) && term.wait_for_text("Location", 10s);
-        std::filesystem::current_path(here);
-    }
     std::string recounted_in_shop() const {
         return in_shop_file(
             {LineFields{"NORTH", "", "100", "", "", "", "", today, "0800", "  1", "BRAKES"},
              LineFields{"EAST", "", "200", "", "", "", "", today, "0900", "  1", "TIRES"}});
     }
-    int exit_status() {
-        const std::optional<int> status = term.wait_exit(5s);
-        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-    }
 
-    ScratchDirectory dir;
     std::string today;
-    PtyTerminal term;
-    bool started = false;
+
+  private:
+    explicit DslgInTerminal(std::string day) : Dslg(stored_files(day)), today(std::move(day)) {}
+
+    static DataFiles stored_files(std::string_view day) {
+        return {{"DSLG.DAT",
+                 in_shop_file(
+                     {LineFields{"NORTH", "", "100", "", "", "", "", day, "0800", "  5", "BRAKES"},
+                      LineFields{"EAST", "", "200", "", "", "", "", day, "0900", "  5", "TIRES"}})},
+                {"DSLGDV.DAT", completed_file({LineFields{"WEST", "", "300", "", "", "", "", day,
+                                                          "0700", "  1", "TOW", "1125"}})}};
+    }
 };
 
 TEST(DslgInTerminal, MoveSaveAndExit) {

@@ -18,19 +18,19 @@
 #include <utility>
 #include <vector>
 
+#include "dslg_in_terminal.h"
 #include "shoplog/closeout.h"
 #include "support/dslg_session.h"
-#include "support/pty_terminal.h"
-#include "support/scratch_directory.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::completed_file;
+using testing_support::DataFiles;
+using testing_support::Dslg;
 using testing_support::in_shop_file;
 using testing_support::LineFields;
-using testing_support::PtyTerminal;
-using testing_support::ScratchDirectory;
+using testing_support::today_mm_dd;
 
 // Palette numbers in ANSI order.
 constexpr int BLACK = 0;
@@ -41,14 +41,6 @@ constexpr char F2[] = "\x1bOQ";
 constexpr char F10[] = "\x1b[21~";
 constexpr char INSERT[] = "\x1b[2~";
 constexpr char DELETE[] = "\x1b[3~";
-
-std::string today_mm_dd() {
-    const std::time_t t = std::time(nullptr);
-    const std::tm tm = *std::localtime(&t);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
 
 std::string source_file(const std::string& relative) {
     std::ifstream in(std::string(DSLG_SOURCE_DIR) + "/" + relative, std::ios::binary);
@@ -62,41 +54,6 @@ std::string click(int row, int col) {
     const std::string at = std::to_string(col) + ";" + std::to_string(row);
     return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
 }
-
-// DSLG started in a data directory of its own (it works in its current directory).
-using DataFiles = std::vector<std::pair<std::string, std::string>>;
-
-struct Dslg {
-    explicit Dslg(const DataFiles& files, std::vector<std::string> args = {},
-                  std::string_view ready = "Location") {
-        for (const auto& [name, bytes] : files)
-            dir.put(name, bytes);
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        started = term.start(DSLG_BINARY, args) && term.wait_for_text(ready, 10s);
-        std::filesystem::current_path(here);
-    }
-
-    // Where a text is on the screen (row and column from 1); nullopt when it is not.
-    std::optional<std::pair<int, int>> find(std::string_view text) const {
-        for (int r = 1; r <= 25; ++r) {
-            const std::size_t at = term.row_text(r).find(text);
-            if (at != std::string::npos) return std::pair{r, static_cast<int>(at) + 1};
-        }
-        return std::nullopt;
-    }
-    bool gone(std::string_view text) {
-        return term.wait_until([&] { return !find(text); }, 3s);
-    }
-    int exit_status() {
-        const std::optional<int> status = term.wait_exit(5s);
-        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-    }
-
-    ScratchDirectory dir;
-    PtyTerminal term;
-    bool started = false;
-};
 
 DataFiles one_vehicle_in_shop() {
     return {{"DSLG.DAT", in_shop_file({LineFields{"EAST", "", "200", "", "", "", "", today_mm_dd(),
