@@ -243,14 +243,17 @@ struct SignalCase {
     const char* name;
     int sig;
     bool unsaved;
+    bool in_entry_form;  // the signal comes while a new vehicle is half typed in
 };
 
 TEST(ProgramFaults, HangUpAndTerminateKeepUnsavedListsAndEndByTheSignal) {
     const SignalCase cases[] = {
-        {"hang-up, unsaved", SIGHUP, true},
-        {"SIGTERM, unsaved", SIGTERM, true},
-        {"hang-up, nothing unsaved", SIGHUP, false},
-        {"SIGTERM, nothing unsaved", SIGTERM, false},
+        {"hang-up, unsaved", SIGHUP, true, false},
+        {"SIGTERM, unsaved", SIGTERM, true, false},
+        {"hang-up, nothing unsaved", SIGHUP, false, false},
+        {"SIGTERM, nothing unsaved", SIGTERM, false, false},
+        // Only the lists are kept: the half-typed vehicle was never a line.
+        {"hang-up in the entry form, unsaved", SIGHUP, true, true},
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +267,12 @@ TEST(ProgramFaults, HangUpAndTerminateKeepUnsavedListsAndEndByTheSignal) {
             ASSERT_TRUE(dslg.full_screen());
             if (c.unsaved) {
                 ASSERT_TRUE(dslg.complete_a_line()) << dslg.term.screen_text();
+            }
+            if (c.in_entry_form) {
+                dslg.term.send(F2);
+                ASSERT_TRUE(dslg.wait_for(" Adding a New Vehicle ")) << dslg.term.screen_text();
+                dslg.term.send("north\tsmith\t3000000");
+                ASSERT_TRUE(dslg.wait_for("3000000")) << dslg.term.screen_text();
             }
             dslg.term.signal(c.sig);
             EXPECT_EQ(ended_as(dslg.wait_end()), "signal " + std::to_string(c.sig));
