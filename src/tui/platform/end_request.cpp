@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "tui/platform/signal_actions.h"
+
 namespace platform::end_request {
 namespace {
 
@@ -19,28 +21,8 @@ struct RequestState {
 };
 RequestState state;
 
-void die_by(int sig) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(sig);
-}
-
 void on_signal(int sig) {
-    if (!record_signal(sig)) die_by(sig);
-}
-
-void catch_signal(int sig, struct sigaction* previous) {
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(sig, &action, previous);
+    if (!record_signal(sig)) die_by_default_action(sig);
 }
 
 }  // namespace
@@ -52,8 +34,8 @@ bool enable() {
     state.read_fd = fds[0];
     state.write_fd = fds[1];
     state.signal = 0;
-    catch_signal(SIGHUP, &state.previous_hup);
-    catch_signal(SIGTERM, &state.previous_term);
+    catch_signal(SIGHUP, on_signal, &state.previous_hup);
+    catch_signal(SIGTERM, on_signal, &state.previous_term);
     state.on = 1;
     return true;
 }
@@ -98,7 +80,7 @@ bool record_signal(int sig) noexcept {
 
 void end_by_signal() {
     const int sig = state.signal != 0 ? static_cast<int>(state.signal) : SIGTERM;
-    die_by(sig);
+    die_by_default_action(sig);
     ::_exit(128 + sig);  // only when the signal could not end the process
 }
 

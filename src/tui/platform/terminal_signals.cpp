@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tui/platform/end_request.h"
+#include "tui/platform/signal_actions.h"
 
 namespace platform::terminal_signals {
 namespace {
@@ -71,16 +72,7 @@ void on_ending_signal(int sig) {
         state.active = 0;
         give_back();
     }
-    // Die of the same signal, as the default action would have.
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(sig);
+    die_by_default_action(sig);
 }
 
 void on_tstp(int) {
@@ -131,14 +123,6 @@ bool copy_string(std::string_view text, char* into, std::size_t& size) {
     std::memcpy(into, text.data(), text.size());
     size = text.size();
     return true;
-}
-
-void catch_signal(int sig, void (*handler)(int), struct sigaction* previous) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(sig, &action, previous);
 }
 
 }  // namespace
