@@ -5,31 +5,10 @@
 #include <new>
 
 #include "shoplog/dates.h"
+#include "shoplog/line_records.h"
 
 namespace shoplog {
 namespace {
-
-// Fills list from the records of a file's bytes, at most MAX_LINES whole records of
-// record_size bytes each, into zero-filled full-size lines.
-void load_records(LineList& list, std::string_view bytes, std::size_t record_size) {
-    std::size_t offset = 0;
-    while (list.count < MAX_LINES && bytes.size() - offset >= record_size) {
-        auto line = std::make_unique<VehicleLine>();  // value-initialised: all zero
-        std::memcpy(line.get(), bytes.data() + offset, record_size);
-        list.lines[static_cast<std::size_t>(list.count++)] = std::move(line);
-        offset += record_size;
-    }
-}
-
-bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
-                   std::string_view name) {
-    auto out = files.write_atomic(name);
-    if (!out) return false;
-    for (int i = 0; i < list.count; ++i) {
-        if (!out->write(&list[i], record_size)) break;
-    }
-    return out->commit();
-}
 
 void update_stamp(ShopLog& log, const platform::Files& files, std::string_view name) {
     if (auto stamp = file_time_stamp(files, name)) log.last_saved_stamp = *stamp;
@@ -78,7 +57,7 @@ ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform:
         finish_interrupted_save(files, data_file_name(config));
         clear_lines(log.completed_lines);
         if (auto bytes = files.read_all(COMPLETED_FILE_NAME, MAX_LINES * COMPLETED_RECORD_SIZE)) {
-            load_records(log.completed_lines, *bytes, COMPLETED_RECORD_SIZE);
+            append_records(log.completed_lines, *bytes, COMPLETED_RECORD_SIZE);
         }
 
         clear_lines(log.in_shop_lines);
@@ -89,7 +68,7 @@ ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform:
             if (console.read_key() == 0x011B) return ReadResult::user_quit;
             return ReadResult::loaded;
         }
-        load_records(log.in_shop_lines, *bytes, IN_SHOP_RECORD_SIZE);
+        append_records(log.in_shop_lines, *bytes, IN_SHOP_RECORD_SIZE);
         update_stamp(log, files, name);
         return ReadResult::loaded;
     } catch (const std::bad_alloc&) {

@@ -1,20 +1,11 @@
 #include "shoplog/recovery_files.h"
 
-#include <cstring>
 #include <optional>
+
+#include "shoplog/line_records.h"
 
 namespace shoplog {
 namespace {
-
-bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
-                   std::string_view name) {
-    auto out = files.write_atomic(name);
-    if (!out) return false;
-    for (int i = 0; i < list.count; ++i) {
-        if (!out->write(&list[i], record_size)) break;
-    }
-    return out->commit();
-}
 
 // The whole records of a file as zero-filled full-size lines; nullopt when it cannot be read.
 std::optional<LineList> read_records(const platform::Files& files, std::string_view name,
@@ -22,12 +13,7 @@ std::optional<LineList> read_records(const platform::Files& files, std::string_v
     auto bytes = files.read_all(name, MAX_LINES * record_size);
     if (!bytes) return std::nullopt;
     LineList list;
-    for (std::size_t offset = 0; list.count < MAX_LINES && bytes->size() - offset >= record_size;
-         offset += record_size) {
-        auto line = std::make_unique<VehicleLine>();
-        std::memcpy(line.get(), bytes->data() + offset, record_size);
-        list.lines[static_cast<std::size_t>(list.count++)] = std::move(line);
-    }
+    append_records(list, *bytes, record_size);
     return list;
 }
 

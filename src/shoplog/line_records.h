@@ -1,0 +1,21 @@
+#pragma once
+// A list's lines as the fixed records of a file: the in-shop files keep the first
+// IN_SHOP_RECORD_SIZE bytes of each line, the completed files COMPLETED_RECORD_SIZE.
+
+#include <cstddef>
+#include <string_view>
+
+#include "shoplog/shop_log.h"
+#include "tui/platform/files.h"
+
+namespace shoplog {
+
+// Appends to list the whole records of a file's bytes, up to MAX_LINES lines, as zero-filled
+// full-size lines; a short record at the end is left out.
+void append_records(LineList& list, std::string_view bytes, std::size_t record_size);
+// Saves the list's records under name (a temporary file and a rename); false when any write
+// or the rename fails, and the earlier file then stays.
+bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
+                   std::string_view name);
+
+}  // namespace shoplog
