@@ -32,6 +32,21 @@ pid_t temporary_owner(std::string_view name, std::string_view base) {
     return pid;
 }
 
+// Repeats a positioned read or write until all size bytes have moved; false on an error or
+// at the end of the file.
+template <typename Byte, typename Transfer>
+bool transfer_exactly_at(Byte* bytes, std::size_t size, std::uint64_t position, Transfer transfer) {
+    while (size > 0) {
+        const ssize_t n = transfer(bytes, size, static_cast<off_t>(position));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        position += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
@@ -56,29 +71,15 @@ bool FileHandle::close() {
 }
 
 bool read_exactly_at(int fd, void* buffer, std::size_t size, std::uint64_t position) {
-    auto* bytes = static_cast<char*>(buffer);
-    while (size > 0) {
-        ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(position));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        position += static_cast<std::uint64_t>(n);
-    }
-    return true;
+    return transfer_exactly_at(
+        static_cast<char*>(buffer), size, position,
+        [fd](char* at, std::size_t n, off_t from) { return ::pread(fd, at, n, from); });
 }
 
 bool write_exactly_at(int fd, const void* data, std::size_t size, std::uint64_t position) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(position));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        position += static_cast<std::uint64_t>(n);
-    }
-    return true;
+    return transfer_exactly_at(
+        static_cast<const char*>(data), size, position,
+        [fd](const char* at, std::size_t n, off_t from) { return ::pwrite(fd, at, n, from); });
 }
 
 BufferedWriter::BufferedWriter(int fd) : fd_(fd), buffer_(WRITE_BUFFER_SIZE) {}
