@@ -201,8 +201,7 @@ FormResult format_dot_matrix_form(const platform::Files& templates, const FormIn
                              reporter))
         return damaged(DOT_MATRIX_PAGE1_TEMPLATE);
     first.reset();
-    stream += END_OF_PAGE;
-    result.page_end_offsets[0] = static_cast<std::uint32_t>(stream.size());
+    end_page(result, END_OF_PAGE, 1);
 
     auto continuation = templates.open_read(DOT_MATRIX_CONTINUATION_TEMPLATE);
     if (!continuation) {
@@ -219,9 +218,7 @@ FormResult format_dot_matrix_form(const platform::Files& templates, const FormIn
             return damaged(DOT_MATRIX_CONTINUATION_TEMPLATE);
         ++page;
         append_format(stream, "\r%89d\b_", page);
-        stream += END_OF_PAGE;
-        result.page_end_offsets[static_cast<std::size_t>(page - 1)] =
-            static_cast<std::uint32_t>(stream.size());
+        end_page(result, END_OF_PAGE, page);
     }
     result.pages = page;
     return result;

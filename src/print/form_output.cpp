@@ -23,6 +23,12 @@ std::string completion_date(const shoplog::VehicleLine& line, std::string_view f
     return std::string(form_date.substr(0, 5));
 }
 
+void end_page(FormResult& result, std::string_view end_of_page, int page) {
+    result.stream += end_of_page;
+    result.page_end_offsets[static_cast<std::size_t>(page - 1)] =
+        static_cast<std::uint32_t>(result.stream.size());
+}
+
 void write_stream(platform::OutputFile& spool, FormResult& result) {
     if (result.pages < 1) return;
     if (!spool.write(result.stream) || !spool.ok()) result.pages = -1;

@@ -82,6 +82,10 @@ struct FormResult {
 // completion time is not empty), otherwise empty.
 std::string completion_date(const shoplog::VehicleLine& line, std::string_view form_date);
 
+// Ends page `page` (from 1) of the stream with the printer's end-of-page bytes and notes
+// where the page ends.
+void end_page(FormResult& result, std::string_view end_of_page, int page);
+
 // Hands a formatted stream to the spool; turns a failed write into -1.
 void write_stream(platform::OutputFile& spool, FormResult& result);
 

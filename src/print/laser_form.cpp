@@ -104,9 +104,8 @@ FormResult format_laser_form(const platform::Files& templates, const FormInput& 
     for (int row = 0; row < LASER_PAGE1_ROWS && next < count; ++row, ++next)
         write_line(stream, PAGE1_LINE_FORMAT, LASER_PAGE1_ROW_X, LASER_PAGE1_ROW_Y[row],
                    *input.lines[next], date);
-    stream += END_OF_PAGE;
     int pages = 1;
-    result.page_end_offsets[0] = static_cast<std::uint32_t>(stream.size());
+    end_page(result, END_OF_PAGE, pages);
 
     if (next < count) {
         auto continuation = templates.open_read(LASER_CONTINUATION_TEMPLATE);
@@ -125,9 +124,7 @@ FormResult format_laser_form(const platform::Files& templates, const FormInput& 
             ++pages;
             append_format(stream, "\033*p%dX\033*p%dY%d\b_", LASER_PAGE_NUMBER_X,
                           LASER_PAGE_NUMBER_Y, pages);
-            stream += END_OF_PAGE;
-            result.page_end_offsets[static_cast<std::size_t>(pages - 1)] =
-                static_cast<std::uint32_t>(stream.size());
+            end_page(result, END_OF_PAGE, pages);
         }
     }
     result.pages = pages;
