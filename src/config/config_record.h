@@ -34,11 +34,11 @@ static_assert(sizeof(Le16) == 2);
 
 struct ConfigRecord {
     char signature[30];
-    Le16 printer_type;      // 0 not selected, 1 HP LaserJet, 2 Epson LQ
-    Le16 top_margin;        // 1/100 inch, 0 to 100
-    Le16 left_margin;       // 1/100 inch, 0 to 100
-    Le16 prompt_for_paper;  // nonzero: ask for paper before each page
-    Le16 printer_number;    // parallel port BIOS number: 0 lpt1, 1 lpt2, 2 lpt3
+    Le16 printer_type;          // 0 not selected, 1 HP LaserJet, 2 Epson LQ
+    Le16 top_margin;            // 1/100 inch, 0 to 100
+    Le16 left_margin;           // 1/100 inch, 0 to 100
+    Le16 prompt_for_paper;      // nonzero: ask for paper before each page
+    Le16 printer_number;        // parallel port BIOS number: 0 lpt1, 1 lpt2, 2 lpt3
     char tour_end_times[3][5];  // each empty or four digits HHhh, 0000 to 2400
     char printer_port[5];       // "lpt1".."lpt3", "com1".."com4", "File"
     char print_file_name[68];

@@ -38,8 +38,8 @@ struct ShopLog {
     LineList in_shop_lines;
     LineList completed_lines;
     bool data_saved = true;
-    std::string last_saved_stamp;   // "MM/DD/YY HH:MM:SS", empty until a file was read or written
-    int day_offset = 0;             // form date minus the computer's date, in days; never saved
+    std::string last_saved_stamp;  // "MM/DD/YY HH:MM:SS", empty until a file was read or written
+    int day_offset = 0;            // form date minus the computer's date, in days; never saved
     SortOrder current_sort_order = SortOrder::days_in_shop;
 };
 

@@ -46,7 +46,8 @@ static_assert(offsetof(VehicleLine, completion_time) == 78);
 template <std::size_t N>
 constexpr std::string_view slot_text(const char (&slot)[N]) {
     std::size_t n = 0;
-    while (n < N && slot[n] != '\0') ++n;
+    while (n < N && slot[n] != '\0')
+        ++n;
     return std::string_view(slot, n);
 }
 
@@ -54,7 +55,8 @@ constexpr std::string_view slot_text(const char (&slot)[N]) {
 template <std::size_t N>
 constexpr void set_slot(char (&slot)[N], std::string_view text) {
     std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    for (std::size_t i = 0; i < N; ++i) slot[i] = i < n ? text[i] : '\0';
+    for (std::size_t i = 0; i < N; ++i)
+        slot[i] = i < n ? text[i] : '\0';
 }
 
 }  // namespace shoplog

@@ -52,8 +52,8 @@ struct MonthDay {
 std::string date_text(MonthDay today, int days_ago) {
     using namespace std::chrono;
     // The year only decides February; the shop log's dates carry none.
-    const sys_days day = sys_days{year{2024} / month{today.month} / std::chrono::day{today.day}} -
-                         days{days_ago};
+    const sys_days day =
+        sys_days{year{2024} / month{today.month} / std::chrono::day{today.day}} - days{days_ago};
     const year_month_day ymd{day};
     char text[8];
     std::snprintf(text, sizeof text, "%02u/%02u", static_cast<unsigned>(ymd.month()),

@@ -10,7 +10,7 @@ namespace platform {
 inline constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;  // 18.2065
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Ticks since the clock started; wraps like the PC's 32-bit counter.
     virtual std::uint32_t ticks() = 0;
@@ -20,18 +20,18 @@ public:
 
 // The computer's clock.
 class SystemClock final : public Clock {
-public:
+  public:
     SystemClock();
     std::uint32_t ticks() override;
     std::tm local_time() override;
 
-private:
+  private:
     std::int64_t start_ns_;
 };
 
 // A clock that tests set: a fixed local time that moves only with advance().
 class FixedClock final : public Clock {
-public:
+  public:
     explicit FixedClock(std::tm now) : now_(now) { normalise(); }
     std::uint32_t ticks() override { return ticks_; }
     std::tm local_time() override;
@@ -46,7 +46,7 @@ public:
         elapsed_ticks_ += ticks;
     }
 
-private:
+  private:
     void normalise();
     std::tm now_;
     std::uint32_t ticks_ = 1;

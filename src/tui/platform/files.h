@@ -24,7 +24,7 @@ namespace platform {
 // An open file for reading, with explicit positions (the vehicle lookup's binary search,
 // the history search's sequential reads).
 class InputFile {
-public:
+  public:
     virtual ~InputFile() = default;
     // Reads up to size bytes at the current position; returns how many came (0 at the end).
     virtual std::size_t read(void* buffer, std::size_t size) = 0;
@@ -35,7 +35,7 @@ public:
 // An open file for writing. Every write is checked; a failed write makes every later
 // write fail too, so callers may check once at the end with ok().
 class OutputFile {
-public:
+  public:
     virtual ~OutputFile() = default;
     virtual bool write(const void* data, std::size_t size) = 0;
     bool write(std::string_view text) { return write(text.data(), text.size()); }
@@ -49,7 +49,7 @@ public:
 };
 
 class Files {
-public:
+  public:
     explicit Files(std::filesystem::path directory = ".");
 
     const std::filesystem::path& directory() const { return directory_; }
@@ -95,7 +95,7 @@ public:
     // disk would.
     std::function<bool(std::uint64_t write_index)> fail_write;
 
-private:
+  private:
     friend class CheckedOutputFile;
     bool should_fail_write();
     std::filesystem::path directory_;

@@ -22,7 +22,7 @@ struct TerminalAbilities {
     std::string bell_string = "\a";
     std::string cursor_default_shape = "\x1b[0 q";
     std::uint8_t backspace_byte = 0x7F;  // kbs
-    int terminfo_lines = 0;                       // terminfo's size, for when the window says none
+    int terminfo_lines = 0;              // terminfo's size, for when the window says none
     int terminfo_columns = 0;
     bool linux_console = false;
 };
