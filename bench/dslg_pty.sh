@@ -57,15 +57,17 @@ def read_for(seconds, quiet=None):
 
 started = time.monotonic()
 os.write(fd, b"\x1b[B")  # a key waiting skips the start-up animation
-out = b""
+out, frame_end = b"", None
+# The frame is whole once the output has gone quiet for half a second after the main
+# screen's texts arrived; its end is the last chunk before that pause (the clock's next
+# update, a second on, is no part of it).
 while b"KV DSLG" not in out or b"Listed" not in out:
-    chunk, _, _ = read_for(5, quiet=0.5)
+    chunk, _, last = read_for(5, quiet=0.5)
     if not chunk:
         break
     out += chunk
-rest, _, last = read_for(2, quiet=0.3)
-out += rest
-first_frame = (last or time.monotonic()) - started
+    frame_end = last
+first_frame = (frame_end or time.monotonic()) - started
 print(f"startup_to_first_full_frame_ms {first_frame * 1000:.1f}")
 print(f"first_full_frame_bytes {len(out)}")
 read_for(1, quiet=0.5)

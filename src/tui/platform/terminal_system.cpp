@@ -446,6 +446,12 @@ void SystemTerminal::wait_input(std::chrono::milliseconds timeout, int extra_fd)
 }
 
 void SystemTerminal::wait_frame() {
+    // With a key waiting the frames follow each other at once: none of them would stay on
+    // screen, so only the last reaches the display (with the first frame drawn after them).
+    if (open_) {
+        pump(std::chrono::milliseconds(0));
+        if (any_key_queued()) return;
+    }
     present();
     if (!open_) return;
     auto next = last_frame_ + FRAME_PERIOD;
