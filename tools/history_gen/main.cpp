@@ -57,7 +57,7 @@ std::string record_line(std::mt19937& random, const Calendar& today) {
     shoplog::set_slot(line.work_order_date, in_date);
     shoplog::set_slot(line.date_in_shop, in_date);
     shoplog::set_slot(line.time_in_shop, two_digits(6 + pick(12)) + two_digits(pick(99)));
-    char days_text[8];
+    char days_text[12];  // room for any int
     std::snprintf(days_text, sizeof days_text, "%3d", days);
     shoplog::set_slot(line.days_in_shop, days_text);
     shoplog::set_slot(line.reason, REASONS[pick(12)]);
