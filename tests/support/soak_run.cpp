@@ -468,7 +468,12 @@ struct RunHistory {
     // The form dates (with their labels) the header showed: the header is drawn again only by
     // a command, so after midnight it may show an earlier day until then.
     std::vector<std::string> form_dates;
+    // The texts Find in Current DSLG looked for, the latest last: a search that finds nothing
+    // leaves the highlight of an earlier one.
+    std::vector<std::string> find_texts;
 };
+
+constexpr std::size_t FIND_TEXTS_KEPT = 8;
 
 // Rows that may legitimately differ from a plain redraw, each with the states it may show.
 using RowChoices = std::map<int, std::vector<std::vector<Cell>>>;
@@ -498,7 +503,7 @@ void add_found_text_row(RowChoices& choices, const tui::ListWindow& w,
 // Some rows may legitimately show one of a few states: the title row the main title or the
 // version title (it stays after Ctrl+V until the next title); the menu bar plain, with its
 // hot letters lit (Alt held) or with an item selected as well (the bar opened by Alt); the
-// header with any form date this run has shown; a pane's cursor line with the text found.
+// header with any form date this run has shown; a pane's cursor line with a text found.
 void check_full_redraw(app::Program& program, HeadlessTerminal& display, RunHistory& history) {
     tui::Tui& ui = *program.ui;
     app::MainScreenState& s = program.main_screen;
@@ -536,8 +541,18 @@ void check_full_redraw(app::Program& program, HeadlessTerminal& display, RunHist
     tui::highlight_bar_item(ui);
     choices[tui::MENU_BAR_ROW].push_back(row_cells(cells, tui::MENU_BAR_ROW, cols));
 
-    for (const tui::ListWindow* w : {&s.in_shop_window, &s.completed_window})
-        add_found_text_row(choices, *w, redrawn, cols, program.form_search.find_text);
+    const std::string& find_text = program.form_search.find_text;
+    if (!find_text.empty() &&
+        (history.find_texts.empty() || history.find_texts.back() != find_text)) {
+        std::erase(history.find_texts, find_text);
+        history.find_texts.push_back(find_text);
+        if (history.find_texts.size() > FIND_TEXTS_KEPT)
+            history.find_texts.erase(history.find_texts.begin());
+    }
+    for (const std::string& found : history.find_texts) {
+        for (const tui::ListWindow* w : {&s.in_shop_window, &s.completed_window})
+            add_found_text_row(choices, *w, redrawn, cols, found);
+    }
 
     std::string diff;
     int listed = 0;
