@@ -2,38 +2,15 @@
 // and which template the data becomes; the writer must never crash or overrun, and a
 // result of 1 or more pages must end each page with its form feed and reset.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "../search/memory_files.h"
 #include "print/dot_matrix_form.h"
 #include "shoplog/vehicle_line.h"
-
-namespace {
-
-class MemoryInput final : public platform::InputFile {
-  public:
-    explicit MemoryInput(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::size_t read(void* buffer, std::size_t size) override {
-        const std::size_t n = std::min(size, bytes_.size() - position_);
-        std::copy_n(bytes_.data() + position_, n, static_cast<char*>(buffer));
-        position_ += n;
-        return n;
-    }
-    bool seek(std::uint64_t position) override {
-        if (position > bytes_.size()) return false;
-        position_ = static_cast<std::size_t>(position);
-        return true;
-    }
-    std::uint64_t size() override { return bytes_.size(); }
-
-  private:
-    std::string bytes_;
-    std::size_t position_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
@@ -41,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
 
     print::TemplateReader reader(top * 180 / 100, left * 60 / 100);
-    MemoryInput file(bytes);
+    search_test::MemoryInput file(bytes);
     reader.open(file);
     shoplog::VehicleLine line{};
     shoplog::set_slot(line.station_id, "FUZZ");
