@@ -1,14 +1,17 @@
 #include "tui/platform/screen_diff.h"
 
-#include "tui/platform/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "scroll_styles.h"
+#include "tui/platform/cp437.h"
+
 namespace platform {
 namespace {
+
+using testing::scroll_style;
 
 // A writer for an 80 x 25 display that has already sent one blank frame in grey on black.
 struct WriterFixture {
@@ -193,15 +196,6 @@ struct PaneFixture : WriterFixture {
         return text + bar;
     }
 };
-
-DisplayStyle scroll_style(bool region, bool by_count, bool index, bool insert_delete) {
-    DisplayStyle style;
-    style.scroll_region = region;
-    style.scroll_by_count = by_count;
-    style.insert_delete_lines = insert_delete;
-    if (!index) style.index_line = style.reverse_index_line = "";
-    return style;
-}
 
 TEST(ScreenWriterScrolling, AMovedBlockIsScrolledAndOnlyTheNewRowSent) {
     struct Case {

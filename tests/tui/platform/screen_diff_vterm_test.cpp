@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "scroll_styles.h"
 #include "tui/platform/cp437.h"
 #include "tui/platform/screen_diff.h"
 
 namespace platform {
 namespace {
+
+using testing::scroll_style;
 
 constexpr int ANSI_OF_PC[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -162,27 +165,18 @@ class FrameMaker {
     std::vector<Cell> frame_;
 };
 
-DisplayStyle scrolling(bool region, bool by_count, bool index, bool insert_delete) {
-    DisplayStyle style;
-    style.scroll_region = region;
-    style.scroll_by_count = by_count;
-    style.insert_delete_lines = insert_delete;
-    if (!index) style.index_line = style.reverse_index_line = "";
-    return style;
-}
-
 TEST(ScreenWriterOnATerminal, EveryFrameShowsExactlyWhatWasDrawn) {
     struct Case {
         const char* name;
         DisplayStyle style;
     };
     const Case cases[] = {
-        {"SU and SD in a region", scrolling(true, true, false, false)},
-        {"index and reverse index in a region", scrolling(true, false, true, false)},
-        {"delete and insert line in a region", scrolling(true, false, false, true)},
-        {"delete and insert line without a region", scrolling(false, false, false, true)},
-        {"every way, the cheapest taken", scrolling(true, true, true, true)},
-        {"no scrolling", scrolling(false, false, false, false)},
+        {"SU and SD in a region", scroll_style(true, true, false, false)},
+        {"index and reverse index in a region", scroll_style(true, false, true, false)},
+        {"delete and insert line in a region", scroll_style(true, false, false, true)},
+        {"delete and insert line without a region", scroll_style(false, false, false, true)},
+        {"every way, the cheapest taken", scroll_style(true, true, true, true)},
+        {"no scrolling", scroll_style(false, false, false, false)},
     };
     const struct {
         int rows;
@@ -217,8 +211,8 @@ TEST(ScreenWriterOnATerminal, EveryFrameShowsExactlyWhatWasDrawn) {
 
 // Scrolling pays: over the same frames, a display that can scroll is sent fewer bytes.
 TEST(ScreenWriterOnATerminal, ScrollingSendsFewerBytes) {
-    ScreenWriter scrolling_writer(25, 80, scrolling(true, true, true, true));
-    ScreenWriter plain_writer(25, 80, scrolling(false, false, false, false));
+    ScreenWriter scrolling_writer(25, 80, scroll_style(true, true, true, true));
+    ScreenWriter plain_writer(25, 80, scroll_style(false, false, false, false));
     FrameMaker maker(25, 80, 7);
     std::size_t scrolled = 0;
     std::size_t plain = 0;
