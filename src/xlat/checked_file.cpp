@@ -94,16 +94,6 @@ void BufferedWriter::write(std::string_view bytes) {
     }
 }
 
-void BufferedWriter::write_fill(char byte, std::size_t count) {
-    while (count > 0) {
-        if (used_ == buffer_.size() && !flush()) return;
-        std::size_t n = std::min(count, buffer_.size() - used_);
-        std::memset(buffer_.data() + used_, byte, n);
-        used_ += n;
-        count -= n;
-    }
-}
-
 bool BufferedWriter::flush() {
     if (ok_ && used_ > 0) ok_ = write_all(buffer_.data(), used_);
     used_ = 0;

@@ -38,7 +38,6 @@ class BufferedWriter {
   public:
     explicit BufferedWriter(int fd);
     void write(std::string_view bytes);
-    void write_fill(char byte, std::size_t count);
     bool flush();
     bool ok() const { return ok_; }
 

@@ -1,6 +1,7 @@
 #include "tui/platform/cp437.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace platform::cp437 {
@@ -291,10 +292,6 @@ constexpr std::string_view ASCII_HIGH =
     "=+><||/~o..vn2# ";  // 0xF0
 
 }  // namespace
-
-const std::array<char32_t, 256>& unicode_table() {
-    return UNICODE;
-}
 
 char32_t to_unicode(std::uint8_t byte) {
     return UNICODE[byte];

@@ -4,7 +4,6 @@
 // code point of each glyph, for UTF-8 terminals, and a stand-in for terminals that are not
 // UTF-8: a DEC line-drawing character where one fits, else a plain ASCII character.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +12,6 @@ namespace platform::cp437 {
 
 // The Unicode code point of the glyph of a byte (0x00 and 0x20 are blanks).
 char32_t to_unicode(std::uint8_t byte);
-const std::array<char32_t, 256>& unicode_table();
 // Appends the UTF-8 form of the glyph of a byte.
 void append_utf8(std::string& out, std::uint8_t byte);
 std::string to_utf8(std::uint8_t byte);

@@ -51,10 +51,6 @@ void disable() {
     state.signal = 0;
 }
 
-bool enabled() {
-    return state.on != 0;
-}
-
 bool pending() {
     return state.signal != 0;
 }

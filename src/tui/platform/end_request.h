@@ -19,7 +19,6 @@ bool enable();
 // Puts the two signals back as they were before enable() and closes the pipe; a pending
 // request is forgotten.
 void disable();
-bool enabled();
 
 // True when a request is waiting to be acted on.
 bool pending();
