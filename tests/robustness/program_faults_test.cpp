@@ -336,10 +336,7 @@ void put_printer(const testing_support::ScratchDirectory& dir) {
         dir.put(name, source_file(std::string("data/templates/") + name));
 }
 
-// The port is pointed at the device (the overrides are read when a job starts). The
-// printer's pseudo-terminal is made only once the program runs: its master side is not
-// close-on-exec, and a program that inherited it would keep the line up after the test
-// closed it.
+// The port is pointed at the device (the overrides are read when a job starts).
 void point_port_at(const testing_support::ScratchDirectory& dir, const std::string& device) {
     dir.put(platform::PRINTER_PORTS_FILE, "com1 serial " + device + "\n");
 }
