@@ -126,6 +126,8 @@ bool PtyTerminal::start(const std::string& program, const std::vector<std::strin
         ::_exit(127);
     }
     pid_ = pid;
+    // A program started later by the same test must not hold this terminal's line up.
+    ::fcntl(master_, F_SETFD, ::fcntl(master_, F_GETFD) | FD_CLOEXEC);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     return true;
 }
