@@ -60,6 +60,7 @@ constexpr char DEL[] = "\x1b[3~";
 constexpr char F2[] = "\x1bOQ";
 constexpr char COMPLETION_TIME[] = "1130";
 constexpr char RECOVERY_OFFER[] = "Unsaved changes from an interrupted session exist.";
+constexpr auto WAIT = std::chrono::seconds(20);
 
 std::string today_mm_dd() {
     const std::time_t t = std::time(nullptr);
@@ -172,7 +173,7 @@ class RunningDslg {
         // A key cuts the start-up animation short; Down, as it sounds no tone on the main
         // screen (keys typed during a tone are dropped).
         term.send("\x1b[B");
-        started_ = started_ && term.wait_for_text(ready, 10s);
+        started_ = started_ && term.wait_for_text(ready, WAIT);
     }
     ~RunningDslg() {
         if (!ended_) {
@@ -185,15 +186,20 @@ class RunningDslg {
     bool shows(std::string_view text) const {
         return term.screen_text().find(text) != std::string::npos;
     }
-    bool wait_for(std::string_view text) { return term.wait_for_text(text, 5s); }
+    // The waits are generous: they end as soon as the screen shows it, and a loaded machine
+    // (the whole suite in parallel, under the sanitizers) can be slow to draw.
+    bool wait_for(std::string_view text) { return term.wait_for_text(text, WAIT); }
     bool gone(std::string_view text) {
-        return term.wait_until([&] { return !shows(text); }, 5s);
+        return term.wait_until([&] { return !shows(text); }, WAIT);
     }
     // Esc until the box with the text is gone: keys typed while its tones sound are dropped.
+    // Each Esc is given well over the tones' time to close the box, so that a slow program
+    // does not get a second one, which would close what is under the box too.
     bool dismiss(std::string_view text) {
-        for (int tries = 0; tries < 20 && shows(text); ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + WAIT;
+        while (shows(text) && std::chrono::steady_clock::now() < deadline) {
             term.send(ESC);
-            term.wait_until([&] { return !shows(text); }, 250ms);
+            term.wait_until([&] { return !shows(text); }, 2s);
         }
         return !shows(text);
     }
@@ -219,7 +225,7 @@ class RunningDslg {
 
     // The wait status once the program has ended (nullopt when it has not).
     std::optional<int> wait_end() {
-        const std::optional<int> status = term.wait_exit(5s);
+        const std::optional<int> status = term.wait_exit(WAIT);
         ended_ = status.has_value();
         return status;
     }
@@ -304,7 +310,7 @@ TEST(ProgramFaults, HangUpAndTerminateKeepUnsavedListsAndEndByTheSignal) {
         ASSERT_TRUE(again.started()) << again.term.screen_text();
         EXPECT_EQ(again.shows(RECOVERY_OFFER), c.unsaved) << again.term.screen_text();
         if (c.unsaved) {
-            EXPECT_TRUE(again.shows("Load them, or discard them?"));
+            EXPECT_TRUE(again.wait_for("Load them, or discard them?"));
             again.term.send("l");
             ASSERT_TRUE(again.wait_for("2 Vehicles completed Today")) << again.term.screen_text();
             again.term.send(ALT_X);
@@ -378,12 +384,12 @@ TEST(ProgramFaults, APrinterLostPartWayThroughAJobEndsTheJobAndTheClerkWorksOn) 
             arrived += printer.drain();
             return arrived.size() >= 1024;
         },
-        5s));
+        WAIT));
     const std::string spool = dir.get(print::SPOOL_NAME);
     ASSERT_GT(spool.size(), arrived.size() + 32768) << "a job longer than the port holds";
     EXPECT_EQ(arrived, spool.substr(0, arrived.size()));
     ASSERT_TRUE(dslg.file_menu(""));
-    EXPECT_TRUE(dslg.shows("Cancel Print")) << "the job is running";
+    EXPECT_TRUE(dslg.wait_for("Cancel Print")) << "the job is running";
     dslg.term.send(ESC);
     ASSERT_TRUE(dslg.gone("ReOpen"));
 
@@ -393,7 +399,7 @@ TEST(ProgramFaults, APrinterLostPartWayThroughAJobEndsTheJobAndTheClerkWorksOn) 
     ASSERT_TRUE(dslg.wait_for("3000000")) << dslg.term.screen_text();
     printer.close_master();
     ASSERT_TRUE(dslg.wait_for("There has been a printer error...")) << dslg.term.screen_text();
-    EXPECT_TRUE(dslg.shows("Please reset printer and try again"));
+    EXPECT_TRUE(dslg.wait_for("Please reset printer and try again"));
     EXPECT_TRUE(dslg.shows(" Adding a New Vehicle ")) << "the form stays under the box";
     EXPECT_FALSE(dir.has(print::SPOOL_NAME)) << "the ended job's spool is removed";
 
@@ -403,7 +409,7 @@ TEST(ProgramFaults, APrinterLostPartWayThroughAJobEndsTheJobAndTheClerkWorksOn) 
     dslg.term.send("y");
     ASSERT_TRUE(dslg.gone("Is Information OK?")) << dslg.term.screen_text();
     ASSERT_TRUE(dslg.file_menu(""));
-    EXPECT_TRUE(dslg.shows("Print DSLG")) << "no job is running";
+    EXPECT_TRUE(dslg.wait_for("Print DSLG")) << "no job is running";
     dslg.term.send("s");
     ASSERT_TRUE(dslg.gone("ReOpen"));
     dslg.term.send(ALT_X);  // saved: no question
@@ -446,11 +452,11 @@ TEST(ProgramFaults, APrinterMissingAtTheStartOfTheJobGivesTheConnectionMessage) 
         ASSERT_TRUE(start_print(dslg)) << dslg.term.screen_text();
         ASSERT_TRUE(dslg.wait_for("There is a problem connecting with the printer!"))
             << dslg.term.screen_text();
-        EXPECT_TRUE(dslg.shows("Please correct and try again."));
+        EXPECT_TRUE(dslg.wait_for("Please correct and try again."));
         EXPECT_FALSE(dir.has(print::SPOOL_NAME));
         ASSERT_TRUE(dslg.dismiss("There is a problem connecting")) << dslg.term.screen_text();
         ASSERT_TRUE(dslg.file_menu(""));
-        EXPECT_TRUE(dslg.shows("Print DSLG")) << "no job is running";
+        EXPECT_TRUE(dslg.wait_for("Print DSLG")) << "no job is running";
         dslg.term.send(ESC);
         ASSERT_TRUE(dslg.gone("ReOpen"));
         dslg.term.send(ALT_X);  // nothing changed: no question
@@ -547,13 +553,13 @@ TEST(ProgramFaults, FileSaveOnAFailingDirectoryKeepsTheOldFilesAndTheChanges) {
         for (const char* name : {IN_SHOP, COMPLETED}) {
             ASSERT_TRUE(dslg.wait_for(std::string("Error writing to file ") + name))
                 << dslg.term.screen_text();
-            EXPECT_TRUE(dslg.shows("Press any Key..."));
+            EXPECT_TRUE(dslg.wait_for("Press any Key..."));
             dslg.term.send(" ");
             ASSERT_TRUE(dslg.gone(std::string("Error writing to file ") + name))
                 << dslg.term.screen_text();
         }
-        EXPECT_TRUE(dslg.shows(MAIN_SCREEN)) << "the program goes on";
-        EXPECT_TRUE(dslg.shows("51 Vehicles completed Today")) << dslg.term.screen_text();
+        EXPECT_TRUE(dslg.wait_for(MAIN_SCREEN)) << "the program goes on";
+        EXPECT_TRUE(dslg.wait_for("51 Vehicles completed Today")) << dslg.term.screen_text();
         EXPECT_EQ(dir.get(IN_SHOP), day.in_shop);
         EXPECT_EQ(dir.get(COMPLETED), day.completed);
         EXPECT_EQ(strays(dir), "");
