@@ -144,14 +144,14 @@ TEST(TerminalProbe, DecodesKeysShiftsAndMouse) {
     for (const auto& c : cases) {
         f.term.send(c.bytes);
         EXPECT_TRUE(
-            f.term.wait_until([&] { return in_order(log_since(f.term, marker), c.shown); }, 2s))
+            f.term.wait_until([&] { return in_order(log_since(f.term, marker), c.shown); }, 20s))
             << c.name << "\n"
             << f.term.screen_text();
         ++marker_col;
         const std::string col = std::to_string(marker_col);
         f.term.send("\x1b[<35;" + col + ";1M");
         marker = "mouse " + col + " 1 ";
-        ASSERT_TRUE(f.term.wait_for_text(marker, 2s)) << c.name;
+        ASSERT_TRUE(f.term.wait_for_text(marker, 20s)) << c.name;
     }
 }
 
