@@ -46,6 +46,9 @@ constexpr char HISTORY[] = "DSLGDEL.DAT";
 constexpr char MAIN_SCREEN[] = "****  KV DSLG  ****";
 constexpr std::size_t HISTORY_RECORD_CHARS = 77 + 1 + 4;  // line text, blank, time
 constexpr int MOST_IN_SHOP = 90;                          // leaves room below the 100 limit
+// How long a screen may take to come: generous, as the waits end when it shows and a loaded
+// machine (the whole suite in parallel, under the sanitizers) can be slow to draw.
+constexpr auto WAIT = std::chrono::seconds(20);
 
 std::string station_key(char prefix, int n) {
     char text[16];
@@ -227,7 +230,7 @@ class KillHarness {
         // A key cuts the start-up animation short. Down moves to the second line without a
         // tone (keys typed during a tone are dropped): the runs keep two lines in the shop.
         term.send("\x1b[B");
-        if (!started || !term.wait_for_text(MAIN_SCREEN, 10s)) {
+        if (!started || !term.wait_for_text(MAIN_SCREEN, WAIT)) {
             ++counts_.failed_starts;
             fail(run, "no main screen:\n" + term.screen_text());
             term.signal(SIGKILL);
@@ -281,10 +284,10 @@ class KillHarness {
         if (before.in_shop_count < MOST_IN_SHOP && percent(random_) < 70) {
             const std::string key = station_key('K', next_key_++);
             term.send("\x1bOQ");  // F2
-            if (!term.wait_for_text("Station", 3s)) return false;
+            if (!term.wait_for_text("Station", WAIT)) return false;
             term.send(key);
             term.send("\r");
-            if (!term.wait_for_text("Is Information OK?", 3s)) return false;
+            if (!term.wait_for_text("Is Information OK?", WAIT)) return false;
             term.send("y");
             entered.push_back(key);
             ++counts_.lines_entered;
@@ -296,7 +299,7 @@ class KillHarness {
         term.send(
             "\x1b"
             "f");
-        if (!term.wait_for_text("ReOpen", 3s)) return false;
+        if (!term.wait_for_text("ReOpen", WAIT)) return false;
         term.send("s");
         return true;
     }
@@ -306,11 +309,11 @@ class KillHarness {
         term.send(
             "\x1b"
             "f");
-        if (!term.wait_for_text("ReOpen", 3s)) return false;
+        if (!term.wait_for_text("ReOpen", WAIT)) return false;
         term.send("c");
-        if (!term.wait_for_text("Print Form before closeout?", 3s)) return false;
+        if (!term.wait_for_text("Print Form before closeout?", WAIT)) return false;
         term.send("n");
-        if (!term.wait_for_text("Close out and Rewrite form KVDSLG?", 3s)) return false;
+        if (!term.wait_for_text("Close out and Rewrite form KVDSLG?", WAIT)) return false;
         term.send("\r");
         return true;
     }
