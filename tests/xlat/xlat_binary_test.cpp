@@ -4,8 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "xlat_test_support.h"
 
@@ -25,6 +31,26 @@ bool only_spinner_figures(const std::string& errors) {
         if (errors[i + 1] != '\b') return false;
     }
     return true;
+}
+
+// Waits (up to 20 s) until the program has taken everything written to the pipe and sleeps
+// in a read of it: only then does an interrupt come while it waits for more. Sent earlier,
+// it ends the run before the next write, which then fails on a pipe without a reader.
+bool waits_on_empty_pipe(pid_t pid, int pipe) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        int unread = -1;
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string waits_in;
+        wchan >> waits_in;
+        if (::ioctl(pipe, FIONREAD, &unread) == 0 && unread == 0 &&
+            (waits_in.find("pipe_read") != std::string::npos ||
+             waits_in.find("pipe_wait") != std::string::npos)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TEST(GlmsxlatProgram, WritesTheSortedLookupFileWithItsModifications) {
@@ -127,6 +153,7 @@ TEST(GlmsxlatProgram, InterruptLeavesNoLookupFile) {
         const std::string first = std::string(c.pipe_name) == "VEHICLE.TXT" ? vehicles : mods;
         ASSERT_EQ(::write(pipe, first.data(), first.size()), static_cast<ssize_t>(first.size()));
         ASSERT_TRUE(child.wait_for_output(c.wait_for)) << c.name;
+        ASSERT_TRUE(waits_on_empty_pipe(child.pid(), pipe)) << c.name;
         child.interrupt();
         // One more line, read after the interrupt.
         const std::string more = std::string(c.pipe_name) == "VEHICLE.TXT"
