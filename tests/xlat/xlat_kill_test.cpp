@@ -143,7 +143,7 @@ TEST(GlmsxlatKill, LookupFileIsWholeOldWholeNewOrAbsentAfterEveryKill) {
     for (int round = 0; round < 3 * KILLS_PER_PHASE && Clock::now() - started < TIME_LIMIT;
          ++round) {
         const int p = round % 3;
-        const Phase& phase = phases[p];
+        Phase& phase = phases[p];
         Counts& count = counts[p];
         // Every fourth run has no earlier lookup file.
         const bool had_old = round % 4 != 3;
@@ -163,7 +163,15 @@ TEST(GlmsxlatKill, LookupFileIsWholeOldWholeNewOrAbsentAfterEveryKill) {
         const pid_t pid = child.pid();
         const ChildResult result = child.finish();
         ++count.kills;
-        if (result.output.find(phase.ends) == std::string::npos) ++count.inside;
+        // The program's speed changes with the machine's load after it was timed: the aim
+        // follows it, shorter after a kill that came past the phase's end, a little longer
+        // after one inside (about one kill in ten then lands past the end, near it).
+        if (result.output.find(phase.ends) == std::string::npos) {
+            ++count.inside;
+            phase.length += phase.length / 32;
+        } else {
+            phase.length = std::max(Micros(1), phase.length * 3 / 4);
+        }
 
         const std::optional<std::string> lookup = dir.read("VEH.DAT");
         if (!lookup) {
