@@ -119,18 +119,9 @@ class CloseoutTest : public ::testing::Test {
     }
 
     void complete_two_lines() {
-        append_line(log.completed_lines, {.station_id = "NORTHSIDE",
-                                          .employee = "JQT",
-                                          .vehicle_number = "1234567",
-                                          .service_code = "SM",
-                                          .spare_vehicle = "7654321",
-                                          .work_order_number = "8812",
-                                          .work_order_date = "03/07",
-                                          .date_in_shop = "03/08",
-                                          .time_in_shop = "1350",
-                                          .days_in_shop = "  3",
-                                          .reason = "BRAKES",
-                                          .completion_time = "1350"});
+        testing::LineFields done = testing::FULL_LINE;
+        done.completion_time = "1350";
+        append_line(log.completed_lines, done);
         append_line(log.completed_lines,
                     {.station_id = "EAST", .vehicle_number = "200", .completion_time = " "});
     }

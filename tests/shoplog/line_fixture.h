@@ -12,6 +12,19 @@ namespace shoplog::testing {
 
 using LineFields = testing_support::LineFields;
 
+// A line with every field filled, as a clerk would type it.
+inline constexpr LineFields FULL_LINE{.station_id = "NORTHSIDE",
+                                      .employee = "JQT",
+                                      .vehicle_number = "1234567",
+                                      .service_code = "SM",
+                                      .spare_vehicle = "7654321",
+                                      .work_order_number = "8812",
+                                      .work_order_date = "03/07",
+                                      .date_in_shop = "03/08",
+                                      .time_in_shop = "1350",
+                                      .days_in_shop = "  3",
+                                      .reason = "BRAKES"};
+
 inline std::unique_ptr<VehicleLine> make_line(const LineFields& f) {
     return std::make_unique<VehicleLine>(testing_support::line_record(f));
 }

@@ -13,17 +13,7 @@ namespace {
 using testing::make_line;
 
 TEST(FormatLine, PutsEveryFieldInItsColumns) {
-    auto line = make_line({.station_id = "NORTHSIDE",
-                           .employee = "JQT",
-                           .vehicle_number = "1234567",
-                           .service_code = "SM",
-                           .spare_vehicle = "7654321",
-                           .work_order_number = "8812",
-                           .work_order_date = "03/07",
-                           .date_in_shop = "03/08",
-                           .time_in_shop = "1350",
-                           .days_in_shop = "  3",
-                           .reason = "BRAKES"});
+    auto line = make_line(testing::FULL_LINE);
     const std::string text = format_line(*line);
     EXPECT_EQ(text,
               "NORTHSIDE JQT   1234567 SM 7654321 8812 03/07 03/08 1350   3 BRAKES          ");
