@@ -18,11 +18,9 @@ using testing_support::DataFiles;
 using testing_support::Dslg;
 using testing_support::in_shop_file;
 using testing_support::LineFields;
+using testing_support::PALETTE_BLUE;
+using testing_support::PALETTE_RED;
 using testing_support::today_mm_dd;
-
-// The terminal's palette numbers of the pane colours (ANSI order: 1 red, 4 blue).
-constexpr int CURSOR_LINE_RED = 1;
-constexpr int PANE_BLUE = 4;
 
 // The vehicles came in today, stored with a count of 5: the start-up recount makes it 1, so
 // the data are unsaved from the start.
@@ -56,14 +54,13 @@ TEST(DslgInTerminal, MoveSaveAndExit) {
     EXPECT_TRUE(dslg.term.alternate_screen());
     EXPECT_NE(dslg.term.row_text(2).find("3 Listed, 2 in Shop"), std::string::npos);
     EXPECT_EQ(dslg.term.row_text(6).substr(0, 19), "NORTH           100");
-    EXPECT_EQ(dslg.term.cell(6, 5).bg, CURSOR_LINE_RED);
-    EXPECT_EQ(dslg.term.cell(7, 5).bg, PANE_BLUE);
+    EXPECT_EQ(dslg.term.cell(6, 5).bg, PALETTE_RED);
+    EXPECT_EQ(dslg.term.cell(7, 5).bg, PALETTE_BLUE);
 
     dslg.term.send("\x1b[B");  // Down
-    ASSERT_TRUE(
-        dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == CURSOR_LINE_RED; }, 3s))
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 3s))
         << dslg.term.screen_text();
-    EXPECT_EQ(dslg.term.cell(6, 5).bg, PANE_BLUE);
+    EXPECT_EQ(dslg.term.cell(6, 5).bg, PALETTE_BLUE);
 
     dslg.term.send(
         "\x1b"
@@ -115,8 +112,7 @@ TEST(DslgInTerminal, F10OpensTheMenuBarAndTheMouseWorksTheScrollBar) {
     // The upper pane's down arrow (row 19, column 80), pressed and released.
     dslg.term.send("\x1b[<0;80;19M");
     dslg.term.send("\x1b[<0;80;19m");
-    ASSERT_TRUE(
-        dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == CURSOR_LINE_RED; }, 3s))
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 3s))
         << dslg.term.screen_text();
 
     dslg.term.send(

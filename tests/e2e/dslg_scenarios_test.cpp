@@ -30,12 +30,10 @@ using testing_support::DataFiles;
 using testing_support::Dslg;
 using testing_support::in_shop_file;
 using testing_support::LineFields;
+using testing_support::PALETTE_BLACK;
+using testing_support::PALETTE_LIGHT_GREY;
+using testing_support::PALETTE_RED;
 using testing_support::today_mm_dd;
-
-// Palette numbers in ANSI order.
-constexpr int BLACK = 0;
-constexpr int RED = 1;
-constexpr int LIGHT_GREY = 7;
 
 constexpr char F2[] = "\x1bOQ";
 constexpr char F10[] = "\x1b[21~";
@@ -145,7 +143,7 @@ TEST(DslgScenario, AVehicleAddedCompletedAndSavedIsOnDiskByteForByte) {
     ASSERT_TRUE(dslg.gone(" Adding a New Vehicle ")) << dslg.term.screen_text();
     EXPECT_EQ(dslg.term.row_text(6).substr(0, 23), "NORTH     SMITH 1234567")
         << dslg.term.screen_text();
-    EXPECT_EQ(dslg.term.cell(6, 1).bg, RED) << "the new line is selected";
+    EXPECT_EQ(dslg.term.cell(6, 1).bg, PALETTE_RED) << "the new line is selected";
 
     dslg.term.send(DELETE);
     ASSERT_TRUE(dslg.term.wait_for_text(" Delete Line ")) << dslg.term.screen_text();
@@ -244,8 +242,8 @@ TEST(DslgScenario, TheLookupAloneShowsAVehicleOfTheDemoFile) {
     ASSERT_TRUE(dslg.term.wait_for_text("Vehicle Number:    1028653")) << dslg.term.screen_text();
     EXPECT_TRUE(dslg.find("Display another?"));
     const auto label = dslg.find("Vehicle Number:");
-    EXPECT_EQ(dslg.term.cell(label->first, label->second).fg, BLACK);
-    EXPECT_EQ(dslg.term.cell(label->first, label->second).bg, LIGHT_GREY);
+    EXPECT_EQ(dslg.term.cell(label->first, label->second).fg, PALETTE_BLACK);
+    EXPECT_EQ(dslg.term.cell(label->first, label->second).bg, PALETTE_LIGHT_GREY);
 
     dslg.term.send("n");
     EXPECT_EQ(dslg.exit_status(), 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dslg_in_terminal.h"
 #include "support/dslg_session.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
@@ -16,8 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::in_shop_file;
 using testing_support::LineFields;
+using testing_support::PALETTE_RED;
 
-constexpr int CURSOR_LINE_RED = 1;
 // The truck's lettering, in every frame while the truck is on screen.
 constexpr std::string_view TRUCK_LETTERING = "K V S A";
 
@@ -43,7 +44,7 @@ TEST(DslgStartUp, AKeyTypedEarlySkipsTheAnimationFramesAndIsReadAtTheMainScreen)
             << "key typed: " << key_typed;
         const int selected_row = key_typed ? 7 : 6;
         EXPECT_TRUE(
-            term.wait_until([&] { return term.cell(selected_row, 5).bg == CURSOR_LINE_RED; }, 3s))
+            term.wait_until([&] { return term.cell(selected_row, 5).bg == PALETTE_RED; }, 3s))
             << "key typed: " << key_typed << "\n"
             << term.screen_text();
     }
