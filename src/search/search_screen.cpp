@@ -199,9 +199,10 @@ int search_history(tui::Tui& ui, const platform::Files& files, std::string_view 
 
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
                    StandardPrinter* printer) {
-    return search_history(ui, files, history_name,
-                          result_paths(platform::environment_value("TEMP"), files.directory()),
-                          printer);
+    // The pair stays this search's own until the search screen closes.
+    const ClaimedResultPaths claimed =
+        claim_result_paths(platform::environment_value("TEMP"), files.directory());
+    return search_history(ui, files, history_name, claimed.paths, printer);
 }
 
 int search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,

@@ -71,7 +71,8 @@ class ToolkitSearchScreen final : public SearchScreen {
 // row, the menu loop, and the screen put back. Returns 0 when the user left the search, 1
 // when the history file is missing or a file of the search could not be opened or created
 // (the caller then shows SEARCH_FILE_MISSING_LINES). The result files lie in TEMP when it
-// names a directory, else in the files' directory.
+// names a directory, else in the files' directory; the overloads without paths claim a pair
+// no other search uses (claim_result_paths) for as long as the screen is open.
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
                    const ResultPaths& paths, StandardPrinter* printer);
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
