@@ -19,11 +19,12 @@
 
 namespace testing_support {
 
-// The terminal's palette numbers (ANSI order) of the colours the DSLG screens use.
-inline constexpr int PALETTE_BLACK = 0;
-inline constexpr int PALETTE_RED = 1;   // the cursor line's background
-inline constexpr int PALETTE_BLUE = 4;  // the panes' background
-inline constexpr int PALETTE_LIGHT_GREY = 7;
+// The palette entries of the colours the DSLG screens use, as the program sends them to the
+// harness's terminal (256 colours).
+inline constexpr int PALETTE_BLACK = 16;
+inline constexpr int PALETTE_RED = 124;  // the cursor line's background
+inline constexpr int PALETTE_BLUE = 19;  // the panes' background
+inline constexpr int PALETTE_LIGHT_GREY = 248;
 
 // Today as "MM/DD".
 inline std::string today_mm_dd() {

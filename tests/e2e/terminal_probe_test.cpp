@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "support/pty_terminal.h"
+#include "support/shown_colours.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::background_is;
+using testing_support::foreground_is;
 using testing_support::PtyTerminal;
 
 const std::string PROBE = testing_support::built_program("terminal_probe");
@@ -55,36 +58,52 @@ void expect_given_back(const PtyTerminal& term, const std::string& why) {
     EXPECT_GT(out.rfind("\x1b[?7h"), out.rfind("\x1b[?7l")) << why;
 }
 
+// The same pattern in each way of sending colours: the 16 ANSI colours where asked for,
+// the 256-colour palette where terminfo has 256 colours, the VGA colours where the
+// environment says the terminal takes direct colour.
 TEST(TerminalProbe, DrawsGlyphsAndColours) {
-    ProbeFixture f;
-    ASSERT_TRUE(f.started) << f.term.screen_text();
-    EXPECT_TRUE(f.term.alternate_screen());
-    const auto title = f.term.cell(1, 2);
-    EXPECT_EQ(title.text, "K");
-    EXPECT_EQ(title.fg, 0);  // black on light grey: attribute 0x70
-    EXPECT_EQ(title.bg, 7);
-    // The glyph grid: byte n at row 4 + n / 32, column 3 + (n % 32) * 2, bright white on blue.
+    using platform::ColourDepth;
     const struct {
-        int byte;
-        const char* glyph;
-    } glyphs[] = {{0x01, "☺"}, {0x03, "♥"}, {0x41, "A"}, {0xB0, "░"}, {0xC4, "─"},
-                  {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"}, {0xFE, "■"}};
-    for (const auto& g : glyphs) {
-        const auto c = f.term.cell(4 + g.byte / 32, 3 + (g.byte % 32) * 2);
-        EXPECT_EQ(c.text, g.glyph) << g.byte;
-        EXPECT_EQ(c.fg, 15) << g.byte;
-        EXPECT_EQ(c.bg, 4) << g.byte;
+        const char* setting;
+        ColourDepth depth;
+        const char* shown;
+    } depths[] = {{"DSLG_COLORS=16", ColourDepth::sixteen, "colours 16"},
+                  {"", ColourDepth::palette_256, "colours 256"},
+                  {"COLORTERM=truecolor", ColourDepth::direct, "colours direct"}};
+    for (const auto& d : depths) {
+        ProbeFixture f(options([&](auto& o) {
+            if (*d.setting) o.environment = {d.setting};
+        }));
+        ASSERT_TRUE(f.started) << f.term.screen_text();
+        EXPECT_TRUE(f.term.alternate_screen());
+        EXPECT_NE(f.term.row_text(2).find(d.shown), std::string::npos) << f.term.row_text(2);
+        const auto title = f.term.cell(1, 2);
+        EXPECT_EQ(title.text, "K");
+        EXPECT_TRUE(foreground_is(title, d.depth, 0)) << d.setting;  // black on light grey
+        EXPECT_TRUE(background_is(title, d.depth, 7)) << d.setting;
+        // The glyph grid: byte n at row 4 + n / 32, column 3 + (n % 32) * 2, bright white on
+        // blue.
+        const struct {
+            int byte;
+            const char* glyph;
+        } glyphs[] = {{0x01, "☺"}, {0x03, "♥"}, {0x41, "A"}, {0xB0, "░"}, {0xC4, "─"},
+                      {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"}, {0xFE, "■"}};
+        for (const auto& g : glyphs) {
+            const auto c = f.term.cell(4 + g.byte / 32, 3 + (g.byte % 32) * 2);
+            EXPECT_EQ(c.text, g.glyph) << g.byte;
+            EXPECT_TRUE(foreground_is(c, d.depth, 15)) << d.setting << " " << g.byte;
+            EXPECT_TRUE(background_is(c, d.depth, 1)) << d.setting << " " << g.byte;
+        }
+        // Every text colour on row 13, every background on row 14.
+        for (int pc = 1; pc < 16; ++pc)
+            EXPECT_TRUE(foreground_is(f.term.cell(13, 12 + pc * 2), d.depth, pc))
+                << d.setting << " " << pc;
+        for (int pc = 0; pc < 8; ++pc)
+            EXPECT_TRUE(background_is(f.term.cell(14, 12 + pc * 4), d.depth, pc))
+                << d.setting << " " << pc;
+        EXPECT_TRUE(f.term.cell(14, 46).blink);
+        EXPECT_FALSE(f.term.cell(14, 45).blink);
     }
-    // PC colours in ANSI terms: blue 1 is ANSI 4, red 4 is ANSI 1, light red 12 is 9.
-    const struct {
-        int pc;
-        int ansi;
-    } colours[] = {{1, 4}, {2, 2}, {3, 6}, {4, 1}, {6, 3}, {9, 12}, {12, 9}, {14, 11}, {15, 15}};
-    for (const auto& c : colours)
-        EXPECT_EQ(f.term.cell(13, 12 + c.pc * 2).fg, c.ansi) << c.pc;
-    EXPECT_EQ(f.term.cell(14, 12 + 4 * 4).bg, 1);  // background 4, red
-    EXPECT_TRUE(f.term.cell(14, 46).blink);
-    EXPECT_FALSE(f.term.cell(14, 45).blink);
 }
 
 // The probe's log lines (rows 19 to 24) after the last one that starts with `after`; all
@@ -302,7 +321,7 @@ TEST(TerminalProbe, NotUtf8TakesLineDrawingAndAsciiStandIns) {
 TEST(TerminalProbe, MonochromeTerminal) {
     ProbeFixture f(options([](auto& o) { o.term = "vt100"; }));
     ASSERT_TRUE(f.started);
-    EXPECT_TRUE(f.term.wait_for_text("colours 0"));
+    EXPECT_TRUE(f.term.wait_for_text("colours monochrome"));
     EXPECT_TRUE(f.term.cell(1, 2).reverse);  // background 7
     EXPECT_EQ(f.term.cell(1, 2).bg, -1);
     EXPECT_TRUE(f.term.cell(4, 5).bold);  // bright white

@@ -40,7 +40,14 @@ int colour_index(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
         return -1;
     if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
-    return -2;  // a direct RGB colour: the programs here never send one
+    return -2;  // a direct colour
+}
+
+int colour_rgb(const VTermColor& colour) {
+    if (!VTERM_COLOR_IS_RGB(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) ||
+        VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return -1;
+    return colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue;
 }
 
 }  // namespace
@@ -115,6 +122,11 @@ bool PtyTerminal::start(const std::string& program, const std::vector<std::strin
         ::setenv("TERM", options_.term.c_str(), 1);
         ::setenv("LC_ALL", options_.locale.c_str(), 1);
         ::unsetenv("TMUX");
+        // The terminal is libvterm, not the one the tests run in: nothing of that one may
+        // change how the program sends colours.
+        for (const char* name :
+             {"COLORTERM", "KITTY_WINDOW_ID", "TERM_PROGRAM", "WT_SESSION", "DSLG_COLORS"})
+            ::unsetenv(name);
         for (const std::string& setting : options_.environment)
             ::putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
@@ -210,6 +222,8 @@ PtyCell PtyTerminal::cell(int row, int col) const {
     if (cell.text.empty()) cell.text = " ";
     cell.fg = colour_index(c.fg, true);
     cell.bg = colour_index(c.bg, false);
+    cell.fg_rgb = colour_rgb(c.fg);
+    cell.bg_rgb = colour_rgb(c.bg);
     cell.bold = c.attrs.bold;
     cell.underline = c.attrs.underline != 0;
     cell.blink = c.attrs.blink;

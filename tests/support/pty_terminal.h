@@ -24,8 +24,10 @@ namespace testing_support {
 
 struct PtyCell {
     std::string text;  // UTF-8; " " for an empty cell
-    int fg = -1;       // palette index 0-15; -1 the default colour
+    int fg = -1;       // palette index 0-255; -1 the default colour, -2 a direct colour
     int bg = -1;
+    int fg_rgb = -1;  // a direct colour as 0xRRGGBB; -1 when the colour is not one
+    int bg_rgb = -1;
     bool bold = false;
     bool underline = false;
     bool blink = false;

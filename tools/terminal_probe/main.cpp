@@ -48,9 +48,10 @@ struct Probe {
         clear_row(1, 0x70);
         put(1, 2, "KV DSLG terminal probe", 0x70);
         char line[120];
-        std::snprintf(line, sizeof line, "size %dx%d  UTF-8 %s  colours %d  shift keys: %s",
+        std::snprintf(line, sizeof line, "size %dx%d  UTF-8 %s  colours %s  shift keys: %s",
                       terminal.cols(), terminal.rows(), terminal.utf8() ? "yes" : "no",
-                      terminal.colours(), platform::shift_source_name(terminal.shift_source()));
+                      platform::colour_depth_name(terminal.colours()),
+                      platform::shift_source_name(terminal.shift_source()));
         put(2, 2, line, 0x07);
         put(3, 2, "Code page 437:", 0x07);
         auto cells = terminal.cells();

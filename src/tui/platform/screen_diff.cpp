@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "tui/platform/cp437.h"
+#include "tui/platform/pc_palette.h"
 
 namespace platform {
 namespace {
@@ -46,20 +47,32 @@ ScreenWriter::Look ScreenWriter::look_of(std::uint8_t attr) const {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;
     look.blink = (attr & 0x80) != 0;
-    if (style_.colours >= 8) {
-        const bool bright = fg >= 8;
-        if (style_.colours >= 16)
-            look.fg = bright ? 90 + ANSI_OF_PC[fg - 8] : 30 + ANSI_OF_PC[fg];
-        else
-            look.fg = 30 + ANSI_OF_PC[fg & 7], look.bold = bright;
-        look.bg = 40 + ANSI_OF_PC[bg];
-        return look;
+    switch (style_.colours) {
+        case ColourDepth::direct:
+        case ColourDepth::palette_256:
+            look.fg = fg;
+            look.bg = bg;
+            return look;
+        case ColourDepth::sixteen:
+            look.fg = fg >= 8 ? 90 + ANSI_OF_PC[fg - 8] : 30 + ANSI_OF_PC[fg];
+            look.bg = 40 + ANSI_OF_PC[bg];
+            return look;
+        case ColourDepth::eight:
+            look.fg = 30 + ANSI_OF_PC[fg & 7];
+            look.bold = fg >= 8;
+            look.bg = 40 + ANSI_OF_PC[bg];
+            return look;
+        case ColourDepth::monochrome:
+            break;
     }
-    // Monochrome, as the PC's monochrome adapter shows attributes.
+    // Monochrome, as the PC's monochrome adapter shows attributes; but grey on grey, which
+    // that adapter shows as plain text, is underlined: it marks the selected line of the
+    // inactive pane, which would otherwise look like every other line.
     look.fg = 39;
     look.bg = 49;
     if (bg == 7) {
         look.reverse = (fg & 7) != 7;
+        look.underline = fg == 7;
     } else if ((fg & 7) == 0) {
         look.dim = true;
     } else if ((fg & 7) == 1) {
@@ -67,6 +80,26 @@ ScreenWriter::Look ScreenWriter::look_of(std::uint8_t attr) const {
     }
     look.bold = fg >= 8 && !look.dim;
     return look;
+}
+
+// The parameters of one colour: its SGR number where the display has its own ANSI colours,
+// else the nearest palette entry or the PC's colour itself.
+void ScreenWriter::add_colour(std::string& params, bool foreground, int colour) const {
+    if (!params.empty()) params.push_back(';');
+    if (style_.colours == ColourDepth::palette_256) {
+        params += foreground ? "38;5;" : "48;5;";
+        append_number(params, PALETTE_256_OF_PC[static_cast<std::size_t>(colour)]);
+    } else if (style_.colours == ColourDepth::direct) {
+        const Rgb rgb = PC_PALETTE[static_cast<std::size_t>(colour)];
+        params += foreground ? "38;2;" : "48;2;";
+        append_number(params, rgb.r);
+        params.push_back(';');
+        append_number(params, rgb.g);
+        params.push_back(';');
+        append_number(params, rgb.b);
+    } else {
+        append_number(params, colour);
+    }
 }
 
 // Sends only the SGR parameters that differ from the current look; a full reset first
@@ -99,8 +132,8 @@ void ScreenWriter::set_look(std::uint8_t attr, std::string& out) {
     if (from.underline != want.underline) add(want.underline ? 4 : 24);
     if (from.blink != want.blink) add(want.blink ? 5 : 25);
     if (from.reverse != want.reverse) add(want.reverse ? 7 : 27);
-    if (from.fg != want.fg) add(want.fg);
-    if (from.bg != want.bg) add(want.bg);
+    if (from.fg != want.fg) add_colour(params, true, want.fg);
+    if (from.bg != want.bg) add_colour(params, false, want.bg);
     out += "\x1b[";
     out += params;
     out += 'm';

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tui/platform/colour_depth.h"
 #include "tui/platform/screen_scroll.h"
 #include "tui/platform/terminal.h"
 
@@ -19,9 +20,11 @@ struct DisplayStyle {
     // Glyphs as UTF-8; otherwise DEC line drawing (when enter_line_drawing is set) or
     // ASCII stand-ins.
     bool utf8 = true;
-    // 16 or more: bright colours by SGR 90-97; 8 to 15: bright as bold; fewer: monochrome
-    // (bright as bold, colour 1 underlined, background 7 reversed).
-    int colours = 16;
+    // direct: the PC's colours themselves (SGR 38;2 and 48;2); palette_256: their nearest
+    // entries of the 256-colour palette (SGR 38;5 and 48;5); sixteen: the terminal's ANSI
+    // colours, bright ones by SGR 90-97; eight: bright as bold; monochrome: bright as bold,
+    // colour 1 underlined, background 7 reversed, grey on grey underlined.
+    ColourDepth colours = ColourDepth::sixteen;
     std::string enter_line_drawing;  // smacs, empty when the display has none
     std::string leave_line_drawing;  // rmacs
     std::string hide_cursor = "\x1b[?25l";
@@ -65,7 +68,8 @@ class ScreenWriter {
     std::string scroll_bytes(RowScroll scroll) const;
 
   private:
-    // How a cell looks in SGR terms; -1 colours are unknown.
+    // How a cell looks in SGR terms; -1 colours are unknown. The colours are SGR numbers
+    // where the display has its own ANSI colours, else PC colour numbers.
     struct Look {
         int fg = -1;
         int bg = -1;
@@ -78,6 +82,7 @@ class ScreenWriter {
     };
     Look look_of(std::uint8_t attr) const;
     void set_look(std::uint8_t attr, std::string& out);
+    void add_colour(std::string& params, bool foreground, int colour) const;
     void move_to(int row, int col, std::string& out);
     void put_glyph(std::uint8_t ch, std::string& out);
     // The cell would be sent as it stands with the current look (a cheap gap filler).

@@ -1,13 +1,16 @@
 #include "tui/platform/terminal_abilities.h"
 
 #include <langinfo.h>
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include <curses.h>
 #include <term.h>
 
+#include "tui/platform/colour_depth.h"
 #include "tui/platform/terminal_linux_console.h"
 
 namespace platform {
@@ -54,6 +57,18 @@ void read_scroll_abilities(DisplayStyle& style) {
     }
 }
 
+// The colours and whether the entry says it takes direct colour: the RGB flag (a flag, or a
+// number or string in some entries) or tmux's Tc flag.
+TerminfoColours read_colours() {
+    char colors[] = "colors", rgb[] = "RGB", tc[] = "Tc";
+    const char* rgb_string = tigetstr(rgb);
+    TerminfoColours colours;
+    colours.colours = std::max(tigetnum(colors), 0);
+    colours.direct = tigetflag(tc) > 0 || tigetflag(rgb) > 0 || tigetnum(rgb) > 0 ||
+                     (rgb_string != nullptr && rgb_string != reinterpret_cast<char*>(-1));
+    return colours;
+}
+
 }  // namespace
 
 bool locale_is_utf8() {
@@ -74,13 +89,12 @@ TerminalAbilities read_terminal_abilities(int fd) {
 
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) {
-        a.style.colours = 8;
+        a.style.colours = choose_colour_depth({}, std::getenv);
         a.enter_alternate_screen = "\x1b[?1049h";
         a.leave_alternate_screen = "\x1b[?1049l";
         return a;
     }
-    const int colours = tigetnum(const_cast<char*>("colors"));
-    a.style.colours = colours > 0 ? colours : 0;
+    a.style.colours = choose_colour_depth(read_colours(), std::getenv);
     a.enter_alternate_screen = string_capability("smcup", "");
     a.leave_alternate_screen = string_capability("rmcup", "");
     a.keypad_on = string_capability("smkx", "");

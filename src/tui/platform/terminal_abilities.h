@@ -28,7 +28,8 @@ struct TerminalAbilities {
 };
 
 // Reads the abilities of the terminal on fd. Without a terminfo entry for TERM, the
-// common ANSI strings are taken, in 8 colours.
+// common ANSI strings are taken, in 8 colours unless the environment says more (see
+// colour_depth.h).
 TerminalAbilities read_terminal_abilities(int fd);
 
 // True when the locale's character set (LC_CTYPE from the environment) is UTF-8.

@@ -6,7 +6,8 @@
 // reports, the console tone generator or the bell. Everything is given back on every way
 // out (see terminal_signals.h).
 //
-// Environment: DSLG_QUIET=1 silences tones and bells.
+// Environment: DSLG_QUIET=1 silences tones and bells; DSLG_COLORS and others choose how
+// colours are sent (colour_depth.h).
 
 #include <chrono>
 #include <deque>
@@ -53,13 +54,13 @@ class SystemTerminal final : public Terminal {
 
     ShiftSource shift_source() const { return shift_source_; }
     bool utf8() const { return abilities_.style.utf8; }
-    int colours() const { return abilities_.style.colours; }
+    ColourDepth colours() const { return abilities_.style.colours; }
 
     bool open() override;
     void close() override;
     int rows() const override { return rows_; }
     int cols() const override { return cols_; }
-    bool monochrome() const override { return abilities_.style.colours < 8; }
+    bool monochrome() const override { return abilities_.style.colours == ColourDepth::monochrome; }
     std::span<Cell> cells() override { return cells_; }
     void set_cursor(int row, int col, CursorShape shape) override;
     void present() override;

@@ -114,19 +114,31 @@ TEST(ScreenWriter, GlyphsAsUtf8OrStandIns) {
     EXPECT_LT(face, 0x7F);
 }
 
-TEST(ScreenWriter, FewerColours) {
+TEST(ScreenWriter, ColoursOfEachDepth) {
     struct Case {
         const char* name;
-        int colours;
+        ColourDepth colours;
         std::uint8_t attr;
         std::string sgr;
     };
     const std::vector<Case> cases = {
-        {"eight colours: bright as bold", 8, 0x1E, "\x1b[1;33;44m"},
-        {"monochrome: background 7 reversed", 2, 0x70, "\x1b[7;39;49m"},
-        {"monochrome: bright white bold", 2, 0x0F, "\x1b[1;39;49m"},
-        {"monochrome: colour 1 underlined", 2, 0x01, "\x1b[4;39;49m"},
-        {"monochrome: colour 9 bright underlined", 2, 0x09, "\x1b[1;4;39;49m"},
+        {"direct: the PC's own white on grey", ColourDepth::direct, 0x7F,
+         "\x1b[38;2;255;255;255;48;2;170;170;170m"},
+        {"direct: brown, blinking on blue", ColourDepth::direct, 0x96,
+         "\x1b[5;38;2;170;85;0;48;2;0;0;170m"},
+        {"256: nearest cube and grey entries", ColourDepth::palette_256, 0x7F,
+         "\x1b[38;5;231;48;5;248m"},
+        {"256: dark grey on red", ColourDepth::palette_256, 0x48, "\x1b[38;5;240;48;5;124m"},
+        {"sixteen: bright by 90-97", ColourDepth::sixteen, 0x7F, "\x1b[97;47m"},
+        {"eight colours: bright as bold", ColourDepth::eight, 0x1E, "\x1b[1;33;44m"},
+        {"monochrome: background 7 reversed", ColourDepth::monochrome, 0x70, "\x1b[7;39;49m"},
+        {"monochrome: bright white bold", ColourDepth::monochrome, 0x0F, "\x1b[1;39;49m"},
+        {"monochrome: colour 1 underlined", ColourDepth::monochrome, 0x01, "\x1b[4;39;49m"},
+        {"monochrome: colour 9 bright underlined", ColourDepth::monochrome, 0x09,
+         "\x1b[1;4;39;49m"},
+        {"monochrome: grey on grey underlined", ColourDepth::monochrome, 0x77, "\x1b[4;39;49m"},
+        {"monochrome: bright white on grey bold only", ColourDepth::monochrome, 0x7F,
+         "\x1b[1;39;49m"},
     };
     for (const Case& c : cases) {
         DisplayStyle style;
@@ -138,6 +150,34 @@ TEST(ScreenWriter, FewerColours) {
         const std::string out = f.next();
         const std::string expected = std::string("\x1b[0;") + c.sgr.substr(2);
         EXPECT_NE(out.find(expected + "X"), std::string::npos) << c.name << ": " << out;
+    }
+}
+
+// In direct colour and in the 256-colour palette only the colour that changes is sent, as
+// in 16 colours.
+TEST(ScreenWriter, OnlyTheChangedColourIsSentAtEachDepth) {
+    struct Case {
+        ColourDepth colours;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {ColourDepth::direct,
+         "\x1b[5;1H\x1b[38;2;255;255;255;48;2;170;0;0mAB\x1b[38;2;170;170;170mC"
+         "\x1b[48;2;0;0;170mD\x1b[6;1HE\x1b[7;1H\x1b[5mF"},
+        {ColourDepth::palette_256,
+         "\x1b[5;1H\x1b[38;5;231;48;5;124mAB\x1b[38;5;248mC\x1b[48;5;19mD\x1b[6;1HE\x1b[7;1H"
+         "\x1b[5mF"},
+    };
+    for (const Case& c : cases) {
+        DisplayStyle style;
+        style.colours = c.colours;
+        WriterFixture f(style);
+        f.put(5, 1, "AB", 0x4F);  // bright white on red, the active cursor line
+        f.put(5, 3, "C", 0x47);   // grey on red: the foreground alone
+        f.put(5, 4, "D", 0x17);   // grey on blue: the background alone
+        f.put(6, 1, "E", 0x17);   // the same look again: no SGR
+        f.put(7, 1, "F", 0x97);   // blinking
+        EXPECT_EQ(f.next(), c.expected) << colour_depth_name(c.colours);
     }
 }
 
