@@ -40,7 +40,8 @@ using DataFiles = std::vector<std::pair<std::string, std::string>>;
 
 struct Dslg {
     explicit Dslg(const DataFiles& files, std::vector<std::string> args = {},
-                  std::string_view ready = "Location") {
+                  std::string_view ready = "Location", PtyTerminal::Options terminal = {})
+        : term(std::move(terminal)) {
         using namespace std::chrono_literals;
         for (const auto& [name, bytes] : files)
             dir.put(name, bytes);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scroll_styles.h"
+#include "support/shown_colours.h"
 #include "tui/platform/cp437.h"
 #include "tui/platform/screen_diff.h"
 
@@ -20,8 +21,6 @@ namespace platform {
 namespace {
 
 using testing::scroll_style;
-
-constexpr int ANSI_OF_PC[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A terminal of rows x cols that the bytes are written to, as a terminal emulator shows them.
 class VtermDisplay {
@@ -45,19 +44,19 @@ class VtermDisplay {
     void write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
     // The first difference between the display and the frame, or "" when there is none.
-    std::string difference(const std::vector<Cell>& frame, int rows, int cols,
-                           CursorState cursor) const {
+    std::string difference(const std::vector<Cell>& frame, int rows, int cols, CursorState cursor,
+                           ColourDepth depth = ColourDepth::sixteen) const {
         for (int row = 1; row <= rows; ++row) {
             for (int col = 1; col <= cols; ++col) {
                 const Cell want = frame[static_cast<std::size_t>((row - 1) * cols + col - 1)];
                 VTermScreenCell got{};
                 vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &got);
                 const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
-                const int fg = ANSI_OF_PC[want.attr & 7] + ((want.attr & 8) ? 8 : 0);
-                const int bg = ANSI_OF_PC[(want.attr >> 4) & 7];
                 const bool blink = (want.attr & 0x80) != 0;
-                if (glyph != cp437::to_unicode(want.ch) || !indexed(got.fg, fg) ||
-                    !indexed(got.bg, bg) || (got.attrs.blink != 0) != blink)
+                if (glyph != cp437::to_unicode(want.ch) ||
+                    !colour_is(got.fg, depth, want.attr & 0x0F) ||
+                    !colour_is(got.bg, depth, (want.attr >> 4) & 0x07) ||
+                    (got.attrs.blink != 0) != blink)
                     return "cell " + std::to_string(row) + "," + std::to_string(col);
             }
         }
@@ -73,8 +72,12 @@ class VtermDisplay {
     }
 
   private:
-    static bool indexed(const VTermColor& colour, int index) {
-        return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == index;
+    static bool colour_is(const VTermColor& colour, ColourDepth depth, int pc) {
+        const int index = VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+        const int rgb = VTERM_COLOR_IS_RGB(&colour)
+                            ? colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue
+                            : -1;
+        return testing_support::shows_pc_colour(index, rgb, depth, pc);
     }
 
     VTerm* vt_;
@@ -204,6 +207,29 @@ TEST(ScreenWriterOnATerminal, EveryFrameShowsExactlyWhatWasDrawn) {
                         display.difference(maker.frame(), size.rows, size.cols, cursor);
                     ASSERT_EQ(wrong, "") << "frame " << frame;
                 }
+            }
+        }
+    }
+}
+
+// In direct colour and in the 256-colour palette every cell shows its PC colour exactly as
+// meant, frame after frame: only the colours that change are sent, and no change is lost.
+TEST(ScreenWriterOnATerminal, EveryFrameShowsThePcColoursAtEachDepth) {
+    for (const ColourDepth depth : {ColourDepth::direct, ColourDepth::palette_256}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(colour_depth_name(depth)) + ", seed " + std::to_string(seed));
+            DisplayStyle style = scroll_style(true, true, true, true);
+            style.colours = depth;
+            VtermDisplay display(25, 80);
+            ScreenWriter writer(25, 80, style);
+            FrameMaker maker(25, 80, seed);
+            for (int frame = 0; frame < 40; ++frame) {
+                if (frame > 0) maker.step();
+                std::string out;
+                writer.write_frame(maker.frame(), {}, out);
+                display.write(out);
+                ASSERT_EQ(display.difference(maker.frame(), 25, 80, {}, depth), "")
+                    << "frame " << frame;
             }
         }
     }
