@@ -4,10 +4,18 @@
 //       writes OUTPUT-1.png, OUTPUT-2.png, ... and OUTPUT.pdf
 //   dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]
 //       formats a demo form of 60 lines with the templates in TEMPLATEDIR first
+//   dslg-print-preview --pdf laser|epson < PRINTSTREAM > FORM.pdf
+//       the PDF of a print stream, for DSLG's render and pdf printer ports: exits 0 only
+//       when the whole PDF was written
 
+#include <unistd.h>
 #include <cstdio>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 
@@ -20,13 +28,57 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: dslg-print-preview laser|epson PRINTFILE OUTPUT [DPI]\n"
-                 "       dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]\n");
+                 "       dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]\n"
+                 "       dslg-print-preview --pdf laser|epson < PRINTSTREAM > FORM.pdf\n");
     return 2;
+}
+
+// Every byte to standard output, then closed: a full disk shows as a failed write or close.
+bool write_stdout(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(1, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            std::fprintf(stderr, "dslg-print-preview: cannot write the PDF: %s\n",
+                         std::strerror(n < 0 ? errno : EIO));
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(1) != 0) {
+        std::fprintf(stderr, "dslg-print-preview: cannot write the PDF: %s\n",
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// --pdf: the stream on standard input, the PDF on standard output.
+int pdf_filter(bool laser) {
+    std::string stream{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    if (std::cin.bad()) {
+        std::fprintf(stderr, "dslg-print-preview: cannot read the print stream\n");
+        return 1;
+    }
+    const auto pdf = preview::pdf_of(
+        preview::interpret(stream, laser ? preview::Language::pcl : preview::Language::escp));
+    if (!pdf) {
+        std::fprintf(stderr, "dslg-print-preview: the print stream holds no page\n");
+        return 1;
+    }
+    return write_stdout(*pdf) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--pdf") {
+        const std::string printer = argv[2];
+        if (printer != "laser" && printer != "epson") return usage();
+        std::ios::sync_with_stdio(false);
+        return pdf_filter(printer == "laser");
+    }
     const bool demo = argc > 1 && std::string(argv[1]) == "--demo";
     const int first = demo ? 2 : 1;
     if (argc < first + 3) return usage();

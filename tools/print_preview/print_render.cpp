@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace preview {
 
@@ -260,24 +261,55 @@ void set_colour(cairo_t* cr, int colour) {
     cairo_set_source_rgb(cr, c[0], c[1], c[2]);
 }
 
+// The ink of a page as rectangles: the runs of each row, and a run that continues the same
+// run of the row above grows that rectangle. Ruled forms become a few hundred rectangles
+// instead of one per dot row, which keeps the PDF small and quick to write.
+void add_ink(cairo_t* cr, const Page& page) {
+    struct Run {
+        int x0, x1, y0;
+    };
+    std::vector<Run> open, next;
+    const auto* ink = page.ink.data();
+    const auto width = static_cast<std::size_t>(page.width);
+    auto close = [&](const Run& r, int y) {
+        cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, y - r.y0);
+    };
+    for (int y = 0; y <= page.height; ++y) {
+        next.clear();
+        std::size_t k = 0;  // the open rectangles are in order of x0, as the runs are
+        if (y < page.height) {
+            const std::uint8_t* row = ink + static_cast<std::size_t>(y) * width;
+            const std::uint8_t* end = row + width;
+            for (const std::uint8_t* p = row; p < end;) {
+                p = static_cast<const std::uint8_t*>(
+                    std::memchr(p, 1, static_cast<std::size_t>(end - p)));
+                if (!p) break;
+                const std::uint8_t* q = p;
+                while (q < end && *q)
+                    ++q;
+                const int x0 = static_cast<int>(p - row), x1 = static_cast<int>(q - row);
+                while (k < open.size() && open[k].x0 < x0)
+                    close(open[k++], y);
+                if (k < open.size() && open[k].x0 == x0 && open[k].x1 == x1) {
+                    next.push_back(open[k++]);
+                } else {
+                    next.push_back({x0, x1, y});
+                }
+                p = q;
+            }
+        }
+        while (k < open.size())
+            close(open[k++], y);
+        open.swap(next);
+    }
+}
+
 // Draws a page with one unit of the context being one printer dot.
 void draw(cairo_t* cr, const Page& page) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    for (int y = 0; y < page.height; ++y) {
-        int x = 0;
-        while (x < page.width) {
-            if (!page.ink_at(x, y)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < page.width && page.ink_at(x, y))
-                ++x;
-            cairo_rectangle(cr, start, y, x - start, 1);
-        }
-    }
+    add_ink(cr, page);
     cairo_fill(cr);
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
@@ -294,6 +326,37 @@ void draw(cairo_t* cr, const Page& page) {
         cairo_show_text(cr, text);
         cairo_restore(cr);
     }
+}
+
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Every page onto a PDF surface; false when cairo reports a failure.
+bool draw_pdf(cairo_surface_t* surface, const std::vector<Page>& pages) {
+    cairo_t* cr = cairo_create(surface);
+    for (const Page& page : pages) {
+        cairo_pdf_surface_set_size(surface, page.width * 72.0 / page.dots_x,
+                                   page.height * 72.0 / page.dots_y);
+        cairo_save(cr);
+        cairo_scale(cr, 72.0 / page.dots_x, 72.0 / page.dots_y);
+        draw(cr, page);
+        cairo_restore(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+double pdf_width(const Page& p) {
+    return p.width * 72.0 / p.dots_x;
+}
+double pdf_height(const Page& p) {
+    return p.height * 72.0 / p.dots_y;
 }
 
 }  // namespace
@@ -317,24 +380,19 @@ bool write_png(const Page& page, const std::string& path, double dpi) {
 
 bool write_pdf(const std::vector<Page>& pages, const std::string& path) {
     if (pages.empty()) return false;
-    const Page& first = pages.front();
-    cairo_surface_t* surface = cairo_pdf_surface_create(
-        path.c_str(), first.width * 72.0 / first.dots_x, first.height * 72.0 / first.dots_y);
-    cairo_t* cr = cairo_create(surface);
-    for (const Page& page : pages) {
-        cairo_pdf_surface_set_size(surface, page.width * 72.0 / page.dots_x,
-                                   page.height * 72.0 / page.dots_y);
-        cairo_save(cr);
-        cairo_scale(cr, 72.0 / page.dots_x, 72.0 / page.dots_y);
-        draw(cr, page);
-        cairo_restore(cr);
-        cairo_show_page(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    return draw_pdf(
+        cairo_pdf_surface_create(path.c_str(), pdf_width(pages.front()), pdf_height(pages.front())),
+        pages);
+}
+
+std::optional<std::string> pdf_of(const std::vector<Page>& pages) {
+    if (pages.empty()) return std::nullopt;
+    std::string pdf;
+    if (!draw_pdf(cairo_pdf_surface_create_for_stream(
+                      append_to_string, &pdf, pdf_width(pages.front()), pdf_height(pages.front())),
+                  pages))
+        return std::nullopt;
+    return pdf;
 }
 
 }  // namespace preview

@@ -11,6 +11,7 @@
 // SI / DC2 (condensed), CR, LF, BS, FF.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,7 @@ std::vector<Page> interpret(std::string_view stream, Language language);
 bool write_png(const Page& page, const std::string& path, double dpi);
 // All pages into one PDF file; false on failure.
 bool write_pdf(const std::vector<Page>& pages, const std::string& path);
+// The same PDF in memory; nullopt when there is no page or cairo fails.
+std::optional<std::string> pdf_of(const std::vector<Page>& pages);
 
 }  // namespace preview
