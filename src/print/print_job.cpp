@@ -56,6 +56,14 @@ void show_connection_error(tui::Tui& ui) {
         {330, 660, 440});
 }
 
+// A render or pdf port without the renderer: say which package to install.
+void show_renderer_missing(tui::Tui& ui) {
+    show_error(ui,
+               {"Printing to this port needs the print preview package!",
+                std::string("^Please install ") + platform::RENDERER_PACKAGE + "."},
+               {330, 660, 440});
+}
+
 void show_printer_error(tui::Tui& ui) {
     show_error(ui, {"There has been a printer error...", "Please reset printer and try again"},
                {330, 440, 320});
@@ -260,7 +268,17 @@ int start_printer(PrintContext& ctx) {
 
     const platform::PortTarget target = platform::configured_port_target(
         config::field_text(ctx.config.printer_port), ctx.files, ctx.device_root);
-    job.port = platform::open_printer_port(target);
+    if (platform::port_needs_renderer(target) && !platform::renderer_installed(ctx.programs)) {
+        stop_print_job(ctx);
+        show_renderer_missing(ctx.ui);
+        return 0;
+    }
+    platform::PortOptions options{ctx.programs, {}};
+    options.form =
+        platform::FormJob{ctx.config.printer_type.get() == 1 ? platform::StreamLanguage::laser
+                                                             : platform::StreamLanguage::epson,
+                          shoplog::form_date_iso(ctx.ui.clock, ctx.log.day_offset), &ctx.files};
+    job.port = platform::open_printer_port(target, options);
 
     bool usable = job.port != nullptr;
     if (usable) {

@@ -75,6 +75,8 @@ struct PrintContext {
     FormWriter writer;
     // Where the default port devices live (/dev; tests use a scratch directory).
     std::filesystem::path device_root = "/dev";
+    // lp and the form renderer (fixed places; tests use fakes).
+    platform::HelperPrograms programs = {};
 };
 
 // File Print / Cancel Print (command 104), the closeout's print and Exit's cancel offer.

@@ -150,11 +150,27 @@ bool update_days_in_shop(LineList& in_shop_lines, platform::Clock& clock, int da
     return changed;
 }
 
-std::string form_date_text(platform::Clock& clock, int day_offset, int extra_days) {
+namespace {
+
+std::chrono::year_month_day form_date(platform::Clock& clock, int day_offset, int extra_days) {
     using namespace std::chrono;
     const std::tm now = clock.local_time();
     const sys_days base{year{now.tm_year + 1900} / (now.tm_mon + 1) / 1};
-    const year_month_day date{base + days{now.tm_mday - 1 + day_offset + extra_days}};
+    return year_month_day{base + days{now.tm_mday - 1 + day_offset + extra_days}};
+}
+
+}  // namespace
+
+std::string form_date_iso(platform::Clock& clock, int day_offset) {
+    const std::chrono::year_month_day date = form_date(clock, day_offset, 0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return buf;
+}
+
+std::string form_date_text(platform::Clock& clock, int day_offset, int extra_days) {
+    const std::chrono::year_month_day date = form_date(clock, day_offset, extra_days);
     int yy = static_cast<int>(date.year()) % 100;
     if (yy < 0) yy += 100;
     return full_date(static_cast<int>(static_cast<unsigned>(date.month())),

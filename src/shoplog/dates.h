@@ -57,6 +57,9 @@ bool update_days_in_shop(LineList& in_shop_lines, platform::Clock& clock, int da
 // over with the calendar).
 std::string form_date_text(platform::Clock& clock, int day_offset, int extra_days = 0);
 
+// The same date as "YYYY-MM-DD" (the names of PDF files of the form).
+std::string form_date_iso(platform::Clock& clock, int day_offset);
+
 // The label after the form date: "(Yesterday)", "" for today, "(Tomorrow)", "(Today+2)".
 std::string form_date_label(int day_offset);
 

@@ -2,21 +2,17 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
-extern char** environ;
+#include "tui/platform/port_io.h"
+#include "tui/platform/render_port.h"
 
 namespace platform {
 namespace {
@@ -26,26 +22,6 @@ using SteadyClock = std::chrono::steady_clock;
 // How long a parallel printer that said busy is left alone before it is asked again (the
 // lp driver cannot be polled for writability, so the wait sleeps a tick instead).
 constexpr auto BUSY_BACKOFF = std::chrono::milliseconds(50);
-// How long the end of a queue job waits for lp to submit it and report.
-constexpr auto LP_FINISH_LIMIT = std::chrono::seconds(3);
-constexpr auto LP_STOP_LIMIT = std::chrono::seconds(1);
-
-void set_error(std::string* error, const std::string& what) {
-    if (error) *error = what;
-}
-
-// The result of a zero-timeout poll for writability.
-std::optional<bool> poll_writable(int fd) {
-    pollfd p{fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, 0);
-    if (r < 0) {
-        if (errno == EINTR) return false;
-        return std::nullopt;
-    }
-    if (r == 0) return false;
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return std::nullopt;
-    return (p.revents & POLLOUT) != 0;
-}
 
 // No byte is translated and none is taken as a control character.
 void make_raw(int fd) {
@@ -124,7 +100,7 @@ class DevicePort final : public PrinterPort {
 // has gone fails with EPIPE instead of raising SIGPIPE (MSG_NOSIGNAL).
 class QueuePort final : public PrinterPort {
   public:
-    QueuePort(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
+    QueuePort(int fd, std::unique_ptr<ChildProcess> lp) : fd_(fd), lp_(std::move(lp)) {}
     ~QueuePort() override {
         if (fd_ >= 0) abandon();
     }
@@ -132,67 +108,37 @@ class QueuePort final : public PrinterPort {
     int wait_fd() const override { return fd_; }
 
     std::optional<bool> ready() override {
-        if (lp_exited()) return std::nullopt;  // lp gave up before it had the stream
+        if (lp_->exited()) return std::nullopt;  // lp gave up before it had the stream
         return poll_writable(fd_);
     }
 
     std::optional<std::uint8_t> status() override { return PRINTER_STATUS_OK; }
 
-    PortWrite write_byte(std::uint8_t byte) override {
-        for (;;) {
-            const ssize_t n = ::send(fd_, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n == 1) return PortWrite::written;
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return PortWrite::not_ready;
-            return PortWrite::failed;
-        }
-    }
+    PortWrite write_byte(std::uint8_t byte) override { return send_byte(fd_, byte); }
 
     bool finish() override {
         ::close(fd_);
         fd_ = -1;
-        if (!wait_for_lp(LP_FINISH_LIMIT)) return true;  // still submitting: it has it all
-        return WIFEXITED(wait_status_) && WEXITSTATUS(wait_status_) == 0;
+        if (!lp_->wait_for(LP_FINISH_LIMIT)) return true;  // still submitting: it has it all
+        return lp_->succeeded();
     }
 
     void abandon() override {
-        // lp is told first, so that it never sees the end of the stream as a complete job.
-        if (!reaped_) ::kill(pid_, SIGTERM);  // lp cancels the job it has not submitted
+        // lp is told first, so that it never sees the end of the stream as a complete job:
+        // lp cancels the job it has not submitted.
+        lp_->stop();
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
-        if (reaped_) return;
-        if (!wait_for_lp(LP_STOP_LIMIT)) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &wait_status_, 0);
-            reaped_ = true;
-        }
     }
 
   private:
-    bool lp_exited() {
-        if (reaped_) return true;
-        if (::waitpid(pid_, &wait_status_, WNOHANG) == pid_) reaped_ = true;
-        return reaped_;
-    }
-
-    bool wait_for_lp(std::chrono::milliseconds limit) {
-        const auto deadline = SteadyClock::now() + limit;
-        while (!lp_exited()) {
-            if (SteadyClock::now() >= deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-
     int fd_;
-    pid_t pid_;
-    bool reaped_ = false;
-    int wait_status_ = 0;
+    std::unique_ptr<ChildProcess> lp_;
 };
 
-// lp -d QUEUE -o raw, started without a shell, reading the stream on its standard input;
-// its own output goes to /dev/null so that it does not write over the screen.
-std::unique_ptr<PrinterPort> open_queue(const PortTarget& target, std::string* error) {
+// lp -d QUEUE [-o raw] reading the stream on its standard input.
+std::unique_ptr<PrinterPort> open_queue(const PortTarget& target, const HelperPrograms& programs,
+                                        bool raw, std::string* error) {
     if (!valid_queue_name(target.queue)) {
         set_error(error, "queue name not allowed");
         return nullptr;
@@ -202,38 +148,17 @@ std::unique_ptr<PrinterPort> open_queue(const PortTarget& target, std::string* e
         set_error(error, std::strerror(errno));
         return nullptr;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, sv[1], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM})
-        sigaddset(&defaults, s);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::string queue = target.queue;
-    char lp[] = "lp", d[] = "-d", o[] = "-o", raw[] = "raw";
-    char* argv[] = {lp, d, queue.data(), o, raw, nullptr};
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, "lp", &actions, &attr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    std::vector<std::string> args = {"-d", target.queue};
+    if (raw) args.insert(args.end(), {"-o", "raw"});
+    std::unique_ptr<ChildProcess> lp = start_lp(programs, args, sv[1]);
     ::close(sv[1]);
-    if (spawned != 0) {
+    if (!lp->started()) {
         ::close(sv[0]);
-        set_error(error, std::string("cannot start lp: ") + std::strerror(spawned));
+        set_error(error, lp->error());
         return nullptr;
     }
     ::fcntl(sv[0], F_SETFL, ::fcntl(sv[0], F_GETFL) | O_NONBLOCK);
-    return std::make_unique<QueuePort>(sv[0], pid);
+    return std::make_unique<QueuePort>(sv[0], std::move(lp));
 }
 
 }  // namespace
@@ -247,13 +172,33 @@ std::uint8_t bios_printer_status(int lp_status, bool usb) {
     return s;
 }
 
-std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target, std::string* error) {
+std::unique_ptr<ChildProcess> start_lp(const HelperPrograms& programs,
+                                       const std::vector<std::string>& args, int stdin_fd) {
+    const std::filesystem::path lp = find_program("lp", programs.lp_directories);
+    std::vector<std::string> argv = {"lp"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // A missing lp gives a child that did not start, with the reason.
+    return std::make_unique<ChildProcess>(lp.empty() ? std::filesystem::path("lp") : lp, argv,
+                                          stdin_fd);
+}
+
+std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target, const PortOptions& options,
+                                               std::string* error) {
     switch (target.device) {
         case PortDevice::unusable:
             set_error(error, target.problem);
             return nullptr;
         case PortDevice::queue:
-            return open_queue(target, error);
+            return open_queue(target, options.programs, true, error);
+        case PortDevice::render:
+            if (!options.form) return open_queue(target, options.programs, false, error);
+            return open_render_port(target, options.programs, *options.form, error);
+        case PortDevice::pdf:
+            if (!options.form) {
+                set_error(error, "a pdf port takes only the form");
+                return nullptr;
+            }
+            return open_render_port(target, options.programs, *options.form, error);
         default:
             break;
     }

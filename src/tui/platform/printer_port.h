@@ -1,6 +1,7 @@
 #pragma once
-// An open printer port: a parallel or USB printer, a serial line, a file, or a CUPS queue
-// fed through `lp -d QUEUE -o raw`. Nothing here ever blocks: the port is opened
+// An open printer port: a parallel or USB printer, a serial line, a file, a CUPS queue
+// fed through `lp -d QUEUE -o raw`, or the form renderer making a PDF for a queue or a file
+// (render_port.h). Nothing here ever blocks: the port is opened
 // non-blocking, "ready for output" is a zero-timeout poll for writability, and a device
 // error (EIO, ENOSPC, ENXIO, a vanished peer) becomes a failed operation, never a prompt
 // or a signal.
@@ -9,7 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "tui/platform/child_process.h"
+#include "tui/platform/files.h"
+#include "tui/platform/helper_programs.h"
 #include "tui/platform/printer_port_map.h"
 
 namespace platform {
@@ -50,9 +55,40 @@ class PrinterPort {
     virtual void abandon() = 0;
 };
 
+// Which printer's commands a job's stream holds: what the renderer draws it as.
+enum class StreamLanguage { laser, epson };
+
+// What a render or pdf port needs of a form job.
+struct FormJob {
+    StreamLanguage language = StreamLanguage::laser;
+    std::string form_date;   // YYYY-MM-DD, for the %d of a pdf port's name
+    Files* files = nullptr;  // writes the pdf file (a full disk reaches it through fail_write)
+};
+
+struct PortOptions {
+    HelperPrograms programs;
+    // None: a plain text job (the result viewer). A render port then hands the text to lp
+    // as a normal document (CUPS prints text itself); a pdf port does not open.
+    std::optional<FormJob> form;
+};
+
 // Opens the target for raw binary writing. Null when it cannot be opened; error then says
 // why (for the report, the user sees the connection message).
-std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target,
+std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target, const PortOptions& options,
                                                std::string* error = nullptr);
+inline std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target,
+                                                      std::string* error = nullptr) {
+    return open_printer_port(target, PortOptions{}, error);
+}
+
+// Starts `lp` (from programs.lp_directories) with args after its name, reading stdin_fd.
+// Not started when lp is not there; error() then says so.
+std::unique_ptr<ChildProcess> start_lp(const HelperPrograms& programs,
+                                       const std::vector<std::string>& args, int stdin_fd);
+
+// Whether the port makes a PDF with the renderer (and so needs the renderer's package).
+inline bool port_needs_renderer(const PortTarget& target) {
+    return target.device == PortDevice::render || target.device == PortDevice::pdf;
+}
 
 }  // namespace platform

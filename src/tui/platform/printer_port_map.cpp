@@ -59,11 +59,11 @@ PortTarget parse_target(std::string_view port_name, const std::vector<std::strin
                         const Files& files) {
     if (words.size() < 2) return unusable("no target given");
     const std::string kind = lower(words[1]);
-    if (kind == "queue") {
-        if (words.size() != 3) return unusable("queue needs exactly one name");
+    if (kind == "queue" || kind == "render") {
+        if (words.size() != 3) return unusable(kind + " needs exactly one queue name");
         if (!valid_queue_name(words[2])) return unusable("queue name not allowed: " + words[2]);
         PortTarget t;
-        t.device = PortDevice::queue;
+        t.device = kind == "queue" ? PortDevice::queue : PortDevice::render;
         t.queue = words[2];
         return t;
     }
@@ -74,7 +74,8 @@ PortTarget parse_target(std::string_view port_name, const std::vector<std::strin
     static constexpr Kind KINDS[] = {{"parallel", PortDevice::parallel},
                                      {"usb", PortDevice::usb_parallel},
                                      {"serial", PortDevice::serial},
-                                     {"file", PortDevice::file}};
+                                     {"file", PortDevice::file},
+                                     {"pdf", PortDevice::pdf}};
     for (const Kind& k : KINDS) {
         if (kind != k.word) continue;
         if (words.size() != 3) return unusable(std::string(k.word) + " needs exactly one path");
@@ -101,6 +102,14 @@ bool valid_queue_name(std::string_view name) {
         if (!ok || static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
+}
+
+fs::path pdf_file_name(const fs::path& pattern, std::string_view form_date) {
+    std::string name = pattern.string();
+    for (std::size_t at = name.find("%d"); at != std::string::npos;
+         at = name.find("%d", at + form_date.size()))
+        name.replace(at, 2, form_date);
+    return name;
 }
 
 PortTarget default_port_target(std::string_view port_name, const Files& files,

@@ -14,6 +14,8 @@
 //   lpt1  /dev/usb/lp1            the device; its kind follows from the port name
 //   lpt2  usb /dev/usb/lp0        an explicit kind: parallel, usb, serial or file
 //   com1  queue OfficeLaser       the raw stream goes to `lp -d OfficeLaser -o raw`
+//   lpt1  render OfficeInkjet     the stream drawn into a PDF, printed by `lp -d OfficeInkjet`
+//   lpt2  pdf forms/DSLG-%d.pdf   the stream drawn into a PDF file; %d is the form date
 // A line whose target is unusable (an unknown kind, a queue name outside the safe set)
 // makes that port unusable rather than silently printing somewhere else.
 
@@ -34,13 +36,15 @@ enum class PortDevice {
     serial,        // a serial line or terminal, raw mode
     file,          // a plain file or any other writable device
     queue,         // a CUPS queue fed through lp
+    render,        // a CUPS queue that gets the stream drawn into a PDF (a normal document)
+    pdf,           // a PDF file of the stream, its name a pattern with %d for the form date
     unusable,      // an override that names nothing usable
 };
 
 struct PortTarget {
     PortDevice device = PortDevice::unusable;
-    std::filesystem::path path;  // devices and files
-    std::string queue;           // PortDevice::queue
+    std::filesystem::path path;  // devices and files; the pattern of a pdf port
+    std::string queue;           // PortDevice::queue and PortDevice::render
     std::string problem;         // PortDevice::unusable: what is wrong, for the user
     friend bool operator==(const PortTarget&, const PortTarget&) = default;
 };
@@ -48,6 +52,10 @@ struct PortTarget {
 // A queue name that can be handed to lp as one argument without surprises: 1 to 127
 // characters of letters, digits, '_', '-', '.' and '@', starting with a letter or digit.
 bool valid_queue_name(std::string_view name);
+
+// A pdf port's file name: each "%d" of the pattern becomes the form date (YYYY-MM-DD).
+std::filesystem::path pdf_file_name(const std::filesystem::path& pattern,
+                                    std::string_view form_date);
 
 // The default target of a port name; device_root stands for /dev (tests use a scratch
 // directory).

@@ -1,6 +1,6 @@
 // Printer ports on real devices: a pseudo-terminal stands for the printer (the test reads
-// the master side), scratch directories stand for /dev, and a fake lp on PATH records what
-// a CUPS queue would get.
+// the master side), scratch directories stand for /dev, and a fake lp (and renderer) in a
+// scratch directory records what a CUPS queue would get.
 
 #include "tui/platform/printer_port.h"
 
@@ -136,6 +136,29 @@ TEST(PortMapping, OverridesFromTheUsersFile) {
     EXPECT_EQ(from_file.path, t.data / "out.prn");
 }
 
+TEST(PortMapping, RenderAndPdfPorts) {
+    DeviceTree t;
+    const std::string overrides =
+        "lpt1 render Office_Inkjet\n"
+        "lpt2 pdf forms/DSLG-%d.pdf\n"
+        "lpt3 render bad;name\n"
+        "com1 pdf\n";
+    const PortTarget render = platform::port_target("lpt1", overrides, t.files, t.dev.path());
+    EXPECT_EQ(render.device, PortDevice::render);
+    EXPECT_EQ(render.queue, "Office_Inkjet");
+    const PortTarget pdf = platform::port_target("lpt2", overrides, t.files, t.dev.path());
+    EXPECT_EQ(pdf.device, PortDevice::pdf);
+    EXPECT_EQ(pdf.path, t.data / "forms/DSLG-%d.pdf");
+    EXPECT_EQ(platform::pdf_file_name(pdf.path, "2024-03-14"),
+              t.data / "forms/DSLG-2024-03-14.pdf");
+    EXPECT_EQ(platform::pdf_file_name("/f/%d-%d.pdf", "2024-03-14"),
+              "/f/2024-03-14-2024-03-14.pdf");
+    EXPECT_EQ(platform::port_target("lpt3", overrides, t.files, t.dev.path()).device,
+              PortDevice::unusable);
+    EXPECT_EQ(platform::port_target("com1", overrides, t.files, t.dev.path()).device,
+              PortDevice::unusable);
+}
+
 TEST(PortMapping, QueueNamesAreCheckedAgainstASafeSet) {
     for (const char* ok : {"Office", "laser_2", "hp-4050.main", "q@printhost", "A"})
         EXPECT_TRUE(platform::valid_queue_name(ok)) << ok;
@@ -229,8 +252,9 @@ TEST(PrinterPortOnFile, WritesTheFileAndFinishes) {
 
 // --- a CUPS queue through lp ---------------------------------------------------------------
 
-// Puts a fake lp first on PATH for the test's lifetime. It records its arguments, one a
-// line, and its standard input, then exits with the status given in the file "status".
+// A fake lp in a scratch directory, which the port's programs record names as the place of
+// lp. It records its arguments, one a line, and its standard input, then exits with the
+// status given in the file "status".
 class FakeLp {
   public:
     explicit FakeLp(const char* script_body = nullptr) {
@@ -241,16 +265,14 @@ class FakeLp {
                                        "exit $(cat \"$DIR/status\" 2>/dev/null || echo 0)\n";
         dir_.put("lp", "#!/bin/sh\nDIR='" + dir_.path().string() + "'\n" + body);
         std::filesystem::permissions(dir_ / "lp", std::filesystem::perms::owner_all);
-        const char* old = std::getenv("PATH");
-        old_path_ = old ? old : "";
-        ::setenv("PATH", (dir_.path().string() + ":" + old_path_).c_str(), 1);
+        options_.programs.lp_directories = {dir_.path()};
     }
-    ~FakeLp() { ::setenv("PATH", old_path_.c_str(), 1); }
     const ScratchDirectory& dir() const { return dir_; }
+    const platform::PortOptions& options() const { return options_; }
 
   private:
     ScratchDirectory dir_;
-    std::string old_path_;
+    platform::PortOptions options_;
 };
 
 PortTarget queue_target(const std::string& queue) {
@@ -270,7 +292,7 @@ void send_all(platform::PrinterPort& port, const std::string& bytes) {
 
 TEST(PrinterPortOnQueue, LpGetsTheQueueRawAndTheWholeStream) {
     FakeLp lp;
-    auto port = platform::open_printer_port(queue_target("Office_Laser"));
+    auto port = platform::open_printer_port(queue_target("Office_Laser"), lp.options());
     ASSERT_TRUE(port);
     std::string stream =
         "\x1B"
@@ -286,7 +308,7 @@ TEST(PrinterPortOnQueue, LpGetsTheQueueRawAndTheWholeStream) {
 TEST(PrinterPortOnQueue, AFailingLpIsAFailureNotASuccess) {
     FakeLp lp;
     lp.dir().put("status", "1");
-    auto port = platform::open_printer_port(queue_target("Office"));
+    auto port = platform::open_printer_port(queue_target("Office"), lp.options());
     ASSERT_TRUE(port);
     send_all(*port, "page");
     EXPECT_FALSE(port->finish()) << "lp said the job did not go in";
@@ -294,7 +316,7 @@ TEST(PrinterPortOnQueue, AFailingLpIsAFailureNotASuccess) {
 
 TEST(PrinterPortOnQueue, LpThatGivesUpEarlyMakesThePortFail) {
     FakeLp lp("exit 1\n");  // an unknown queue: lp ends before reading anything
-    auto port = platform::open_printer_port(queue_target("Nowhere"));
+    auto port = platform::open_printer_port(queue_target("Nowhere"), lp.options());
     ASSERT_TRUE(port);
     std::optional<bool> ready = true;
     for (int tries = 0; ready.has_value() && tries < 2'000'000; ++tries) {
@@ -307,22 +329,182 @@ TEST(PrinterPortOnQueue, LpThatGivesUpEarlyMakesThePortFail) {
 TEST(PrinterPortOnQueue, CancelStopsLpBeforeItSubmits) {
     // This lp would only record its input once it has all of it.
     FakeLp lp("cat > \"$DIR/partial\" && mv \"$DIR/partial\" \"$DIR/input\"\n");
-    auto port = platform::open_printer_port(queue_target("Office"));
+    auto port = platform::open_printer_port(queue_target("Office"), lp.options());
     ASSERT_TRUE(port);
     send_all(*port, "half a page");
     port->abandon();
     EXPECT_FALSE(lp.dir().has("input")) << "the partial stream was not handed on";
 }
 
-TEST(PrinterPortOnQueue, NoLpOnThePathDoesNotOpen) {
+TEST(PrinterPortOnQueue, LpIsTakenOnlyFromItsOwnDirectoriesNeverFromPath) {
+    FakeLp on_path;  // an lp planted on PATH is not run
     ScratchDirectory empty;
     const char* old = std::getenv("PATH");
     const std::string saved = old ? old : "";
-    ::setenv("PATH", empty.path().c_str(), 1);
+    ::setenv("PATH", (on_path.dir().path().string() + ":" + saved).c_str(), 1);
+    platform::PortOptions options;
+    options.programs.lp_directories = {empty.path()};
     std::string error;
-    EXPECT_FALSE(platform::open_printer_port(queue_target("Office"), &error));
+    EXPECT_FALSE(platform::open_printer_port(queue_target("Office"), options, &error));
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_NE(error.find("lp"), std::string::npos);
+    EXPECT_FALSE(on_path.dir().has("args"));
+}
+
+// --- render and pdf ports: the renderer, then lp or the file ----------------------------
+
+// A fake renderer beside a fake lp: it records its arguments and the stream it got, then
+// writes a small PDF (the file "pdf" when the test put one) and exits with the status in
+// "render_status".
+class FakeRenderer {
+  public:
+    FakeRenderer() {
+        lp_.dir().put(
+            "renderer",
+            "#!/bin/sh\nDIR='" + lp_.dir().path().string() +
+                "'\n"
+                "printf '%s\\n' \"$@\" > \"$DIR/render_args\"\n"
+                "cat > \"$DIR/stream\"\n"
+                "if [ -f \"$DIR/pdf\" ]; then cat \"$DIR/pdf\"; else printf '%%PDF-1.5 form'; fi\n"
+                "exit $(cat \"$DIR/render_status\" 2>/dev/null || echo 0)\n");
+        std::filesystem::permissions(lp_.dir() / "renderer", std::filesystem::perms::owner_all);
+        options_ = lp_.options();
+        options_.programs.renderer = lp_.dir() / "renderer";
+        options_.form = platform::FormJob{platform::StreamLanguage::epson, "2024-03-14", &files};
+    }
+    const ScratchDirectory& dir() const { return lp_.dir(); }
+    platform::PortOptions options_;
+    ScratchDirectory data;
+    platform::Files files{data.path()};
+
+  private:
+    FakeLp lp_;
+};
+
+PortTarget render_target() {
+    PortTarget t = queue_target("Office_Inkjet");
+    t.device = PortDevice::render;
+    return t;
+}
+
+PortTarget pdf_target(const ScratchDirectory& data) {
+    PortTarget t;
+    t.device = PortDevice::pdf;
+    t.path = data / "DSLG-%d.pdf";
+    return t;
+}
+
+TEST(PrinterPortRender, TheStreamGoesToTheRendererAndItsPdfToLpAsANormalDocument) {
+    FakeRenderer r;
+    auto port = platform::open_printer_port(render_target(), r.options_);
+    ASSERT_TRUE(port);
+    const std::string stream = "\x1B@\x1BJ\x10 line\r\n\f";
+    send_all(*port, stream);
+    EXPECT_FALSE(r.dir().has("args")) << "lp runs only once the PDF is complete";
+    EXPECT_TRUE(port->finish());
+    EXPECT_EQ(r.dir().get("render_args"), "--pdf\nepson\n");
+    EXPECT_EQ(r.dir().get("stream"), stream);
+    EXPECT_EQ(r.dir().get("args"), "-d\nOffice_Inkjet\n") << "no -o raw";
+    EXPECT_EQ(r.dir().get("input"), "%PDF-1.5 form");
+}
+
+TEST(PrinterPortRender, AFailureOfTheRendererOrOfLpIsAFailure) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* content;
+        bool lp_runs;
+    } cases[] = {
+        {"the renderer fails", "render_status", "1", false},
+        {"the renderer writes no PDF", "pdf", "not a pdf", false},
+        {"lp fails", "status", "1", true},
+    };
+    for (const Case& c : cases) {
+        FakeRenderer r;
+        r.dir().put(c.file, c.content);
+        auto port = platform::open_printer_port(render_target(), r.options_);
+        ASSERT_TRUE(port) << c.what;
+        send_all(*port, "page\f");
+        EXPECT_FALSE(port->finish()) << c.what;
+        EXPECT_EQ(r.dir().has("args"), c.lp_runs) << c.what;
+    }
+}
+
+TEST(PrinterPortRender, CancelStopsTheRendererAndNothingReachesLp) {
+    FakeRenderer r;
+    auto port = platform::open_printer_port(render_target(), r.options_);
+    ASSERT_TRUE(port);
+    send_all(*port, "half a page");
+    port->abandon();
+    EXPECT_FALSE(r.dir().has("args"));
+    EXPECT_FALSE(r.dir().has("input"));
+}
+
+TEST(PrinterPortRender, AMissingRendererDoesNotOpenAndNamesItsPackage) {
+    FakeRenderer r;
+    r.options_.programs.renderer = r.dir() / "not-installed";
+    EXPECT_FALSE(platform::renderer_installed(r.options_.programs));
+    for (const PortTarget& target : {render_target(), pdf_target(r.data)}) {
+        std::string error;
+        EXPECT_FALSE(platform::open_printer_port(target, r.options_, &error));
+        EXPECT_NE(error.find(platform::RENDERER_PACKAGE), std::string::npos) << error;
+    }
+}
+
+TEST(PrinterPortPdf, TheFileGetsTheFormDateInItsNameAndOnlyAWholePdf) {
+    FakeRenderer r;
+    auto port = platform::open_printer_port(pdf_target(r.data), r.options_);
+    ASSERT_TRUE(port);
+    send_all(*port, "page\f");
+    EXPECT_TRUE(port->finish());
+    EXPECT_EQ(r.data.listing(), "DSLG-2024-03-14.pdf");
+    EXPECT_EQ(r.data.get("DSLG-2024-03-14.pdf"), "%PDF-1.5 form");
+    EXPECT_FALSE(r.dir().has("args")) << "a pdf port never prints";
+}
+
+TEST(PrinterPortPdf, AFailedOrCancelledJobKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        bool full_disk;
+        const char* render_status;
+        bool cancel;
+    } cases[] = {
+        {"a full disk", true, "0", false},
+        {"the renderer fails", false, "1", false},
+        {"cancelled", false, "0", true},
+    };
+    for (const Case& c : cases) {
+        FakeRenderer r;
+        r.data.put("DSLG-2024-03-14.pdf", "%PDF- yesterday's");
+        r.dir().put("render_status", c.render_status);
+        r.dir().put("pdf", std::string("%PDF-1.5 ") + std::string(100'000, 'x'));
+        if (c.full_disk) r.files.fail_write = [](std::uint64_t) { return true; };
+        auto port = platform::open_printer_port(pdf_target(r.data), r.options_);
+        ASSERT_TRUE(port) << c.what;
+        send_all(*port, "page\f");
+        if (c.cancel) {
+            port->abandon();
+        } else {
+            EXPECT_FALSE(port->finish()) << c.what;
+        }
+        EXPECT_EQ(r.data.listing(), "DSLG-2024-03-14.pdf") << c.what << ": no temporary left";
+        EXPECT_EQ(r.data.get("DSLG-2024-03-14.pdf"), "%PDF- yesterday's") << c.what;
+    }
+}
+
+TEST(PrinterPortPdf, OnlyAFormJobOpensIt) {
+    // The result viewer's text: a pdf port refuses it, a render port hands it to lp as text.
+    FakeRenderer r;
+    platform::PortOptions text = r.options_;
+    text.form.reset();
+    EXPECT_FALSE(platform::open_printer_port(pdf_target(r.data), text));
+    auto port = platform::open_printer_port(render_target(), text);
+    ASSERT_TRUE(port);
+    send_all(*port, "results\r\n");
+    EXPECT_TRUE(port->finish());
+    EXPECT_EQ(r.dir().get("args"), "-d\nOffice_Inkjet\n");
+    EXPECT_EQ(r.dir().get("input"), "results\r\n");
+    EXPECT_FALSE(r.dir().has("stream"));
 }
 
 }  // namespace

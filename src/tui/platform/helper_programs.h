@@ -1,0 +1,29 @@
+#pragma once
+// Where DSLG finds the programs it starts for printing: CUPS's lp for queue and render
+// ports, and the form renderer (dslg-print-preview, in its own package) for render and pdf
+// ports. Both come from fixed places, never from the user's PATH, so that a program planted
+// in the data directory or a PATH entry is never run. Tests point them at fakes through
+// this record; nothing in the environment changes them.
+
+#include <filesystem>
+#include <vector>
+
+namespace platform {
+
+// The package that holds the renderer, for the message when it is missing.
+extern const char RENDERER_PACKAGE[];
+
+// The system's own directories for lp.
+std::vector<std::filesystem::path> system_program_directories();
+// The renderer where its package installs it.
+std::filesystem::path installed_renderer();
+
+struct HelperPrograms {
+    std::vector<std::filesystem::path> lp_directories = system_program_directories();
+    std::filesystem::path renderer = installed_renderer();
+};
+
+// Whether the renderer is there and may be run.
+bool renderer_installed(const HelperPrograms& programs);
+
+}  // namespace platform
