@@ -485,7 +485,9 @@ void KeyDecoder::csi_tilde(const Params& p, std::vector<InputEvent>& out) {
 
 // The kitty keyboard protocol: CSI key [: shifted key [: base key]] ; modifiers [: event]
 // [; text] u, event 1 press, 2 repeat, 3 release. Modifier keys report themselves, so the
-// shift flags follow their presses and releases.
+// shift flags follow their presses and releases. The modifiers field of a modifier key's own
+// event is not used: kitty up to 0.31 gives the state before the event (a Shift released
+// still shows Shift), later versions the state after it.
 void KeyDecoder::kitty_key(const Params& p, std::vector<InputEvent>& out) {
     const int key = p.get(0, 0, 0);
     const int shifted_key = p.get(0, 1, -1);
@@ -496,14 +498,10 @@ void KeyDecoder::kitty_key(const Params& p, std::vector<InputEvent>& out) {
     if (key >= KITTY_LEFT_SHIFT && key <= KITTY_RIGHT_META) {
         const std::uint8_t bit = kitty_modifier_bit(key);
         std::uint8_t flags = flags_;
-        if (release) {
+        if (release)
             flags &= static_cast<std::uint8_t>(~bit);
-            // One Shift released while the modifiers say the other is still down.
-            if ((bit & SHIFT_BOTH) && (modifier_flags(mods) & SHIFT_LEFT) && !(flags & SHIFT_BOTH))
-                flags |= bit == SHIFT_LEFT ? SHIFT_RIGHT : SHIFT_LEFT;
-        } else {
+        else
             flags |= bit;
-        }
         change_flags(flags, out);
         return;
     }

@@ -248,6 +248,12 @@ TEST(KeyDecoder, KittyProtocol) {
             {"left Shift alone", "\x1b[57441;2u\x1b[57441;1:3u", {shift(L), shift(0)}},
             {"right Shift alone", "\x1b[57447;2u\x1b[57447;1:3u", {shift(R), shift(0)}},
             {"Alt alone", "\x1b[57443;3u\x1b[57443;1:3u", {shift(A), shift(0)}},
+            // kitty 0.26 (Debian 12) gives a modifier key's event the state before it.
+            {"left Shift alone, state before", "\x1b[57441u\x1b[57441;2:3u", {shift(L), shift(0)}},
+            {"Alt alone, state before", "\x1b[57443u\x1b[57443;3:3u", {shift(A), shift(0)}},
+            {"both Shifts, left released first",
+             "\x1b[57441;2u\x1b[57447;2u\x1b[57441;2:3u\x1b[57447;1:3u",
+             {shift(L), shift(L | R), shift(R), shift(0)}},
             {"Shift held while typing a letter",
              "\x1b[57441;2u\x1b[97:65;2u\x1b[57441;1:3u",
              {shift(L), key(0x1E41, L), shift(0)}},
