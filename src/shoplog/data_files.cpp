@@ -54,6 +54,7 @@ std::string data_file_name(const config::ConfigRecord& config) {
 ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
                      platform::Console& console) {
     try {
+        files.set_data_file_name(data_file_name(config));
         finish_interrupted_save(files, data_file_name(config));
         clear_lines(log.completed_lines);
         if (auto bytes = files.read_all(COMPLETED_FILE_NAME, MAX_LINES * COMPLETED_RECORD_SIZE)) {
@@ -87,13 +88,15 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
     // Both files as a pair (finish_interrupted_save); when one cannot be written the other
     // is still written on its own.
     const std::string name = data_file_name(config);
+    files.set_data_file_name(name);
     const std::string in_shop_pending = pending_save_name(name);
     const std::string completed_pending = pending_save_name(COMPLETED_FILE_NAME);
     const bool in_shop_ok =
-        write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files, in_shop_pending);
+        write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files, in_shop_pending, name);
     if (!in_shop_ok) reporter.show_write_error(name);
-    bool completed_ok = write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files,
-                                      in_shop_ok ? completed_pending : COMPLETED_FILE_NAME);
+    bool completed_ok =
+        write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files,
+                      in_shop_ok ? completed_pending : COMPLETED_FILE_NAME, COMPLETED_FILE_NAME);
     const bool in_shop_placed = in_shop_ok && files.rename(in_shop_pending, name);
     if (in_shop_ok && !in_shop_placed) {
         files.remove(in_shop_pending);

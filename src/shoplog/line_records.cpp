@@ -16,8 +16,8 @@ void append_records(LineList& list, std::string_view bytes, std::size_t record_s
 }
 
 bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
-                   std::string_view name) {
-    auto out = files.write_atomic(name);
+                   std::string_view name, std::string_view replaces) {
+    auto out = files.write_atomic(name, replaces);
     if (!out) return false;
     for (int i = 0; i < list.count; ++i) {
         if (!out->write(&list[i], record_size)) break;

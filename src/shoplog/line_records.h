@@ -14,8 +14,9 @@ namespace shoplog {
 // full-size lines; a short record at the end is left out.
 void append_records(LineList& list, std::string_view bytes, std::size_t record_size);
 // Saves the list's records under name (a temporary file and a rename); false when any write
-// or the rename fails, and the earlier file then stays.
+// or the rename fails, and the earlier file then stays. The new file keeps the mode, group
+// and owner of the file `replaces` (the name itself when empty).
 bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
-                   std::string_view name);
+                   std::string_view name, std::string_view replaces = {});
 
 }  // namespace shoplog

@@ -10,6 +10,10 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#include "tui/platform/file_access.h"
+#include "tui/platform/file_modes.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -88,8 +92,13 @@ class FdInputFile final : public InputFile {
 // failure sticks. A temporary (target non-empty) is renamed over its target by commit().
 class CheckedOutputFile final : public OutputFile {
   public:
-    CheckedOutputFile(Files& owner, int fd, fs::path temporary = {}, fs::path target = {})
-        : owner_(owner), fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+    CheckedOutputFile(Files& owner, int fd, fs::path temporary = {}, fs::path target = {},
+                      std::string owner_lost = {})
+        : owner_(owner),
+          fd_(fd),
+          temporary_(std::move(temporary)),
+          target_(std::move(target)),
+          owner_lost_(std::move(owner_lost)) {}
 
     ~CheckedOutputFile() override {
         close_quietly(fd_);
@@ -141,6 +150,7 @@ class CheckedOutputFile final : public OutputFile {
         }
         committed_ = true;
         sync_directory();
+        if (!owner_lost_.empty()) owner_.owner_changes_.push_back(owner_lost_);
         return true;
     }
 
@@ -161,11 +171,20 @@ class CheckedOutputFile final : public OutputFile {
     int fd_;
     fs::path temporary_;
     fs::path target_;
+    std::string owner_lost_;  // the name whose file now belongs to this user, once in place
     bool failed_ = false;
     bool committed_ = false;
 };
 
 Files::Files(fs::path directory) : directory_(std::move(directory)) {}
+
+NewFileMode Files::new_file_mode() const {
+    return new_file_mode_like(resolve(data_file_name_));
+}
+
+std::vector<std::string> Files::take_owner_changes() {
+    return std::exchange(owner_changes_, {});
+}
 
 fs::path Files::resolve(std::string_view name) const {
     std::string spelled(name);
@@ -196,19 +215,19 @@ bool Files::exists(std::string_view name) const {
 }
 
 bool Files::is_regular_file(std::string_view name) const {
-    std::error_code ec;
-    return fs::is_regular_file(resolve(name), ec);
+    struct stat st {};
+    return trusted_status(resolve(name), st) && S_ISREG(st.st_mode);
 }
 
 std::optional<std::uint64_t> Files::length(std::string_view name) const {
     struct stat st {};
-    if (::stat(resolve(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (!trusted_status(resolve(name), st) || !S_ISREG(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::optional<std::tm> Files::modification_time(std::string_view name) const {
     struct stat st {};
-    if (::stat(resolve(name).c_str(), &st) != 0) return std::nullopt;
+    if (!trusted_status(resolve(name), st)) return std::nullopt;
     std::tm t{};
     const std::time_t when = st.st_mtime;
     if (!localtime_r(&when, &t)) return std::nullopt;
@@ -216,13 +235,9 @@ std::optional<std::tm> Files::modification_time(std::string_view name) const {
 }
 
 std::unique_ptr<InputFile> Files::open_read(std::string_view name) const {
-    const fs::path path = resolve(name);
-    struct stat st {};
-    // A directory opens for reading on Linux but is no file to the program.
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    return std::make_unique<FdInputFile>(fd);
+    const OpenResult opened = open_for_reading(resolve(name));
+    if (!opened) return nullptr;
+    return std::make_unique<FdInputFile>(opened.fd);
 }
 
 std::optional<std::string> Files::read_all(std::string_view name, std::size_t max_bytes) const {
@@ -239,25 +254,33 @@ std::optional<std::string> Files::read_all(std::string_view name, std::size_t ma
     return data;
 }
 
-std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name) {
+std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name, std::string_view replaces) {
     const fs::path target = resolve(name);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+    // The file this one replaces, whose mode, group and owner it keeps: the name itself, or
+    // (for a pair saved under pending names) the name it will be renamed to.
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) return nullptr;
+    const bool replacing =
+        trusted_status(replaces.empty() ? target : resolve(replaces), old) && S_ISREG(old.st_mode);
+    const NewFileMode fresh = replacing ? NewFileMode{} : new_file_mode();
     // A fresh name beside the target, so the rename stays within one file system.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temporary =
             dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                    std::to_string(writes_) + "." + std::to_string(attempt) + ".tmp");
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = create_new_file(temporary, fresh);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return nullptr;
         }
-        if (replacing) ::fchmod(fd, old.st_mode & 07777);
-        return std::make_unique<CheckedOutputFile>(*this, fd, temporary, target);
+        std::string owner_lost;
+        if (replacing && give_replaced_file_attributes(fd, old) == OwnerKept::now_saver) {
+            owner_lost = std::string(replaces.empty() ? name : replaces);
+        }
+        return std::make_unique<CheckedOutputFile>(*this, fd, temporary, target, owner_lost);
     }
     return nullptr;
 }
@@ -317,15 +340,31 @@ bool Files::write_file(std::string_view name, std::string_view bytes) {
 }
 
 std::unique_ptr<OutputFile> Files::open_append(std::string_view name) {
-    const int fd = ::open(resolve(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    return std::make_unique<CheckedOutputFile>(*this, fd);
+    const fs::path path = resolve(name);
+    OpenResult opened = open_for_appending(path);
+    if (!opened && opened.failure == OpenFailure::missing) {
+        opened.fd = create_new_file(path, new_file_mode(), O_WRONLY | O_APPEND);
+    }
+    if (opened.fd < 0) return nullptr;
+    return std::make_unique<CheckedOutputFile>(*this, opened.fd);
 }
 
 std::unique_ptr<OutputFile> Files::create(std::string_view name) {
-    const int fd = ::open(resolve(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    return std::make_unique<CheckedOutputFile>(*this, fd);
+    const fs::path path = resolve(name);
+    OpenResult opened = open_for_appending(path);
+    if (opened && ::ftruncate(opened.fd, 0) != 0) {
+        ::close(opened.fd);
+        return nullptr;
+    }
+    if (!opened && opened.failure == OpenFailure::missing) {
+        opened.fd = create_new_file(path, new_file_mode());
+    }
+    if (opened.fd < 0) return nullptr;
+    return std::make_unique<CheckedOutputFile>(*this, opened.fd);
+}
+
+int Files::create_new_beside_data(std::string_view name, int access) const {
+    return create_new_file(resolve(name), new_file_mode(), access);
 }
 
 bool Files::truncate(std::string_view name, std::uint64_t length) {

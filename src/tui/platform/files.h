@@ -8,6 +8,11 @@
 // Saving goes through write_atomic: a temporary file in the same directory, every write
 // checked, flushed to disk, then renamed over the old file, so a failed or interrupted save
 // leaves the previous file intact.
+//
+// The directory may be shared by a group of users (file_access.h, file_modes.h): reads
+// follow only trusted links and take only regular files, nothing is written through a
+// link, a replaced file keeps the old file's mode, group and (where allowed) owner, and a
+// new file takes the data file's mode and group.
 
 #include <cstdint>
 #include <ctime>
@@ -18,6 +23,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tui/platform/file_modes.h"
 
 namespace platform {
 
@@ -65,14 +73,26 @@ class Files {
     // Local modification time.
     std::optional<std::tm> modification_time(std::string_view name) const;
 
+    // The data file whose mode and group new files take ("DSLG.DAT" until the program sets
+    // the configured name).
+    void set_data_file_name(std::string name) { data_file_name_ = std::move(name); }
+    // The mode and group a new file in this directory gets (file_modes.h).
+    NewFileMode new_file_mode() const;
+    // The names of files a save replaced whose old owner could not be kept: they now belong
+    // to this user (the caller warns). Emptied by the call.
+    std::vector<std::string> take_owner_changes();
+
+    // A regular file (after trusted links only), never blocking; nullptr for anything else.
     std::unique_ptr<InputFile> open_read(std::string_view name) const;
     // Reads at most max_bytes of the file; nullopt when it cannot be opened.
     std::optional<std::string> read_all(std::string_view name,
                                         std::size_t max_bytes = SIZE_MAX) const;
 
     // A new version of the file, written to a temporary beside it and put in place by
-    // commit(); destroying it uncommitted removes the temporary.
-    std::unique_ptr<OutputFile> write_atomic(std::string_view name);
+    // commit(); destroying it uncommitted removes the temporary. The temporary takes the
+    // mode, group and owner of the file it replaces: `replaces`, or the name itself when
+    // empty; the new-file mode when there is none.
+    std::unique_ptr<OutputFile> write_atomic(std::string_view name, std::string_view replaces = {});
     // Removes the temporaries of write_atomic for this name that a killed run left: those of
     // processes that no longer run, and this process's own (none is open outside a save).
     // Returns how many went.
@@ -80,10 +100,16 @@ class Files {
     // The whole file in one go through write_atomic; false when anything failed.
     bool write_file(std::string_view name, std::span<const std::uint8_t> bytes);
     bool write_file(std::string_view name, std::string_view bytes);
-    // Opens for appending, creating the file when missing.
+    // Opens a regular file under its own name (never a link) for appending, creating it
+    // with the new-file mode when missing.
     std::unique_ptr<OutputFile> open_append(std::string_view name);
-    // Creates or truncates in place (print files, result files).
+    // Truncates a regular file under its own name in place, or creates it with the new-file
+    // mode.
     std::unique_ptr<OutputFile> create(std::string_view name);
+    // A new file beside the data files (a lock file, a backup): created exclusively (never
+    // an existing name or a link) with the new-file mode; access is O_WRONLY (0) or O_RDWR,
+    // other open flags may be or-ed in. The descriptor, or -1 with errno.
+    int create_new_beside_data(std::string_view name, int access = 0) const;
 
     // Cuts the file back to `length` bytes (undoing a failed append); false on failure.
     bool truncate(std::string_view name, std::uint64_t length);
@@ -99,6 +125,8 @@ class Files {
     friend class CheckedOutputFile;
     bool should_fail_write();
     std::filesystem::path directory_;
+    std::string data_file_name_ = "DSLG.DAT";
+    std::vector<std::string> owner_changes_;
     std::uint64_t writes_ = 0;
 };
 
