@@ -122,9 +122,13 @@ void set_active(PrintContext& ctx, bool active) {
 // The toolkit's idle work feeds this job, and its waits sleep on this job's port.
 void install_hooks(PrintContext& ctx) {
     ctx.ui.hooks.print_feed = [&ctx] { feed_printer(ctx); };
-    ctx.ui.hooks.print_port_fd = [&ctx] {
+    ctx.ui.hooks.print_wait = [&ctx] {
         const PrintJob& job = ctx.job;
-        return job.port && !job.print_paused ? job.port->wait_fd() : -1;
+        // A paused job waits for the clerk alone; a port with nothing to sleep on (a busy
+        // parallel printer) is looked at again at the next tick.
+        if (!job.port || job.print_paused) return tui::PrintWait{};
+        const int fd = job.port->wait_fd();
+        return tui::PrintWait{fd, fd < 0};
     };
 }
 

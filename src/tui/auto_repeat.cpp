@@ -19,7 +19,7 @@ int auto_repeat_step(Tui& ui, AutoRepeat& repeat) {
             repeat.deadline = now + 1;
             return 1;
         }
-        wait_for_input(ui);
+        wait_for_input(ui, repeat.deadline + 1);
     }
 }
 

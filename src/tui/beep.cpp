@@ -24,7 +24,7 @@ void beep(Tui& ui, unsigned frequency) {
     for (;;) {
         discard_keys(ui);
         if (ui.clock.ticks() - start >= TONE_TICKS) break;
-        ui.terminal.wait_input(ONE_TICK);
+        sleep_until_tick(ui, start + TONE_TICKS);
     }
     ui.terminal.tone_stop();
 }

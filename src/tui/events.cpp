@@ -88,8 +88,12 @@ void unget_event(Tui& ui, const Event& ev) {
     e.event_queue[e.read_pos] = ev;
 }
 
-int poll_event(Tui& ui, Event& ev) {
+void check_end_request(Tui& ui) {
     if (ui.hooks.check_end_request) ui.hooks.check_end_request(ui);
+}
+
+int poll_event(Tui& ui, Event& ev) {
+    check_end_request(ui);
     EventState& e = ui.events;
     if (queue_empty(e)) make_event(ui);
     const bool copied = !queue_empty(e);
@@ -122,11 +126,31 @@ int wait_key_or_click(Tui& ui) {
     }
 }
 
-void wait_for_input(Tui& ui) {
-    // While printing, the wait also wakes when the port can take a byte. A job with no port
-    // to wait on just now (paused for paper, a busy parallel printer) sleeps the tick.
-    const int fd = ui.hooks.print_active && ui.hooks.print_port_fd ? ui.hooks.print_port_fd() : -1;
-    ui.terminal.wait_input(ONE_TICK, fd);
+void wait_for_input(Tui& ui, std::optional<std::uint32_t> due) {
+    const std::uint32_t now = ui.clock.ticks();
+    auto sooner = [&](std::uint32_t tick) {
+        if (!due || static_cast<std::int32_t>(tick - *due) < 0) due = tick;
+    };
+    int fd = -1;
+    if (ui.hooks.print_active) {
+        // While printing there is no clock; the job sleeps on its port, or looks again at the
+        // next tick when it has none to sleep on (without hooks: every tick, as a busy port).
+        const PrintWait job = ui.hooks.print_wait ? ui.hooks.print_wait() : PrintWait{-1, true};
+        fd = job.fd;
+        if (job.next_tick) sooner(now + 1);
+    } else {
+        sooner(ui.progress.next_clock_tick);
+    }
+    if (due) {
+        sleep_until_tick(ui, *due, fd);
+    } else {
+        ui.terminal.wait_input(LONGEST_SLEEP, fd);
+    }
+}
+
+void sleep_until_tick(Tui& ui, std::uint32_t due, int fd) {
+    const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(ui.clock.time_until(due));
+    ui.terminal.wait_input(std::min<std::chrono::milliseconds>(timeout, LONGEST_SLEEP), fd);
 }
 
 void idle_work(Tui& ui) {

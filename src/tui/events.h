@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "tui/platform/terminal.h"
 
@@ -81,8 +82,11 @@ constexpr std::uint16_t alt_letter_key(char letter) {
 using HelpText = const char* const*;
 
 inline constexpr int EVENT_QUEUE_SLOTS = 16;
-// The longest a wait for input sleeps: one timer tick, rounded up.
+// One timer tick, rounded up.
 inline constexpr std::chrono::milliseconds ONE_TICK{55};
+// The longest a wait for input sleeps when nothing is due: input, a signal or the print port
+// wake it long before in practice.
+inline constexpr std::chrono::seconds LONGEST_SLEEP{10};
 // A second press of the left button this many ticks or more after the first is no double click.
 inline constexpr std::uint32_t DOUBLE_CLICK_TICKS = 5;
 
@@ -124,8 +128,15 @@ int wait_event(Tui& ui, Event& ev);
 // Shows the pointer and waits for a key, a mouse press or EV_QUIT; returns 0.
 int wait_key_or_click(Tui& ui);
 
-// Sleeps in the terminal until input, the next tick, or (printing) the print port is ready.
-void wait_for_input(Tui& ui);
+// Sleeps in the terminal until input arrives or the next thing is due: the clock's next
+// redraw, the print job's port ready (or its next look at a busy printer), or the tick
+// `due` when given (an auto-repeat step). Nothing due: LONGEST_SLEEP.
+void wait_for_input(Tui& ui, std::optional<std::uint32_t> due = std::nullopt);
+// The terminal's wait until the tick `due` (or input, or the print port when fd >= 0).
+void sleep_until_tick(Tui& ui, std::uint32_t due, int fd = -1);
+// Acts on a pending request to end the session (a hang-up, SIGTERM); long work calls it as it
+// goes, as every poll does. Does not return when it ends the program.
+void check_end_request(Tui& ui);
 // One step of the print job when one is active, else the clock.
 void idle_work(Tui& ui);
 

@@ -97,7 +97,7 @@ void run_truck_animation(Tui& ui) {
 void wait_ticks(Tui& ui, std::uint32_t ticks) {
     const std::uint32_t start = ui.clock.ticks();
     while (ui.clock.ticks() - start < ticks)
-        ui.terminal.wait_input(ONE_TICK);
+        sleep_until_tick(ui, start + ticks);
 }
 
 void set_pane_geometry(Tui& ui) {

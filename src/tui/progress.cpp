@@ -8,7 +8,6 @@
 namespace tui {
 namespace {
 
-constexpr std::uint32_t CLOCK_PERIOD_TICKS = 18;
 constexpr int SPINNER_STEPS = 30;  // characters per shade, the last two past the line
 
 }  // namespace
@@ -30,7 +29,9 @@ void show_clock(Tui& ui) {
     write_text(ui, text);
     pointer_show(ui);
     restore_text_state(ui, saved);
-    p.next_clock_tick = now + CLOCK_PERIOD_TICKS;
+    // The next redraw is when the second shown changes, so the clock never lags the real
+    // second and each second is drawn once.
+    p.next_clock_tick = ui.clock.next_second_tick();
 }
 
 void show_print_progress(Tui& ui, int percent, int current_page, int page_count) {
@@ -73,6 +74,9 @@ void please_wait(Tui& ui, int on) {
         set_text_position(ui, 2, 1);
         print_centred(ui, "Please Wait...");
         set_text_window(ui, 13, 27, 13, 54);
+        // Shown at once: the work that follows may take a while before its next step.
+        ui.terminal.present();
+        p.frame_tick = ui.clock.ticks();
         return;
     }
     const std::uint32_t now = ui.clock.ticks();
@@ -87,6 +91,13 @@ void please_wait(Tui& ui, int on) {
         p.wait_last_tick = now;
     }
     idle_work(ui);
+    // The work runs without waiting for input, so nothing else sends the screen: what the box,
+    // the clock and the print progress changed goes out here, one frame a tick at most.
+    if (now != p.frame_tick) {
+        ui.terminal.present();
+        p.frame_tick = now;
+    }
+    check_end_request(ui);
 }
 
 }  // namespace tui

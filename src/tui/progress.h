@@ -22,14 +22,18 @@ struct ProgressState {
     int shade_phase = 0;  // kept from one box to the next
     TextState wait_saved_state{};
     std::uint16_t wait_saved_cursor_shape = 0;
+    std::uint32_t frame_tick = 0;  // the tick of the last frame sent while the box is up
 };
 
-// Redraws the time of day in row 1, columns 2 to 10, once every 18 ticks.
+// Redraws the time of day in row 1, columns 2 to 10, once a second: at the first tick of each
+// new second (next_clock_tick).
 void show_clock(Tui& ui);
 // "Page %d of %d: %d%%" at the left of row 1 (cut at column 18); a negative percent puts
 // the band back there.
 void show_print_progress(Tui& ui, int percent, int current_page, int page_count);
-// on != 0 opens the box or advances it one step; on == 0 closes it.
+// on != 0 opens the box or advances it one step; on == 0 closes it. While the box is up the
+// screen is sent as it changes (one frame a tick at most) and a request to end the session is
+// acted on at every step.
 void please_wait(Tui& ui, int on);
 
 }  // namespace tui

@@ -16,6 +16,12 @@
 
 namespace tui {
 
+// What a running print job needs of a wait for input.
+struct PrintWait {
+    int fd = -1;             // the port, to wake on when it can take a byte; -1 when none
+    bool next_tick = false;  // no port to sleep on now (a busy parallel printer): wake a tick on
+};
+
 // Work the core hands to later parts, so that it does not depend on them.
 struct TuiHooks {
     // A print job runs in the background: the top band and titles start further right,
@@ -23,8 +29,8 @@ struct TuiHooks {
     bool print_active = false;
     // One step of the print job (feed one byte).
     std::function<void()> print_feed;
-    // The print port's file descriptor to wake on while printing; -1 or empty when none.
-    std::function<int()> print_port_fd;
+    // How the waits sleep while the job runs; empty: look again at every tick.
+    std::function<PrintWait()> print_wait;
     // Opens the help box for the current help_context (F1, a click on the HELP hint).
     std::function<void(Tui&)> open_help = open_context_help;
     // Looked at first in every poll: acts on a request to end the session (a hang-up or

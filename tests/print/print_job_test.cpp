@@ -135,7 +135,9 @@ TEST(PrintJob, ThreePagesReachThePortExactlyWithAPaperPromptAfterPagesOneAndTwo)
     EXPECT_TRUE(t.job.print_active);
     EXPECT_TRUE(t.f.ui.hooks.print_active);
     EXPECT_TRUE(t.data.has(SPOOL_NAME));
-    EXPECT_GE(t.f.ui.hooks.print_port_fd(), 0) << "the wait sleeps on the port";
+    const tui::PrintWait wait = t.f.ui.hooks.print_wait();
+    EXPECT_GE(wait.fd, 0) << "the wait sleeps on the port";
+    EXPECT_FALSE(wait.next_tick) << "and nothing else wakes it";
 
     t.f.term.key(KEY_A);  // the first sheet of paper is answered with a key
     t.f.term.key(KEY_A);

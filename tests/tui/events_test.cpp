@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/screen_fixture.h"
@@ -217,7 +218,7 @@ TEST(Events, WaitingSleepsATickAtATimeAndRunsTheIdleWorkOnEveryPoll) {
     int feeds = 0;
     f.ui.hooks.print_active = true;
     f.ui.hooks.print_feed = [&] { ++feeds; };
-    f.ui.hooks.print_port_fd = [] { return 7; };
+    f.ui.hooks.print_wait = [] { return PrintWait{7, false}; };
     f.term.advance(40);
     f.term.key(KEY_ENTER);
     const std::uint32_t start = f.clock.ticks();
@@ -227,6 +228,51 @@ TEST(Events, WaitingSleepsATickAtATimeAndRunsTheIdleWorkOnEveryPoll) {
     EXPECT_EQ(feeds, 3) << "one feed per poll";
     EXPECT_EQ(f.term.last_extra_fd(), 7) << "the wait also wakes for the print port";
     EXPECT_EQ(f.text(1, 2, 8), "        ") << "no clock while printing";
+}
+
+// With nothing typed, a wait sleeps until the next thing due: the clock's next redraw, or
+// while printing the port (a long sleep) or the next look at a busy printer (a tick). The
+// headless display lets exactly the wait's timeout pass, so the ticks per wait show it.
+TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
+    const std::uint32_t longest = static_cast<std::uint32_t>(
+        std::llround(LONGEST_SLEEP.count() * platform::TICKS_PER_SECOND));
+    struct Case {
+        const char* what;
+        bool printing;
+        PrintWait job;
+        std::uint32_t ticks_of_four_waits;
+        int fd;
+    } cases[] = {
+        // 18.2 ticks a second: the first tick of each of the next four seconds.
+        {"the clock once a second", false, {}, 73, -1},
+        {"a port to sleep on", true, {7, false}, 4 * longest, 7},
+        {"a busy printer looked at every tick", true, {-1, true}, 4, -1},
+        {"a job paused for paper: only the clerk", true, {-1, false}, 4 * longest, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenFixture f({.idle_wait_limit = 3});
+        f.ui.hooks.print_active = c.printing;
+        f.ui.hooks.print_wait = [&] { return c.job; };
+        const std::uint32_t start = f.clock.ticks();
+        Event ev;
+        EXPECT_THROW(wait_event(f.ui, ev), platform::ScriptExhausted);
+        EXPECT_EQ(f.term.wait_calls(), 4);
+        EXPECT_EQ(f.clock.ticks() - start, c.ticks_of_four_waits);
+        EXPECT_EQ(f.term.last_extra_fd(), c.fd);
+        if (!c.printing) {
+            EXPECT_EQ(f.text(1, 2, 8), "12:46:57") << "redrawn at each wake-up";
+        }
+    }
+}
+
+TEST(Events, AWaitWithATickDueWakesAtThatTick) {
+    ScreenFixture f({.idle_wait_limit = 0});
+    f.ui.hooks.print_active = true;  // no clock, and a job that waits for nothing
+    f.ui.hooks.print_wait = [] { return PrintWait{}; };
+    const std::uint32_t start = f.clock.ticks();
+    EXPECT_THROW(wait_for_input(f.ui, start + 3), platform::ScriptExhausted);
+    EXPECT_EQ(f.clock.ticks() - start, 3u);
 }
 
 TEST(Events, NoMouseMeansNoMouseEvents) {

@@ -27,7 +27,9 @@ void idle_polls(Tui& ui, int n) {
         poll_event(ui, ev);
 }
 
-TEST(Clock, DrawnOnTheFirstPollThenOnceEvery18Ticks) {
+// The clock is redrawn when the second shown changes: 18.2 ticks a second, so the redraws
+// come 19 or 18 ticks apart and no second is drawn twice or late.
+TEST(Clock, DrawnOnTheFirstPollThenAtTheFirstTickOfEachSecond) {
     ScreenFixture f;
     const TextState caller = save_text_state(f.ui);
     idle_polls(f.ui, 1);
@@ -36,12 +38,18 @@ TEST(Clock, DrawnOnTheFirstPollThenOnceEvery18Ticks) {
     EXPECT_EQ(f.attr(1, 10), 0x3E) << "the trailing blank";
     EXPECT_EQ(f.attr(1, 11), 0x07);
     EXPECT_EQ(save_text_state(f.ui), caller);
+    EXPECT_EQ(f.ui.progress.next_clock_tick, f.clock.ticks() + 19);
+
+    f.clock.advance(18);
+    idle_polls(f.ui, 3);
+    EXPECT_EQ(f.text(1, 2, 8), "12:46:54") << "still the same second";
+    f.clock.advance(1);
+    idle_polls(f.ui, 1);
+    EXPECT_EQ(f.text(1, 2, 8), "12:46:55");
+    EXPECT_EQ(f.ui.progress.next_clock_tick, f.clock.ticks() + 18);
 
     f.clock.set_local_time(platform::make_local_time(1996, 1, 22, 13, 5, 9));
-    f.clock.advance(17);
-    idle_polls(f.ui, 3);
-    EXPECT_EQ(f.text(1, 2, 8), "12:46:54") << "not yet";
-    f.clock.advance(1);
+    f.clock.advance(18);
     idle_polls(f.ui, 1);
     EXPECT_EQ(f.text(1, 2, 8), "13:05:09");
 }
@@ -162,6 +170,39 @@ TEST(PleaseWait, RunsTheIdleWorkAndClosesOnlyWhenOpen) {
     please_wait(f.ui, 1);  // a second opening call only advances
     please_wait(f.ui, 0);
     EXPECT_EQ(saved_region_depth(f.ui), 0u);
+}
+
+// Long work calls the box many times a tick and never waits for input: the box is sent the
+// moment it opens (before the first slow read), then at most one frame a tick.
+TEST(PleaseWait, SendsTheScreenAtOnceWhenItOpensThenOnceATickAtMost) {
+    ScreenFixture f;
+    const int before = f.term.presents();
+    please_wait(f.ui, 1);
+    EXPECT_EQ(f.term.presents(), before + 1) << "the box is shown before the work goes on";
+    for (int i = 0; i < 100; ++i)
+        please_wait(f.ui, 1);
+    EXPECT_EQ(f.term.presents(), before + 1) << "the same tick: nothing new is sent";
+    for (int tick = 0; tick < 40; ++tick) {
+        f.clock.advance(1);
+        for (int i = 0; i < 50; ++i)
+            please_wait(f.ui, 1);
+    }
+    EXPECT_EQ(f.term.presents(), before + 1 + 40) << "one frame for each tick that passed";
+    please_wait(f.ui, 0);
+}
+
+// A hang-up or SIGTERM during long work is acted on at the box's next step, as every poll
+// acts on it, so the end path runs within a tick of the request.
+TEST(PleaseWait, EveryStepLooksAtTheRequestToEnd) {
+    ScreenFixture f;
+    int looks = 0;
+    f.ui.hooks.check_end_request = [&](Tui&) { ++looks; };
+    please_wait(f.ui, 1);
+    please_wait(f.ui, 1);
+    f.clock.advance(1);
+    please_wait(f.ui, 1);
+    EXPECT_EQ(looks, 2) << "each advancing call, whether or not a tick passed";
+    please_wait(f.ui, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tui/platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace platform {
@@ -62,6 +64,29 @@ std::uint32_t SystemClock::ticks() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed * TICKS_PER_SECOND));
 }
 
+std::chrono::nanoseconds SystemClock::time_until(std::uint32_t tick) {
+    // One reading of the clock for both the count and the time left, so that the tick
+    // passing between two readings cannot put the answer a tick off.
+    const double elapsed = static_cast<double>(monotonic_ns() - start_ns_) / 1e9;
+    const auto count = static_cast<std::uint64_t>(elapsed * TICKS_PER_SECOND);
+    const auto ahead = static_cast<std::int32_t>(tick - static_cast<std::uint32_t>(count));
+    if (ahead <= 0) return std::chrono::nanoseconds(0);
+    const double tick_start =
+        static_cast<double>(count + static_cast<std::uint64_t>(ahead)) / TICKS_PER_SECOND;
+    const double left = std::max(tick_start - elapsed, 0.0);
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(std::ceil(left * 1e9)));
+}
+
+std::uint32_t SystemClock::next_second_tick() {
+    const std::int64_t mono = monotonic_ns();
+    const std::int64_t wall = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+    const std::int64_t to_next_second = 1'000'000'000 - wall % 1'000'000'000;
+    const double at = static_cast<double>(mono - start_ns_ + to_next_second) / 1e9;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::ceil(at * TICKS_PER_SECOND)));
+}
+
 std::tm SystemClock::local_time() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -71,6 +96,21 @@ std::tm SystemClock::local_time() {
 
 void FixedClock::normalise() {
     now_ = from_time_point(to_time_point(now_), now_.tm_isdst);
+}
+
+std::chrono::nanoseconds FixedClock::time_until(std::uint32_t tick) {
+    const auto ahead = static_cast<std::int32_t>(tick - ticks_);
+    if (ahead <= 0) return std::chrono::nanoseconds(0);
+    return std::chrono::nanoseconds(
+        static_cast<std::int64_t>(std::ceil(static_cast<double>(ahead) * 1e9 / TICKS_PER_SECOND)));
+}
+
+std::uint32_t FixedClock::next_second_tick() {
+    // local_time() shows elapsed_ticks_ / rate whole seconds; the next one begins at the
+    // first whole tick past (shown + 1) * rate.
+    const double shown = std::floor(static_cast<double>(elapsed_ticks_) / TICKS_PER_SECOND);
+    const auto next = static_cast<std::uint64_t>(std::ceil((shown + 1) * TICKS_PER_SECOND));
+    return ticks_ + static_cast<std::uint32_t>(next - elapsed_ticks_);
 }
 
 std::tm FixedClock::local_time() {

@@ -2,6 +2,7 @@
 // Time as the program sees it: the PC timer tick (18.2 a second) and the local calendar.
 // The real clock reads the system; the headless one is set and advanced by tests.
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 
@@ -14,6 +15,12 @@ class Clock {
     virtual ~Clock() = default;
     // Ticks since the clock started; wraps like the PC's 32-bit counter.
     virtual std::uint32_t ticks() = 0;
+    // How long until ticks() reaches `tick` (wrap-safe; zero when it already has), so a wait
+    // can sleep until the tick something is due at instead of waking every tick.
+    virtual std::chrono::nanoseconds time_until(std::uint32_t tick) = 0;
+    // The first tick at whose start local_time() shows the next second: when a clock on the
+    // screen changes next.
+    virtual std::uint32_t next_second_tick() = 0;
     // Local date and time now (tm_year since 1900, tm_mon 0-11, tm_yday 0-based).
     virtual std::tm local_time() = 0;
 };
@@ -23,6 +30,8 @@ class SystemClock final : public Clock {
   public:
     SystemClock();
     std::uint32_t ticks() override;
+    std::chrono::nanoseconds time_until(std::uint32_t tick) override;
+    std::uint32_t next_second_tick() override;
     std::tm local_time() override;
 
   private:
@@ -34,6 +43,8 @@ class FixedClock final : public Clock {
   public:
     explicit FixedClock(std::tm now) : now_(now) { normalise(); }
     std::uint32_t ticks() override { return ticks_; }
+    std::chrono::nanoseconds time_until(std::uint32_t tick) override;
+    std::uint32_t next_second_tick() override;
     std::tm local_time() override;
     void set_local_time(std::tm now) {
         now_ = now;

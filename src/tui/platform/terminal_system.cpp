@@ -34,6 +34,11 @@ constexpr std::string_view WIN32_ON = "\x1b[?9001h";
 constexpr std::string_view WIN32_OFF = "\x1b[?9001l";
 
 constexpr auto FRAME_PERIOD = std::chrono::microseconds(16'667);  // 60 Hz
+// While the program works without sleeping, at most one frame a tick reaches the terminal.
+constexpr auto WORK_FRAME_PERIOD = std::chrono::microseconds(54'925);
+constexpr auto CONSOLE_SHIFT_PERIOD = std::chrono::milliseconds(55);
+// Input found empty this recently is not looked at again by a look that would not wait.
+constexpr auto RECENT_LOOK = std::chrono::milliseconds(1);
 constexpr unsigned LONGEST_CONSOLE_TONE_MS = 2000;
 constexpr std::size_t MOST_MOUSE_REPORTS = 64;
 
@@ -280,6 +285,7 @@ void SystemTerminal::present() {
     check_signals();
     if (too_small_) return;
     out_buffer_.clear();
+    last_present_ = Clock::now();
     writer_->write_frame(cells_, cursor_, out_buffer_);
     if (!out_buffer_.empty()) write_out(out_buffer_);
 }
@@ -288,6 +294,11 @@ void SystemTerminal::present() {
 
 bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
     if (!open_) return false;
+    // A poll looks at the keyboard, the shift keys and the pointer one after the other: when
+    // the input was found empty a moment ago, a look that would not wait is not made again.
+    const bool just_looked = timeout.count() <= 0 && extra_fd < 0 && !escape_deadline_ &&
+                             Clock::now() - last_empty_look_ < RECENT_LOOK;
+    if (just_looked) return false;
     auto wait = timeout;
     if (escape_deadline_) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -304,6 +315,7 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
     const nfds_t wake_at = count;
     if (wake_fd >= 0) fds[count++] = pollfd{wake_fd, POLLIN, 0};
     const int ready = ::poll(fds, count, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+    if (ready == 0) last_empty_look_ = Clock::now();
     bool arrived = false;
     if (ready > 0) {
         if (!input_closed_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -424,21 +436,37 @@ void SystemTerminal::move_mouse(int col, int row) {
 
 // --- waiting -----------------------------------------------------------------------------
 
+bool SystemTerminal::extra_ready(int extra_fd) const {
+    if (extra_fd < 0) return false;
+    pollfd p{extra_fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+void SystemTerminal::present_when_due() {
+    if (Clock::now() - last_present_ >= WORK_FRAME_PERIOD) present();
+}
+
 void SystemTerminal::wait_input(std::chrono::milliseconds timeout, int extra_fd) {
-    present();
     if (!open_) return;
-    if (anything_queued()) return;
+    // Input already waiting or the print port ready: the program goes on working at once, so
+    // the screen is sent only when a frame is due; a wait that sleeps sends it first.
+    pump(std::chrono::milliseconds(0));
+    if (anything_queued() || end_request::pending() || extra_ready(extra_fd)) {
+        present_when_due();
+        return;
+    }
+    present();
+    // The Linux console tells about Shift, Ctrl and Alt alone only when asked: it is asked
+    // every tick, as the PC's keyboard flags were read at every poll.
+    if (shift_source_ == ShiftSource::linux_console)
+        timeout = std::min(timeout, CONSOLE_SHIFT_PERIOD);
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (pump(std::max(left, std::chrono::milliseconds(0)), extra_fd) && anything_queued())
             return;
         if (end_request::pending()) return;  // the program acts on it at its next poll
-        if (extra_fd >= 0) {
-            pollfd p{extra_fd, POLLOUT, 0};
-            if (::poll(&p, 1, 0) > 0) return;
-        }
+        if (extra_ready(extra_fd)) return;
         if (left.count() <= 0) return;
         // A signal (resize, resume) may have asked for a redraw in the meantime.
         present();

@@ -96,6 +96,9 @@ class SystemTerminal final : public Terminal {
     bool any_key_queued() const;
     bool anything_queued() const;
     void write_out(std::string_view bytes);
+    bool extra_ready(int extra_fd) const;
+    // present() when a tick has passed since the last frame.
+    void present_when_due();
     void check_signals();
     void show_size_notice();
 
@@ -135,7 +138,9 @@ class SystemTerminal final : public Terminal {
     bool tone_on_ = false;
     bool console_tone_on_ = false;
     BellLimiter bells_;
-    Clock::time_point last_frame_{};
+    Clock::time_point last_frame_{};       // the last animation frame
+    Clock::time_point last_present_{};     // the last frame sent
+    Clock::time_point last_empty_look_{};  // the last poll that found no input
 };
 
 // The real terminal for the program, with DSLG_QUIET from the environment.
