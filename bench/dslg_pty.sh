@@ -22,6 +22,10 @@ pid, fd = pty.fork()
 if pid == 0:
     os.chdir(scratch)
     os.environ["TERM"] = "xterm-256color"
+    # Colours as DSLG_COLORS says (bench/colour_depths.sh), never as the terminal that runs
+    # the benchmark says.
+    for name in ("COLORTERM", "KITTY_WINDOW_ID", "TERM_PROGRAM", "WT_SESSION"):
+        os.environ.pop(name, None)
     os.environ["LC_ALL"] = "C.UTF-8"
     os.execv(program, [program])
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))

@@ -1,7 +1,8 @@
 // A keystroke on the main screen: the key dispatched through the menu bar and the pane, and
 // the frame the real terminal would send for it (the screen writer's bytes). Goal: a key
 // handled and its frame made within 1 ms; bytes per cursor step in the 14-row upper pane
-// reported (goal: below 300).
+// reported (goal: below 300, also in direct colour), for 16 colours, the 256-colour palette
+// and direct colour.
 //
 // Cases: a step inside the window (two rows and the scroll bar change) and a step at the
 // window's edge (the rows scroll by one: every row of the pane moves, which the writer
@@ -16,6 +17,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "app/screen_steps.h"
+#include "colour_depths.h"
 #include "shoplog/vehicle_line.h"
 #include "tui/events.h"
 #include "tui/platform/clock.h"
@@ -38,8 +40,7 @@ std::string numbered(std::string text, int n) {
 }
 
 // A display that cannot scroll part of the screen: the bytes a step would cost without.
-platform::DisplayStyle without_scrolling() {
-    platform::DisplayStyle style;
+platform::DisplayStyle without_scrolling(platform::DisplayStyle style) {
     style.scroll_region = style.scroll_by_count = style.insert_delete_lines = false;
     return style;
 }
@@ -47,13 +48,13 @@ platform::DisplayStyle without_scrolling() {
 // The program on a display of so many rows with a full in-shop list of different lines.
 struct MainScreenBench {
     // With `compare`, each frame is also made for a display that cannot scroll.
-    MainScreenBench(int rows, bool compare)
+    MainScreenBench(int rows, bool compare, platform::DisplayStyle style = {})
         : clock(platform::make_local_time(1996, 3, 10, 9, 0)),
           term(clock, display_of(rows)),
           files(std::filesystem::temp_directory_path()),
           program(clock, console, files, &term),
-          writer(rows, 80, {}) {
-        if (compare) plain_writer.emplace(rows, 80, without_scrolling());
+          writer(rows, 80, style) {
+        if (compare) plain_writer.emplace(rows, 80, without_scrolling(style));
         app::set_start_help_and_focus(program);
         app::set_up_list_windows(program);
         shoplog::LineList& lines = program.shop_log.in_shop_lines;
@@ -146,31 +147,37 @@ constexpr int COMPARED_STEPS = 200;
 
 void BM_KeyStepInsideThePane(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    MainScreenBench b(rows, false);
+    const platform::DisplayStyle style = bench_support::style_of_colours(state, 1);
+    MainScreenBench b(rows, false, style);
     bool down = true;
     for (auto _ : state)
         step_inside(b, down);
-    MainScreenBench compared(rows, true);
+    MainScreenBench compared(rows, true, style);
     down = true;
     for (int i = 0; i < COMPARED_STEPS; ++i)
         step_inside(compared, down);
     report(state, b, compared);
 }
-BENCHMARK(BM_KeyStepInsideThePane)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyStepInsideThePane)
+    ->ArgsProduct({{25, 50}, {16, 256, 24}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_KeyStepScrollingThePane(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    MainScreenBench b(rows, false);
+    const platform::DisplayStyle style = bench_support::style_of_colours(state, 1);
+    MainScreenBench b(rows, false, style);
     b.key(tui::KEY_PGDN, false);
     for (auto _ : state)
         step_scrolling(b, &state);
-    MainScreenBench compared(rows, true);
+    MainScreenBench compared(rows, true, style);
     compared.key(tui::KEY_PGDN, false);
     for (int i = 0; i < COMPARED_STEPS; ++i)
         step_scrolling(compared, nullptr);
     report(state, b, compared);
 }
-BENCHMARK(BM_KeyStepScrollingThePane)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyStepScrollingThePane)
+    ->ArgsProduct({{25, 50}, {16, 256, 24}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

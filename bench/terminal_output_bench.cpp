@@ -1,4 +1,5 @@
-// The screen writer: bytes sent for one changed row and for a whole 80 x 25 repaint, and
+// The screen writer: bytes sent for one changed row and for a whole 80 x 25 repaint (in 16
+// colours, the 256-colour palette and direct colour), and
 // the time to find a frame's differences on 80 x 50 (goal: under 50 us), also where a
 // 36-row block scrolls by a line each frame.
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_depths.h"
 #include "tui/platform/screen_diff.h"
 
 namespace {
@@ -47,7 +49,7 @@ void BM_OneChangedRow(benchmark::State& state) {
 BENCHMARK(BM_OneChangedRow);
 
 void BM_FullRepaint80x25(benchmark::State& state) {
-    platform::ScreenWriter writer(25, 80, {});
+    platform::ScreenWriter writer(25, 80, bench_support::style_of_colours(state, 0));
     const std::vector<Cell> frame = busy_frame(25, 80, 3);
     std::string out;
     for (auto _ : state) {
@@ -58,7 +60,7 @@ void BM_FullRepaint80x25(benchmark::State& state) {
     }
     state.counters["bytes_sent"] = static_cast<double>(out.size());
 }
-BENCHMARK(BM_FullRepaint80x25);
+BENCHMARK(BM_FullRepaint80x25)->Arg(16)->Arg(256)->Arg(24);
 
 // Two frames that differ in every fourth row, alternated: the cost of the comparison and
 // of the bytes for what changed.

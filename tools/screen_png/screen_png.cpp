@@ -113,25 +113,7 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 }  // namespace
 
 const std::array<Rgb, 16>& pc_palette() {
-    static constexpr std::array<Rgb, 16> palette = {{
-        {0, 0, 0},
-        {0, 0, 170},
-        {0, 170, 0},
-        {0, 170, 170},
-        {170, 0, 0},
-        {170, 0, 170},
-        {170, 85, 0},
-        {170, 170, 170},
-        {85, 85, 85},
-        {85, 85, 255},
-        {85, 255, 85},
-        {85, 255, 255},
-        {255, 85, 85},
-        {255, 85, 255},
-        {255, 255, 85},
-        {255, 255, 255},
-    }};
-    return palette;
+    return platform::PC_PALETTE;
 }
 
 ScreenImage render_screen(std::span<const platform::Cell> cells, int rows, int cols,

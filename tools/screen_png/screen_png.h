@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tui/platform/pc_palette.h"
 #include "tui/platform/terminal.h"
 
 namespace screen_png {
 
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+using platform::Rgb;
 
-// The PC's 16 text colours, by colour number (0 black ... 7 light grey, 8 dark grey ... 15
-// white).
+// The PC's 16 text colours as the VGA shows them, by colour number (0 black ... 7 light
+// grey, 8 dark grey ... 15 white): the colours DSLG sends to terminals that take direct
+// colour.
 const std::array<Rgb, 16>& pc_palette();
 
 struct CellSize {
