@@ -24,7 +24,7 @@ if pid == 0:
     os.environ["TERM"] = "xterm-256color"
     # Colours as DSLG_COLORS says (bench/colour_depths.sh), never as the terminal that runs
     # the benchmark says.
-    for name in ("COLORTERM", "KITTY_WINDOW_ID", "TERM_PROGRAM", "WT_SESSION"):
+    for name in ("COLORTERM", "KITTY_WINDOW_ID", "TERM_PROGRAM", "WT_SESSION", "XTERM_VERSION"):
         os.environ.pop(name, None)
     os.environ["LC_ALL"] = "C.UTF-8"
     os.execv(program, [program])

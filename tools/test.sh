@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
-          libncurses-dev libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev groff-base
+          libncurses-dev ncurses-bin libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev groff-base
           xvfb xterm kitty xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do

@@ -124,8 +124,8 @@ bool PtyTerminal::start(const std::string& program, const std::vector<std::strin
         ::unsetenv("TMUX");
         // The terminal is libvterm, not the one the tests run in: nothing of that one may
         // change how the program sends colours.
-        for (const char* name :
-             {"COLORTERM", "KITTY_WINDOW_ID", "TERM_PROGRAM", "WT_SESSION", "DSLG_COLORS"})
+        for (const char* name : {"COLORTERM", "KITTY_WINDOW_ID", "TERM_PROGRAM", "WT_SESSION",
+                                 "XTERM_VERSION", "DSLG_COLORS"})
             ::unsetenv(name);
         for (const std::string& setting : options_.environment)
             ::putenv(const_cast<char*>(setting.c_str()));

@@ -38,9 +38,10 @@ bool installed(const std::string& program) {
 // The environment of the programs the harness starts: this one's, without what would
 // tell them they run inside another terminal or session, plus the settings given.
 std::vector<std::string> child_environment(const std::vector<std::string>& settings) {
-    static const std::array<std::string_view, 9> dropped = {
-        "DISPLAY=",         "WAYLAND_DISPLAY=", "COLORTERM=", "TERM_PROGRAM=", "TMUX=",
-        "KITTY_WINDOW_ID=", "KITTY_LISTEN_ON=", "KITTY_PID=", "STY="};
+    static const std::array<std::string_view, 12> dropped = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "COLORTERM=",       "TERM_PROGRAM=",
+        "TMUX=",    "KITTY_WINDOW_ID=", "KITTY_LISTEN_ON=", "KITTY_PID=",
+        "STY=",     "XTERM_VERSION=",   "WT_SESSION=",      "DSLG_COLORS="};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);

@@ -27,7 +27,7 @@ bool environment_says_direct(const EnvironmentLookup& environment) {
     if (term.starts_with("screen") || term.starts_with("tmux")) return false;
     return environment("KITTY_WINDOW_ID") != nullptr || term.starts_with("xterm-kitty") ||
            variable(environment, "TERM_PROGRAM") == "WezTerm" || term.starts_with("foot") ||
-           environment("WT_SESSION") != nullptr;
+           environment("WT_SESSION") != nullptr || environment("XTERM_VERSION") != nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // - fewer than 8 colors: monochrome (the environment is not asked);
 // - COLORTERM=truecolor or 24bit, or a terminal known to take direct colour (kitty:
 //   KITTY_WINDOW_ID or TERM xterm-kitty; WezTerm: TERM_PROGRAM; foot: TERM foot*; Windows
-//   Terminal: WT_SESSION): direct colour. Inside screen or tmux (TERM screen* or tmux*) the
+//   Terminal: WT_SESSION; xterm, whose TERM is often plain "xterm" of 8 colours:
+//   XTERM_VERSION): direct colour. Inside screen or tmux (TERM screen* or tmux*) the
 //   variables that name the outer terminal do not count: the multiplexer may not pass
 //   direct colour on;
 // - 256 colors or more: the 256-colour palette; 16 or more: 16; else 8.

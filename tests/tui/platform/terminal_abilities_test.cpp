@@ -134,6 +134,7 @@ TEST(TerminalAbilities, ColoursFromTerminfoAndEnvironment) {
         {"xterm-256color", {{"TERM_PROGRAM", "WezTerm"}}, direct},
         {"xterm-256color", {{"WT_SESSION", "5e1f"}}, direct},
         {"xterm", {{"COLORTERM", "truecolor"}}, direct},
+        {"xterm", {{"XTERM_VERSION", "XTerm(379)"}}, direct},
         // No entry for foot here: its name says it.
         {"foot", {}, direct},
         // A multiplexer may not pass direct colour on from the terminal outside it.
@@ -156,6 +157,7 @@ TEST(TerminalAbilities, ColoursFromTerminfoAndEnvironment) {
             {"KITTY_WINDOW_ID", nullptr},
             {"TERM_PROGRAM", nullptr},
             {"WT_SESSION", nullptr},
+            {"XTERM_VERSION", nullptr},
             {"DSLG_COLORS", nullptr}};
         settings.insert(settings.end(), c.environment.begin(), c.environment.end());
         EnvironmentSettings environment(settings);
