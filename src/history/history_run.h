@@ -1,0 +1,33 @@
+#pragma once
+// One run of dslg-history over an open history file: the records within the dates go to the
+// CSV or the report, every damaged line to the damage sink.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "history/command_line.h"
+#include "history/history_reader.h"
+#include "history/history_report.h"
+#include "history/output_buffer.h"
+#include "tui/platform/files.h"
+
+namespace history {
+
+using DamageReport = std::function<void(std::uint64_t line_number, std::string_view reason)>;
+
+struct RunResult {
+    bool read_whole = true;  // the file was read to its end
+    std::uint64_t records = 0;
+    std::uint64_t damaged = 0;
+};
+
+// The CSV with its header row into out.
+RunResult write_csv(platform::InputFile& input, const Options& options, OutputBuffer& out,
+                    const DamageReport& damage);
+
+// The report's figures.
+RunResult gather_report(platform::InputFile& input, const Options& options, ReportData& data,
+                        const DamageReport& damage);
+
+}  // namespace history
