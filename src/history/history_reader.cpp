@@ -73,8 +73,11 @@ void HistoryReader::finish() {
 
 void HistoryReader::line(std::string_view text, bool cut) {
     ++line_number_;
-    const std::uint64_t length = cut ? carry_length_ : text.size();
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    std::uint64_t length = cut ? carry_length_ : text.size();
+    if (!text.empty() && text.back() == '\r') {
+        text.remove_suffix(1);
+        --length;
+    }
     if (text.empty()) return;  // an empty line holds nothing to lose
     if (std::memchr(text.data(), '\0', text.size()) == nullptr) {
         const std::string reason = take_piece(text, cut, length);
