@@ -40,7 +40,7 @@ std::string expected_text(std::string_view slot, std::size_t width) {
 }
 
 std::string iso(int year, int month, int day) {
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
     return text;
 }
