@@ -16,6 +16,7 @@ constexpr tui::Button OK_BUTTON[] = {
 }  // namespace
 
 RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files) {
+    remove_stale_recovery_temporaries(files);
     if (!recovery_files_exist(files)) {
         // A lone file is what is left of a pair that could not be finished: of no use.
         discard_recovery_files(files);

@@ -44,6 +44,11 @@ bool load_recovery_files(ShopLog& log, const platform::Files& files) {
     return true;
 }
 
+void remove_stale_recovery_temporaries(platform::Files& files) {
+    for (const char* name : {RECOVERY_IN_SHOP_FILE_NAME, RECOVERY_COMPLETED_FILE_NAME})
+        files.remove_stale_temporaries(name);
+}
+
 bool discard_recovery_files(platform::Files& files) {
     for (const char* name : {RECOVERY_IN_SHOP_FILE_NAME, RECOVERY_COMPLETED_FILE_NAME}) {
         if (files.exists(name)) files.remove(name);

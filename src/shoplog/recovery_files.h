@@ -30,6 +30,10 @@ bool recovery_files_exist(const platform::Files& files);
 // data files. False, with the lists unchanged, when the pair cannot be read.
 bool load_recovery_files(ShopLog& log, const platform::Files& files);
 
+// Removes the temporaries of recovery files that runs which no longer live left half
+// written (a run ended by force while it kept its lists).
+void remove_stale_recovery_temporaries(platform::Files& files);
+
 // Removes both recovery files; true when neither is left.
 bool discard_recovery_files(platform::Files& files);
 

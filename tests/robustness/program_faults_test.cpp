@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -160,16 +161,72 @@ std::string strays(const testing_support::ScratchDirectory& dir) {
     return found;
 }
 
+// How DSLG is started in its terminal: by the test itself, or as a clerk starts it.
+enum class Launch {
+    direct,
+    interactive_bash,  // typed at the prompt of `bash -i`
+    sh_c,              // sh -c DSLG
+    other_session,     // setsid: the terminal is not the program's controlling terminal
+};
+
+// The process of the program started in the terminal: the terminal's own process or its
+// child; 0 when none runs (yet).
+pid_t program_in(pid_t started) {
+    const auto runs_dslg = [](pid_t pid) {
+        std::error_code ec;
+        return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) ==
+               fs::path(DSLG_BINARY);
+    };
+    if (runs_dslg(started)) return started;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the comm may hold blanks, so read after its ')'.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        const pid_t pid = std::stoi(name);
+        if (ppid == started && runs_dslg(pid)) return pid;
+    }
+    return 0;
+}
+
 // DSLG running in its data directory, driven as the clerk would.
 class RunningDslg {
   public:
     // Started in the directory; started() once `ready` shows.
     explicit RunningDslg(const testing_support::ScratchDirectory& dir,
-                         std::string_view ready = MAIN_SCREEN) {
+                         std::string_view ready = MAIN_SCREEN, Launch launch = Launch::direct) {
+        // A program whose shell has gone is handed to this process, which can then see how
+        // it ended.
+        if (launch != Launch::direct) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         const fs::path here = fs::current_path();
         fs::current_path(dir.path());
-        started_ = term.start(DSLG_BINARY);
+        switch (launch) {
+            case Launch::direct:
+                started_ = term.start(DSLG_BINARY);
+                break;
+            case Launch::interactive_bash:
+                started_ = term.start("/bin/bash", {"--norc", "--noprofile", "-i"});
+                term.send(std::string(DSLG_BINARY) + "\r");
+                break;
+            case Launch::sh_c:
+                started_ = term.start("/bin/sh", {"-c", DSLG_BINARY});
+                break;
+            case Launch::other_session:
+                started_ = term.start("/usr/bin/setsid", {"-w", DSLG_BINARY});
+                break;
+        }
         fs::current_path(here);
+        started_ =
+            started_ && term.wait_until([&] { return (pid_ = program_in(term.pid())) != 0; }, WAIT);
         // A key cuts the start-up animation short; Down, as it sounds no tone on the main
         // screen (keys typed during a tone are dropped).
         term.send("\x1b[B");
@@ -177,10 +234,13 @@ class RunningDslg {
     }
     ~RunningDslg() {
         if (!ended_) {
+            if (pid_ > 0) ::kill(pid_, SIGKILL);
             term.signal(SIGKILL);
-            term.wait_exit(5s);
+            wait_end();
         }
     }
+
+    pid_t pid() const { return pid_; }
 
     bool started() const { return started_; }
     bool shows(std::string_view text) const {
@@ -225,8 +285,25 @@ class RunningDslg {
 
     // The wait status once the program has ended (nullopt when it has not).
     std::optional<int> wait_end() {
-        const std::optional<int> status = term.wait_exit(WAIT);
+        if (pid_ == term.pid() || pid_ <= 0) {
+            const std::optional<int> status = term.wait_exit(WAIT);
+            ended_ = status.has_value();
+            return status;
+        }
+        // The shell's child: it comes to this process once the shell has gone.
+        const auto deadline = std::chrono::steady_clock::now() + WAIT;
+        std::optional<int> status;
+        while (!status && std::chrono::steady_clock::now() < deadline) {
+            int wait_status = 0;
+            if (::waitpid(pid_, &wait_status, WNOHANG) == pid_) {
+                status = wait_status;
+            } else {
+                term.pump(5ms);
+                ::usleep(1000);
+            }
+        }
         ended_ = status.has_value();
+        if (ended_) term.wait_exit(WAIT);
         return status;
     }
 
@@ -235,6 +312,7 @@ class RunningDslg {
   private:
     bool started_ = false;
     bool ended_ = false;
+    pid_t pid_ = 0;
 };
 
 std::string ended_as(const std::optional<int>& status) {
@@ -326,6 +404,136 @@ TEST(ProgramFaults, HangUpAndTerminateKeepUnsavedListsAndEndByTheSignal) {
         }
         EXPECT_EQ(strays(dir), "");
     }
+}
+
+// --- the terminal goes away -------------------------------------------------------------
+
+// Whether the program is stuck in a write to its terminal: the terminal holds all it takes
+// and the process sleeps in the kernel's terminal write (where /proc shows it).
+bool output_blocked(RunningDslg& dslg) {
+    if (dslg.term.unread_output() < 4000) return false;
+    std::ifstream in("/proc/" + std::to_string(dslg.pid()) + "/wchan");
+    std::string wchan;
+    in >> wchan;
+    return wchan.empty() || wchan == "0" || wchan == "wait_woken" ||
+           wchan.find("tty_write") != std::string::npos;
+}
+
+// The test stops reading and makes the program draw whole screens (each size change redraws
+// everything) until it is stuck writing to the full terminal.
+bool block_output(RunningDslg& dslg) {
+    for (int i = 0; i < 400; ++i) {
+        dslg.term.resize(25 + i % 2, 80);
+        ::usleep(5000);
+        if (i > 10 && output_blocked(dslg)) return true;
+    }
+    return output_blocked(dslg);
+}
+
+// F2, a new vehicle 3000000 typed in whole and Yes to "Is Information OK?".
+bool add_a_vehicle(RunningDslg& dslg) {
+    dslg.term.send(F2);
+    if (!dslg.wait_for(" Adding a New Vehicle ")) return false;
+    dslg.term.send("north\tsmith\t3000000\t\t\t\t\t" + today_mm_dd() + "\t0800\t\tbrakes\r");
+    if (!dslg.wait_for("Is Information OK?")) return false;
+    dslg.term.send("y");
+    return dslg.gone("Is Information OK?") && dslg.wait_for("3000000");
+}
+
+enum class TerminalEnd {
+    master_closed,               // the window, connection or server is gone; no signal sent
+    blocked_then_master_closed,  // the same while the program waits to write to it
+    blocked_then_signals,        // output stuck for good; SIGTERM, then more signals
+};
+
+struct TerminalEndCase {
+    const char* name;
+    Launch launch;
+    TerminalEnd end;
+    int ended_by;
+};
+
+TEST(ProgramFaults, ATerminalThatGoesAwayLeavesTheUnsavedChangesForTheNextStart) {
+    const TerminalEndCase cases[] = {
+        // bash passes the hang-up on and the kernel sends a second one as bash ends.
+        {"bash -i, terminal closed", Launch::interactive_bash, TerminalEnd::master_closed, SIGHUP},
+        {"sh -c, terminal closed", Launch::sh_c, TerminalEnd::master_closed, SIGHUP},
+        {"bash -i, terminal closed while the output is blocked", Launch::interactive_bash,
+         TerminalEnd::blocked_then_master_closed, SIGHUP},
+        // No hang-up reaches a program in another session: the end of its input is one.
+        {"another session, terminal closed", Launch::other_session, TerminalEnd::master_closed,
+         SIGHUP},
+        {"output blocked for good, SIGTERM, SIGHUP, SIGINT, SIGTERM", Launch::direct,
+         TerminalEnd::blocked_then_signals, SIGTERM},
+    };
+    for (const TerminalEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScratchDirectory dir;
+        const DayFiles day = day_files(2, 1);
+        dir.put(IN_SHOP, day.in_shop);
+        dir.put(COMPLETED, day.completed);
+        {
+            RunningDslg dslg(dir, MAIN_SCREEN, c.launch);
+            ASSERT_TRUE(dslg.started()) << dslg.term.screen_text();
+            ASSERT_TRUE(add_a_vehicle(dslg)) << dslg.term.screen_text();
+            ASSERT_TRUE(dslg.complete_a_line()) << dslg.term.screen_text();
+            if (c.end != TerminalEnd::master_closed) {
+                ASSERT_TRUE(block_output(dslg)) << "the program's output did not block";
+            }
+            if (c.end == TerminalEnd::blocked_then_signals) {
+                for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGTERM}) {
+                    ::kill(dslg.pid(), sig);
+                    ::usleep(20000);
+                }
+            } else {
+                dslg.term.close_master();
+            }
+            EXPECT_EQ(ended_as(dslg.wait_end()), "signal " + std::to_string(c.ended_by));
+        }
+        EXPECT_EQ(dir.get(IN_SHOP), day.in_shop) << "the data files are never written here";
+        EXPECT_EQ(dir.get(COMPLETED), day.completed);
+        EXPECT_EQ(strays(dir), "DSLG.RCV DSLGDV.RCV") << "no temporary is left";
+
+        // The next start offers both changes; Load shows them, and Yes at Exit saves them.
+        RunningDslg again(dir, RECOVERY_OFFER);
+        ASSERT_TRUE(again.started()) << again.term.screen_text();
+        again.term.send("l");
+        ASSERT_TRUE(again.wait_for("2 Vehicles completed Today")) << again.term.screen_text();
+        EXPECT_TRUE(again.shows("3000000")) << again.term.screen_text();
+        again.term.send(ALT_X);
+        ASSERT_TRUE(again.wait_for("Data has changed!")) << again.term.screen_text();
+        again.term.send("y");
+        EXPECT_EQ(ended_as(again.wait_end()), "exit 0");
+        Census census = take_census(dir);
+        EXPECT_EQ(census.in_shop, 2);
+        EXPECT_EQ(census.completed, 2);
+        EXPECT_EQ(census.completed_at_1130, 1);
+        EXPECT_EQ(census.numbers.size(), 4u);
+        EXPECT_EQ(census.numbers["3000000"], 1);
+        EXPECT_EQ(strays(dir), "");
+    }
+}
+
+// A killed run's half-written recovery temporary is removed at the next start; a running
+// program's is left alone.
+TEST(ProgramFaults, StartUpRemovesTheRecoveryTemporariesOfRunsThatHaveGone) {
+    testing_support::ScratchDirectory dir;
+    const DayFiles day = day_files(2, 1);
+    dir.put(IN_SHOP, day.in_shop);
+    dir.put(COMPLETED, day.completed);
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = ".DSLGDV.RCV." + std::to_string(gone) + ".0.0.tmp";
+    const std::string alive = ".DSLG.RCV." + std::to_string(::getpid()) + ".0.0.tmp";
+    dir.put(dead, "half");
+    dir.put(alive, "being written");
+    RunningDslg dslg(dir);
+    ASSERT_TRUE(dslg.started()) << dslg.term.screen_text();
+    EXPECT_FALSE(dir.has(dead));
+    EXPECT_TRUE(dir.has(alive));
+    dslg.term.send(ALT_X);
+    EXPECT_EQ(ended_as(dslg.wait_end()), "exit 0");
 }
 
 // --- the printer ------------------------------------------------------------------------

@@ -271,6 +271,18 @@ void PtyTerminal::resize(int rows, int cols) {
     ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
 }
 
+void PtyTerminal::close_master() {
+    if (master_ < 0) return;
+    ::close(master_);
+    master_ = -1;
+}
+
+int PtyTerminal::unread_output() const {
+    int bytes = 0;
+    if (master_ < 0 || ::ioctl(master_, FIONREAD, &bytes) != 0) return 0;
+    return bytes;
+}
+
 void PtyTerminal::signal(int sig) {
     if (pid_ > 0 && !exited_) ::kill(pid_, sig);
 }
@@ -279,7 +291,11 @@ std::optional<int> PtyTerminal::wait_exit(std::chrono::milliseconds timeout) {
     if (exited_) return status_;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        pump(std::chrono::milliseconds(5));
+        if (master_ >= 0) {
+            pump(std::chrono::milliseconds(5));
+        } else {
+            ::usleep(5000);
+        }
         int status = 0;
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {

@@ -81,6 +81,12 @@ class PtyTerminal {
     void resize(int rows, int cols);
     int bells() const { return bells_; }
 
+    // The terminal goes away (a window closed, an ssh connection or a tmux server gone): the
+    // master side is closed; nothing is read or sent any more.
+    void close_master();
+    // Bytes the program has written that the test has not read yet.
+    int unread_output() const;
+
     void signal(int sig);
     // Waits for the program's end, reading its output; the wait status, or nullopt.
     std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(5));

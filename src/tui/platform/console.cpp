@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "tui/platform/console_keys.h"
+#include "tui/platform/end_request.h"
 
 namespace platform {
 namespace {
@@ -39,10 +40,13 @@ class RawModeGuard {
     bool active_ = false;
 };
 
-// One byte of standard input; false at the end of input or on an error.
+// One byte of standard input; false at the end of input or on an error. A request to end
+// (a hang-up, SIGTERM) ends the program here: the console asks only before the full screen
+// is up, when nothing has been changed yet.
 bool read_byte(unsigned char& byte) {
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (end_request::pending()) end_request::end_by_signal();
         if (n == 1) return true;
         if (n < 0 && errno == EINTR) continue;
         return false;

@@ -99,9 +99,10 @@ void on_tstp(int) {
 void on_cont(int) {
     // Continued after a stop nobody could catch (SIGSTOP): the shell may have changed the
     // terminal's modes; the screen is drawn again in any case.
+    // At once, not after the output drains: a terminal that has gone may never drain.
     if (state.active && !state.suspended) {
         const int saved_errno = errno;
-        ::tcsetattr(state.fd, TCSADRAIN, &state.raw);
+        ::tcsetattr(state.fd, TCSANOW, &state.raw);
         errno = saved_errno;
     }
     state.resumed = 1;

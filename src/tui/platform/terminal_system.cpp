@@ -41,6 +41,8 @@ constexpr auto CONSOLE_SHIFT_PERIOD = std::chrono::milliseconds(55);
 constexpr auto RECENT_LOOK = std::chrono::milliseconds(1);
 constexpr unsigned LONGEST_CONSOLE_TONE_MS = 2000;
 constexpr std::size_t MOST_MOUSE_REPORTS = 64;
+// How long close() tries to give the terminal back at the end of a request to end.
+constexpr auto GIVE_BACK_TIME = std::chrono::milliseconds(500);
 
 bool env_quiet() {
     const char* quiet = std::getenv("DSLG_QUIET");
@@ -226,8 +228,12 @@ void SystemTerminal::ask_keyboard_protocols() {
 void SystemTerminal::close() {
     if (!open_) return;
     tone_stop();
+    // At the end of a request to end the terminal may be gone or never drain: giving it back
+    // gets a bounded time, and the modes are put back without waiting for the output.
+    const bool ending = end_request::pending();
+    if (ending) ending_deadline_ = Clock::now() + GIVE_BACK_TIME;
     write_out(leave_string());
-    ::tcsetattr(in_, TCSADRAIN, &original_);
+    ::tcsetattr(in_, ending ? TCSANOW : TCSADRAIN, &original_);
     terminal_signals::remove();
     if (owns_fd_) ::close(in_);
     in_ = out_ = -1;
@@ -236,8 +242,13 @@ void SystemTerminal::close() {
 
 // --- output ------------------------------------------------------------------------------
 
+// A write that blocks because the terminal takes nothing is interrupted by the end
+// request's timer once a request is taken (end_request.h); from then on only close()
+// writes, until its deadline.
 void SystemTerminal::write_out(std::string_view bytes) {
     while (!bytes.empty() && !output_failed_) {
+        if (end_request::pending() && !(ending_deadline_ && Clock::now() < *ending_deadline_))
+            return;
         const ssize_t n = ::write(out_, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -247,7 +258,10 @@ void SystemTerminal::write_out(std::string_view bytes) {
             pollfd p{out_, POLLOUT, 0};
             ::poll(&p, 1, 100);
         } else {
-            output_failed_ = true;  // the terminal has gone: nothing is shown any more
+            // The terminal has gone: nothing is shown any more, and the program ends as at
+            // a hang-up.
+            output_failed_ = true;
+            end_request::record_hangup();
         }
     }
 }
@@ -281,7 +295,8 @@ void SystemTerminal::show_size_notice() {
 }
 
 void SystemTerminal::present() {
-    if (!open_ || !writer_) return;
+    // At a request to end no frame is sent: the program ends at its next poll.
+    if (!open_ || !writer_ || end_request::pending()) return;
     check_signals();
     if (too_small_) return;
     out_buffer_.clear();
@@ -327,7 +342,10 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
                 if (decoder_.holding()) escape_deadline_ = Clock::now() + options_.escape_timeout;
                 arrived = true;
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                input_closed_ = true;  // hung up: no more input will come
+                // Hung up: no more input will come. Also when no hang-up signal reaches the
+                // program (its terminal belongs to another session), this is its end.
+                input_closed_ = true;
+                end_request::record_hangup();
             }
         }
         if (extra_fd >= 0 && (fds[extra_at].revents & (POLLOUT | POLLERR | POLLHUP)))

@@ -124,6 +124,7 @@ class SystemTerminal final : public Terminal {
     KeyDecoder decoder_;
     std::vector<InputEvent> events_;
     std::optional<Clock::time_point> escape_deadline_;
+    std::optional<Clock::time_point> ending_deadline_;  // close() at a request to end
     std::deque<Item> keyboard_;
     std::deque<MouseState> mouse_reports_;
     MouseState mouse_{};
