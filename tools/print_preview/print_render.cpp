@@ -53,7 +53,7 @@ void add_glyph(Page& p, char c, Box box, int colour, std::size_t offset) {
 }
 
 bool has_marks(const Page& p) {
-    return !p.glyphs.empty() || std::find(p.ink.begin(), p.ink.end(), 1) != p.ink.end();
+    return !p.glyphs.empty() || std::memchr(p.ink.data(), 1, p.ink.size()) != nullptr;
 }
 
 // --- PCL -------------------------------------------------------------------------------
