@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -44,6 +45,26 @@ constexpr std::string_view MOD_DUE_STATUS = "00";
 
 enum class Outcome { done, interrupted, failed };
 
+// An export opened for reading; not open when the name is a directory, which cannot be
+// read as a file.
+FileHandle open_export(const std::filesystem::path& path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.is_open() && (::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))) {
+        return FileHandle();
+    }
+    return file;
+}
+
+// Whether the lookup file can be made under that name: what is there now (if anything) is a
+// file that may be written. The new file replaces it by a rename, which would also replace
+// a file the user protected and fails only at the end for a directory.
+bool may_replace(const std::filesystem::path& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) == 0;
+}
+
 class Translation {
   public:
     explicit Translation(const XlatSession& session)
@@ -61,6 +82,7 @@ class Translation {
     Outcome add_modification(std::string_view code, std::string_view vehicle_number, int fd);
     int interrupted_end();
     int failed_end();
+    void report_lookup_file_kept();
 
     void report_open_error(const std::string& name) {
         console_.out("Error opening file: " + name + "\n");
@@ -103,6 +125,7 @@ int Translation::run() {
     if (outcome == Outcome::failed) return failed_end();
     if (!lookup_->commit()) {
         report_write_error();
+        report_lookup_file_kept();
         return EXIT_FAILED;
     }
     console_.out("\nData written to " + config_.xlat_lookup_file + "\n");
@@ -130,7 +153,7 @@ bool Translation::open_files() {
     const std::string& export_name = config_.xlat_vehicle_file;
     if (!export_name.empty()) {
         export_path_ = resolve_dos_name(session_.directory, export_name);
-        export_ = FileHandle(::open(export_path_.c_str(), O_RDONLY | O_CLOEXEC));
+        export_ = open_export(export_path_);
     }
     if (!export_.is_open()) {
         report_open_error(export_name);
@@ -143,7 +166,7 @@ bool Translation::open_files() {
         std::filesystem::path target = resolve_dos_name(session_.directory, lookup_name);
         // A run killed while writing leaves its temporary; the next run removes it.
         remove_stale_temporaries(target);
-        lookup_ = std::make_unique<TemporaryFile>(target);
+        if (may_replace(target)) lookup_ = std::make_unique<TemporaryFile>(target);
     }
     if (!lookup_ || !lookup_->is_open()) {
         report_open_error(lookup_name);
@@ -231,7 +254,7 @@ Outcome Translation::insert_modifications() {
     FileHandle mods;
     if (!mod_name.empty()) {
         std::filesystem::path path = resolve_dos_name(session_.directory, mod_name);
-        mods = FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        mods = open_export(path);
     }
     if (!mods.is_open()) {
         console_.out("Cannot open " + mod_name + "; No modification info written\n");
@@ -317,18 +340,31 @@ Outcome Translation::add_modification(std::string_view code, std::string_view ve
     return Outcome::done;
 }
 
+// The new lookup file was never put in place, so the one of an earlier run is still whole
+// and DSLG keeps its lookups. (The DOS program wrote in place and had to delete its
+// partly written file.)
+void Translation::report_lookup_file_kept() {
+    const std::string& name = config_.xlat_lookup_file;
+    struct stat info {};
+    if (::stat(lookup_->target().c_str(), &info) == 0) {
+        console_.out(name + " is left as it was.\n");
+    } else {
+        console_.out("No " + name + " was written.\n");
+    }
+}
+
 int Translation::interrupted_end() {
     console_.err("\rProcess interrupted... \t\t\n");
     export_.close();
-    std::filesystem::path target = lookup_->target();
     lookup_->discard();
-    ::unlink(target.c_str());
+    report_lookup_file_kept();
     return EXIT_FAILED;
 }
 
 int Translation::failed_end() {
     export_.close();
     lookup_->discard();
+    report_lookup_file_kept();
     return EXIT_FAILED;
 }
 

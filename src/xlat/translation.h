@@ -5,9 +5,9 @@
 // modifications of the modification export that are still due.
 //
 // The lookup file is written under a temporary name and put in place when the run is
-// complete; an interrupted run removes it and also the lookup file of an earlier run, and a
-// run that fails to write leaves the earlier file as it was. A run killed outright leaves
-// the earlier file whole and its temporary behind, which the next run removes.
+// complete; an interrupted run or one that fails removes its temporary and leaves the
+// earlier file as it was, and says so. A run killed outright leaves the earlier file whole
+// and its temporary behind, which the next run removes.
 
 #include <filesystem>
 #include <functional>

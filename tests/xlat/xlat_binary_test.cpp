@@ -126,7 +126,7 @@ TEST(GlmsxlatProgram, PromptForTheDefaultConfigurationIsAnsweredOnStandardInput)
 
 // Ctrl-C while the program waits for more of an export, which comes through a named pipe so
 // the moment is certain: the interrupted end, and no lookup file, not even the earlier one.
-TEST(GlmsxlatProgram, InterruptLeavesNoLookupFile) {
+TEST(GlmsxlatProgram, InterruptKeepsTheEarlierLookupFile) {
     struct Case {
         const char* name;
         const char* pipe_name;  // the export that arrives through the pipe
@@ -167,8 +167,10 @@ TEST(GlmsxlatProgram, InterruptLeavesNoLookupFile) {
         EXPECT_TRUE(result.errors.ends_with("\rProcess interrupted... \t\t\n"))
             << c.name << ": " << result.errors;
         EXPECT_EQ(result.output.find("Data written"), std::string::npos) << c.name;
-        std::set<std::string> expected{"GLMSDATA.CFG", "MODS.TXT", "VEHICLE.TXT"};
+        EXPECT_TRUE(result.output.ends_with("VEH.DAT is left as it was.\n")) << result.output;
+        std::set<std::string> expected{"GLMSDATA.CFG", "MODS.TXT", "VEHICLE.TXT", "VEH.DAT"};
         EXPECT_EQ(dir.names(), expected) << c.name;
+        EXPECT_EQ(dir.read("VEH.DAT"), "an earlier lookup file") << c.name;
     }
 }
 
@@ -184,14 +186,61 @@ TEST(GlmsxlatProgram, FailedWriteKeepsTheEarlierLookupFile) {
     dir.write("MODS.TXT", "");
     dir.write("VEH.DAT", "an earlier lookup file");
 
-    Child child(dir.path(), {.file_size_limit = 4000});
+    Child child(dir.path(), {.file_size_limit = 4000, .arguments = {}});
     xlat_test::ChildResult result = child.finish();
     EXPECT_EQ(result.exit_code, 3);
-    EXPECT_TRUE(result.output.ends_with("Writing output file... \tError writing file: VEH.DAT\n"))
+    EXPECT_TRUE(result.output.ends_with(
+        "Writing output file... \tError writing file: VEH.DAT\nVEH.DAT is left as it was.\n"))
         << result.output;
     EXPECT_EQ(dir.read("VEH.DAT"), "an earlier lookup file");
     EXPECT_EQ(dir.names(),
               (std::set<std::string>{"GLMSDATA.CFG", "MODS.TXT", "VEH.DAT", "VEHICLE.TXT"}));
+}
+
+// --help and --version print and end with 0; every other argument gets the usage on the
+// error output and status 2. None of them runs the conversion or touches a file, also with
+// no GLMSDATA.CFG (no prompt to create one).
+TEST(GlmsxlatProgram, ArgumentsNeverRunTheConversion) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        const char* output_start;  // empty: no output
+        const char* errors_start;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: GLMSXLAT\n", ""},
+        {{"-h"}, 0, "Usage: GLMSXLAT\n", ""},
+        {{"--version"}, 0, "GLMSXLAT " DSLG_VERSION "\n", ""},
+        {{"-x"}, 2, "", "GLMSXLAT: unknown argument '-x'\nUsage: GLMSXLAT\n"},
+        {{"/?"}, 2, "", "GLMSXLAT: unknown argument '/?'\nUsage: GLMSXLAT\n"},
+        {{"VEHICLE.TXT"}, 2, "", "GLMSXLAT: unknown argument 'VEHICLE.TXT'\n"},
+        {{"--help", "now"}, 2, "", "GLMSXLAT: unknown argument 'now'\n"},
+        {{"--version", "--help"}, 2, "", "GLMSXLAT: unknown argument '--help'\n"},
+        {{"\x1b]0;title\x07"}, 2, "", "GLMSXLAT: unknown argument '?]0;title?'\n"},
+    };
+    for (const Case& c : cases) {
+        for (bool configured : {true, false}) {
+            const std::string name = c.arguments.front() + (configured ? "" : " (no config)");
+            ScratchDirectory dir;
+            if (configured) dir.write("GLMSDATA.CFG", config_text());
+            dir.write("VEHICLE.TXT", vehicle_data("1000000", 'v') + "\n");
+            dir.write("MODS.TXT", mod_line("A001", "1000000", "00"));
+            dir.write("VEH.DAT", "an earlier lookup file");
+            const std::set<std::string> before = dir.names();
+            Child child(dir.path(), {.file_size_limit = std::nullopt, .arguments = c.arguments});
+            xlat_test::ChildResult result = child.finish();
+            EXPECT_EQ(result.exit_code, c.exit_code) << name;
+            EXPECT_TRUE(result.output.starts_with(c.output_start)) << name << ": " << result.output;
+            if (*c.output_start == '\0') {
+                EXPECT_EQ(result.output, "") << name;
+            }
+            EXPECT_TRUE(result.errors.starts_with(c.errors_start)) << name << ": " << result.errors;
+            if (*c.errors_start == '\0') {
+                EXPECT_EQ(result.errors, "") << name;
+            }
+            EXPECT_EQ(dir.names(), before) << name;
+            EXPECT_EQ(dir.read("VEH.DAT"), "an earlier lookup file") << name;
+        }
+    }
 }
 
 }  // namespace

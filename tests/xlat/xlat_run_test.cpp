@@ -16,6 +16,7 @@ using xlat_test::mod_line;
 using xlat_test::mods_of;
 using xlat_test::record;
 using xlat_test::vehicle_data;
+namespace fs = std::filesystem;
 
 constexpr char BANNER[] = "\nGLMS File Translation Utility\nWexmoor GRG 45901\n\n";
 constexpr char OPENED[] =
@@ -205,42 +206,64 @@ TEST_F(XlatRun, ConfigurationValuesInLowerCaseNameTheFiles) {
     EXPECT_NE(console_.output.find("\tOK; 1 modifications due\n"), std::string::npos);
 }
 
+// What stands under a configured name.
+enum class Present { nothing, file, directory };
+
 TEST_F(XlatRun, MissingFilesEndTheRunOrSkipTheModifications) {
     struct Case {
         const char* name;
         std::string config;
-        bool vehicles_exist;
-        bool mods_exist;
+        Present vehicles;
+        Present mods;
+        Present lookup;
         int exit_code;
         std::string output_tail;
     };
+    const std::string opened = "GLMS Vehicle data file:\t\tVEHICLE.TXT\n";
     const Case cases[] = {
-        {"NoVehicleExport", config_text(), false, true, 3, "Error opening file: VEHICLE.TXT\n"},
-        {"VehicleExportNotConfigured", "S/36 mod file= MODS.TXT\nDSLG GLMS file= VEH.DAT\n", true,
-         true, 3, "\n\nError opening file: \n"},
-        {"LookupNotConfigured", "S/36 vehicle file= VEHICLE.TXT\n", true, true, 3,
-         "GLMS Vehicle data file:\t\tVEHICLE.TXT\nError opening file: \n"},
-        {"LookupInMissingDirectory", config_text("VEHICLE.TXT", "MODS.TXT", "NODIR\\VEH.DAT"), true,
-         true, 3, "GLMS Vehicle data file:\t\tVEHICLE.TXT\nError opening file: NODIR\\VEH.DAT\n"},
-        {"NoModExport", config_text(), true, false, 0,
+        {"NoVehicleExport", config_text(), Present::nothing, Present::file, Present::nothing, 3,
+         "Error opening file: VEHICLE.TXT\n"},
+        {"VehicleExportIsADirectory", config_text(), Present::directory, Present::file,
+         Present::nothing, 3, std::string(BANNER) + "Error opening file: VEHICLE.TXT\n"},
+        {"VehicleExportNotConfigured", "S/36 mod file= MODS.TXT\nDSLG GLMS file= VEH.DAT\n",
+         Present::file, Present::file, Present::nothing, 3, "\n\nError opening file: \n"},
+        {"LookupNotConfigured", "S/36 vehicle file= VEHICLE.TXT\n", Present::file, Present::file,
+         Present::nothing, 3, opened + "Error opening file: \n"},
+        {"LookupInMissingDirectory", config_text("VEHICLE.TXT", "MODS.TXT", "NODIR\\VEH.DAT"),
+         Present::file, Present::file, Present::nothing, 3,
+         opened + "Error opening file: NODIR\\VEH.DAT\n"},
+        // Refused before the export is read, not after the whole run.
+        {"LookupIsADirectory", config_text(), Present::file, Present::file, Present::directory, 3,
+         std::string(BANNER) + opened + "Error opening file: VEH.DAT\n"},
+        {"NoModExport", config_text(), Present::file, Present::nothing, Present::nothing, 0,
+         "\tOK; 1 records\nCannot open MODS.TXT; No modification info written\n"
+         "\nData written to VEH.DAT\n"},
+        {"ModExportIsADirectory", config_text(), Present::file, Present::directory,
+         Present::nothing, 0,
          "\tOK; 1 records\nCannot open MODS.TXT; No modification info written\n"
          "\nData written to VEH.DAT\n"},
     };
     for (const Case& c : cases) {
         xlat_test::ScratchDirectory dir;
         dir.write("GLMSDATA.CFG", c.config);
-        if (c.vehicles_exist) dir.write("VEHICLE.TXT", vehicle_data("1000000", 'x') + "\n");
-        if (c.mods_exist) dir.write("MODS.TXT", mod_line("A001", "1000000", "00"));
+        const auto put = [&](Present what, const char* name, const std::string& bytes) {
+            if (what == Present::file) dir.write(name, bytes);
+            if (what == Present::directory) fs::create_directory(dir.path() / name);
+        };
+        put(c.vehicles, "VEHICLE.TXT", vehicle_data("1000000", 'x') + "\n");
+        put(c.mods, "MODS.TXT", mod_line("A001", "1000000", "00"));
+        put(c.lookup, "VEH.DAT", "");
         xlat_test::RecordingConsole console;
         EXPECT_EQ(xlat::run_glmsxlat({dir.path(), console, nullptr}), c.exit_code) << c.name;
         EXPECT_TRUE(console.output.ends_with(c.output_tail)) << c.name << ":\n" << console.output;
-        bool written = dir.read("VEH.DAT").has_value();
+        bool written = dir.read("VEH.DAT").has_value() && c.lookup != Present::directory;
         EXPECT_EQ(written, c.exit_code == 0) << c.name;
         // Without the modification pass the record is the line as it was, without marker.
         if (written) {
             EXPECT_EQ(dir.read("VEH.DAT"), record(vehicle_data("1000000", 'x'))) << c.name;
         }
-        std::size_t files = c.vehicles_exist + c.mods_exist + 1 + written;
+        std::size_t files = (c.vehicles != Present::nothing) + (c.mods != Present::nothing) + 1 +
+                            (written || c.lookup != Present::nothing);
         EXPECT_EQ(dir.names().size(), files) << c.name;  // no temporary left behind
     }
 }
@@ -286,9 +309,10 @@ TEST_F(XlatRun, WithoutConfigurationOffersToCreateTheDefault) {
     }
 }
 
-// An interruption at any check, in any phase, ends with code 3, the message on the error
-// output, and no lookup file: neither the new one nor the one of an earlier run.
-TEST_F(XlatRun, AnInterruptionAnywhereLeavesNoLookupFile) {
+// An interruption at any check, in any phase, ends with code 3 and the message on the error
+// output; the lookup file of an earlier run is left whole (the new one was never put in
+// place), and the console says so.
+TEST_F(XlatRun, AnInterruptionAnywhereKeepsTheEarlierLookupFile) {
     write_exports(vehicle_data("3000000", 'a') + "\n" + vehicle_data("1000000", 'b') + "\n" +
                       vehicle_data("2000000", 'c') + "\n",
                   mod_line("A001", "1000000", "00") + mod_line("A002", "3000000", "00"));
@@ -297,15 +321,28 @@ TEST_F(XlatRun, AnInterruptionAnywhereLeavesNoLookupFile) {
     ASSERT_EQ(run(), 0);
     const int total = checks;
     ASSERT_GT(total, 10);
+    const std::set<std::string> exports{"GLMSDATA.CFG", "MODS.TXT", "VEHICLE.TXT"};
     for (int limit = 0; limit < total; ++limit) {
-        dir_.write("VEH.DAT", "an earlier lookup file");
+        const bool earlier = limit % 2 == 0;
+        if (earlier) {
+            dir_.write("VEH.DAT", "an earlier lookup file");
+        } else {
+            fs::remove(dir_.path() / "VEH.DAT");
+        }
         checks = 0;
         interrupted_ = [&] { return ++checks > limit; };
         EXPECT_EQ(run(), 3) << limit;
         EXPECT_TRUE(console_.errors.ends_with("\rProcess interrupted... \t\t\n")) << limit;
         EXPECT_EQ(console_.output.find("Data written"), std::string::npos) << limit;
-        EXPECT_EQ(dir_.names(), (std::set<std::string>{"GLMSDATA.CFG", "MODS.TXT", "VEHICLE.TXT"}))
-            << limit;
+        std::set<std::string> expected = exports;
+        if (earlier) expected.insert("VEH.DAT");
+        EXPECT_EQ(dir_.names(), expected) << limit;
+        if (earlier) {
+            EXPECT_EQ(lookup(), "an earlier lookup file") << limit;
+            EXPECT_TRUE(console_.output.ends_with("VEH.DAT is left as it was.\n")) << limit;
+        } else {
+            EXPECT_TRUE(console_.output.ends_with("No VEH.DAT was written.\n")) << limit;
+        }
     }
 }
 

@@ -128,6 +128,7 @@ class Child {
     struct Options {
         // A limit on the size of files the program writes (bytes), for a full disk.
         std::optional<rlim_t> file_size_limit;
+        std::vector<std::string> arguments;
     };
 
     Child(const fs::path& directory, Options options = {})
@@ -149,7 +150,11 @@ class Child {
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
             if (::chdir(directory.c_str()) != 0) ::_exit(126);
-            ::execl(GLMSXLAT_BINARY, "GLMSXLAT", static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>("GLMSXLAT")};
+            for (const std::string& a : options.arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(GLMSXLAT_BINARY, argv.data());
             ::_exit(127);
         }
         ::close(in[0]);
