@@ -160,6 +160,18 @@ TEST(FormDate, RollsOverMonthsAndYears) {
     }
 }
 
+TEST(FormDate, AsYearMonthDayForFileNames) {
+    struct Case {
+        int year, month, day, offset;
+        const char* text;
+    };
+    for (const Case& c : {Case{2024, 3, 14, 0, "2024-03-14"}, Case{1999, 12, 31, 1, "2000-01-01"},
+                          Case{2024, 3, 1, -1, "2024-02-29"}}) {
+        platform::FixedClock clock(platform::make_local_time(c.year, c.month, c.day));
+        EXPECT_EQ(form_date_iso(clock, c.offset), c.text) << c.text;
+    }
+}
+
 TEST(FormDate, LabelFollowsTheOffset) {
     EXPECT_EQ(form_date_label(0), "");
     EXPECT_EQ(form_date_label(1), "(Tomorrow)");

@@ -63,6 +63,7 @@ int pdf_filter(bool laser) {
     }
     const auto pdf = preview::pdf_of(
         preview::interpret(stream, laser ? preview::Language::pcl : preview::Language::escp));
+    preview::release_font_caches();
     if (!pdf) {
         std::fprintf(stderr, "dslg-print-preview: the print stream holds no page\n");
         return 1;

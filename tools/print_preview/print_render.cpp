@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -393,6 +394,11 @@ std::optional<std::string> pdf_of(const std::vector<Page>& pages) {
                   pages))
         return std::nullopt;
     return pdf;
+}
+
+void release_font_caches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace preview

@@ -58,4 +58,8 @@ bool write_pdf(const std::vector<Page>& pages, const std::string& path);
 // The same PDF in memory; nullopt when there is no page or cairo fails.
 std::optional<std::string> pdf_of(const std::vector<Page>& pages);
 
+// Gives back the font caches cairo and fontconfig keep for the life of the process, so that
+// a leak checker sees only what is really lost. Nothing may be drawn afterwards.
+void release_font_caches();
+
 }  // namespace preview

@@ -300,5 +300,12 @@ TEST(RendererFilter, WritesTheWholePdfOrFails) {
     EXPECT_EQ(status, 1) << "a stream without a page makes no PDF";
 }
 
+// Cairo keeps its font caches for the life of the process; given back at the end so that the
+// leak checker sees only what the tests themselves lose.
+struct FontCaches : ::testing::Environment {
+    void TearDown() override { release_font_caches(); }
+};
+const auto* const caches = ::testing::AddGlobalTestEnvironment(new FontCaches);
+
 }  // namespace
 }  // namespace preview
