@@ -4,10 +4,23 @@
 #include <cstring>
 
 namespace search {
+namespace {
+
+// From the input's position to its end as it is now; no limit when it cannot tell.
+std::uint64_t bytes_to_end(platform::InputFile& input) {
+    const std::optional<std::uint64_t> at = input.position();
+    if (!at) return UINT64_MAX;
+    const std::uint64_t size = input.size();
+    return size > *at ? size - *at : 0;
+}
+
+}  // namespace
 
 HistoryReader::HistoryReader(platform::InputFile& input, std::uint64_t start_position,
-                             std::size_t block_size)
+                             std::size_t block_size, std::function<void()> before_read)
     : input_(input),
+      before_read_(std::move(before_read)),
+      unread_(bytes_to_end(input)),
       capacity_(static_cast<std::size_t>(std::clamp<std::uint64_t>(
           input.size() + 1, 4 * MAX_LINE_PIECE, std::max(block_size, 4 * MAX_LINE_PIECE)))),
       buffer_(std::make_unique_for_overwrite<char[]>(capacity_)),
@@ -21,12 +34,19 @@ void HistoryReader::refill() {
     next_ = 0;
     filled_ = tail;
     while (filled_ < capacity_) {
-        std::size_t n = input_.read(buffer_.get() + filled_, capacity_ - filled_);
+        const std::size_t piece = static_cast<std::size_t>(
+            std::min<std::uint64_t>({capacity_ - filled_, READ_PIECE, unread_}));
+        std::size_t n = 0;
+        if (piece > 0) {
+            if (before_read_) before_read_();
+            n = input_.read(buffer_.get() + filled_, piece);
+        }
         if (n == 0) {
             at_end_ = true;
             break;
         }
         filled_ += n;
+        unread_ -= n;
     }
 }
 

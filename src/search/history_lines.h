@@ -17,6 +17,8 @@ namespace search {
 
 // The most characters one read of a line takes (a 90-byte buffer with its terminator).
 inline constexpr std::size_t MAX_LINE_PIECE = 89;
+// The most bytes one read of the file asks for.
+inline constexpr std::size_t READ_PIECE = 256 * 1024;
 
 // One line as read: its bytes (up to and including the line feed, or 89 bytes, or what is
 // left at the end of the file) and the position of its first byte in the file.
@@ -30,8 +32,13 @@ class HistoryReader {
   public:
     // Reads from the input's current position, which the caller states as start_position
     // (the positions of the lines count from it). The block is no larger than the file.
+    // before_read runs before each read of the file, a piece of at most READ_PIECE bytes at
+    // a time, so that a slow file still lets the busy box move and an end request be seen.
+    // The file is read as far as it reached when the reader was made: lines another program
+    // appends meanwhile (a closeout) are not taken, half-written or whole.
     explicit HistoryReader(platform::InputFile& input, std::uint64_t start_position = 0,
-                           std::size_t block_size = 1 << 20);
+                           std::size_t block_size = 1 << 20,
+                           std::function<void()> before_read = {});
 
     // The next line; false at the end of the file. The view stays valid until the next call.
     bool next(HistoryLine& line);
@@ -48,6 +55,8 @@ class HistoryReader {
     void refill();
 
     platform::InputFile& input_;
+    std::function<void()> before_read_;
+    std::uint64_t unread_;  // bytes of the file left to read
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     std::size_t filled_ = 0;

@@ -29,12 +29,19 @@ class ResultWriter {
     bool failed_ = false;
 };
 
+constexpr std::size_t HISTORY_BLOCK = 1 << 20;
+
 // Steps the feedback for the first line and every FEEDBACK_LINES lines after it.
 class FeedbackPacer {
   public:
     explicit FeedbackPacer(SearchFeedback& feedback) : feedback_(feedback) {}
     void line_read() {
         if (lines_++ % FEEDBACK_LINES == 0) feedback_.step();
+    }
+    // A reader of the input that also steps the feedback before every read of the file: the
+    // box is up before the first read, and keeps moving while a slow file is read.
+    HistoryReader reader_of(platform::InputFile& input) {
+        return HistoryReader(input, 0, HISTORY_BLOCK, [this] { feedback_.step(); });
     }
 
   private:
@@ -61,7 +68,7 @@ SearchResult match_word_search(platform::InputFile& input, platform::OutputFile&
                                const WordSearch& search, SearchFeedback& feedback) {
     ResultWriter out(output, feedback);
     FeedbackPacer pacer(feedback);
-    HistoryReader reader(input);
+    HistoryReader reader = pacer.reader_of(input);
     HistoryLine line;
     bool have_line = reader.next(line);
 
@@ -123,7 +130,7 @@ SearchResult match_date_search(platform::InputFile& input, platform::OutputFile&
                                std::string_view date, SearchFeedback& feedback) {
     ResultWriter out(output, feedback);
     FeedbackPacer pacer(feedback);
-    HistoryReader reader(input);
+    HistoryReader reader = pacer.reader_of(input);
     out.put(date_search_header());
 
     OccurrenceFinder header_word(HEADER_WORD);
@@ -160,7 +167,7 @@ std::optional<std::uint64_t> find_start_position(platform::InputFile& input, std
                                                  SearchFeedback& feedback) {
     FeedbackPacer pacer(feedback);
     if (!input.seek(0)) return std::nullopt;
-    HistoryReader reader(input);
+    HistoryReader reader = pacer.reader_of(input);
     OccurrenceFinder header_word(START_HEADER_WORD);
     OccurrenceFinder date_text(date);
     HistoryLine line;

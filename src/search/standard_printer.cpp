@@ -42,7 +42,12 @@ class PortOutput final : public platform::OutputFile {
                     break;
             }
             if (ui_.clock.ticks() - start > PRINT_STALL_TICKS) return false;
-            ui_.terminal.wait_input(tui::ONE_TICK, port_->wait_fd());
+            // Asleep until the port can take the byte (or, with nothing to sleep on, a tick);
+            // a request to end does not wait for the printer.
+            tui::check_end_request(ui_);
+            const int fd = port_->wait_fd();
+            tui::sleep_until_tick(
+                ui_, fd < 0 ? ui_.clock.ticks() + 1 : start + PRINT_STALL_TICKS + 1, fd);
         }
     }
 

@@ -84,20 +84,25 @@ void run_truck_animation(Tui& ui) {
             write_chars(ui, std::string_view(lines[i]).substr(static_cast<std::size_t>(from)));
         }
     };
+    // Nearly two seconds of frames: a request to end is acted on between them.
     for (int n = TRUCK_LENGTH - 1; n >= 0; --n) {
         ui.terminal.wait_frame();
+        check_end_request(ui);
         draw_at(1, n);
     }
     for (int k = 2; k <= 80; ++k) {
         ui.terminal.wait_frame();
+        check_end_request(ui);
         draw_at(k, 0);
     }
 }
 
 void wait_ticks(Tui& ui, std::uint32_t ticks) {
     const std::uint32_t start = ui.clock.ticks();
-    while (ui.clock.ticks() - start < ticks)
+    while (ui.clock.ticks() - start < ticks) {
         sleep_until_tick(ui, start + ticks);
+        check_end_request(ui);
+    }
 }
 
 void set_pane_geometry(Tui& ui) {

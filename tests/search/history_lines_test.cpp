@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "search/memory_files.h"
+#include "support/scratch_directory.h"
+#include "tui/platform/files.h"
 
 namespace {
 
@@ -113,6 +116,33 @@ TEST(HistoryReader, LinePositionsCountFromTheStatedStart) {
     ASSERT_TRUE(reader.next(line));
     EXPECT_EQ(line.position, 5024u);
     EXPECT_EQ(line.text, "A\r\n");
+}
+
+// Another clerk's closeout appends to the history while a search reads it: the reader stops
+// at the end the file had when reading began (from where the file was seeked to), so no
+// appended line is taken, half-written or whole, however many reads the search makes.
+TEST(HistoryReader, ReadsTheFileAsFarAsItReachedWhenReadingBegan) {
+    testing_support::ScratchDirectory dir;
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "LINE " + std::to_string(1000 + i) + "\r\n";
+    dir.put("DSLGDEL.DAT", bytes);
+    platform::Files files(dir.path());
+    std::unique_ptr<platform::InputFile> input = files.open_read("DSLGDEL.DAT");
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->seek(11));  // the second line on
+    int reads = 0;
+    search::HistoryReader reader(*input, 11, 400, [&] {
+        ++reads;
+        auto out = files.open_append("DSLGDEL.DAT");
+        ASSERT_TRUE(out && out->write("Completed on 04/01/96:\r\nNEW LINE\r\n") && out->commit());
+    });
+    std::string read;
+    search::HistoryLine line;
+    while (reader.next(line))
+        read += line.text;
+    EXPECT_EQ(read, bytes.substr(11));
+    EXPECT_GT(reads, 10) << "many reads, each after an append";
 }
 
 TEST(EqualIgnoringCase, LettersOnly) {

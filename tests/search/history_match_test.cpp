@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "search/history_lines.h"
 #include "search/memory_files.h"
 
 namespace {
@@ -208,7 +210,55 @@ TEST(WordSearch, FeedbackStepsWithoutACallPerLine) {
     MemoryOutput output;
     RecordingFeedback feedback;
     search::match_word_search(input, output, by_word("ZZZ"), feedback);
-    EXPECT_EQ(feedback.steps, 4);  // lines 1, 257, 513 and 769
+    // Before the one read of the file (its whole length), and at lines 1, 257, 513 and 769.
+    EXPECT_EQ(feedback.steps, 5);
+}
+
+// An input that notes, at each read, the size asked and how often the feedback had stepped.
+class WatchedInput final : public platform::InputFile {
+  public:
+    WatchedInput(std::string bytes, const RecordingFeedback& feedback)
+        : inner_(std::move(bytes)), feedback_(feedback) {}
+    std::size_t read(void* buffer, std::size_t size) override {
+        asked.push_back(size);
+        steps_at_read.push_back(feedback_.steps);
+        return inner_.read(buffer, size);
+    }
+    bool seek(std::uint64_t position) override { return inner_.seek(position); }
+    std::uint64_t size() override { return inner_.size(); }
+
+    std::vector<std::size_t> asked;
+    std::vector<int> steps_at_read;
+
+  private:
+    MemoryInput inner_;
+    const RecordingFeedback& feedback_;
+};
+
+// A slow file (a network share) is read in pieces with a step before each: the busy box is
+// up before the first byte arrives and moves between the pieces of one block.
+TEST(HistorySearches, ReadTheFileInPiecesWithAStepBeforeEach) {
+    std::string big;
+    while (big.size() < 3 * search::READ_PIECE)
+        big += "STA1 V100 BRAKES 1350\r\n";
+    for (const char* which : {"word", "date", "start date"}) {
+        SCOPED_TRACE(which);
+        RecordingFeedback feedback;
+        WatchedInput input(big, feedback);
+        MemoryOutput output;
+        if (std::string_view(which) == "word") {
+            search::match_word_search(input, output, by_word("ZZZ"), feedback);
+        } else if (std::string_view(which) == "date") {
+            search::match_date_search(input, output, "01/02/96", feedback);
+        } else {
+            search::find_start_position(input, "01/02/96", feedback);
+        }
+        ASSERT_GE(input.asked.size(), 4u) << "a 1 MB block is filled by several reads";
+        for (std::size_t i = 0; i < input.asked.size(); ++i) {
+            EXPECT_LE(input.asked[i], search::READ_PIECE);
+            EXPECT_GT(input.steps_at_read[i], i == 0 ? 0 : input.steps_at_read[i - 1]);
+        }
+    }
 }
 
 struct DateCase {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "tui/platform/files.h"
@@ -29,6 +30,7 @@ class MemoryInput final : public platform::InputFile {
         return true;
     }
     std::uint64_t size() override { return bytes_.size(); }
+    std::optional<std::uint64_t> position() override { return position_; }
 
   private:
     std::string bytes_;

@@ -57,10 +57,12 @@ void close_quietly(int& fd) {
 
 class FdInputFile final : public InputFile {
   public:
-    explicit FdInputFile(int fd) : fd_(fd) {}
+    FdInputFile(int fd, std::function<void()> before_read)
+        : fd_(fd), before_read_(std::move(before_read)) {}
     ~FdInputFile() override { close_quietly(fd_); }
 
     std::size_t read(void* buffer, std::size_t size) override {
+        if (before_read_) before_read_();
         std::size_t done = 0;
         auto* out = static_cast<char*>(buffer);
         while (done < size) {
@@ -81,9 +83,15 @@ class FdInputFile final : public InputFile {
         if (::fstat(fd_, &st) != 0) return 0;
         return static_cast<std::uint64_t>(st.st_size);
     }
+    std::optional<std::uint64_t> position() override {
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        if (at < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(at);
+    }
 
   private:
     int fd_;
+    std::function<void()> before_read_;
 };
 
 }  // namespace
@@ -237,7 +245,7 @@ std::optional<std::tm> Files::modification_time(std::string_view name) const {
 std::unique_ptr<InputFile> Files::open_read(std::string_view name) const {
     const OpenResult opened = open_for_reading(resolve(name));
     if (!opened) return nullptr;
-    return std::make_unique<FdInputFile>(opened.fd);
+    return std::make_unique<FdInputFile>(opened.fd, slow_read);
 }
 
 std::optional<std::string> Files::read_all(std::string_view name, std::size_t max_bytes) const {

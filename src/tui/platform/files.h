@@ -38,6 +38,8 @@ class InputFile {
     virtual std::size_t read(void* buffer, std::size_t size) = 0;
     virtual bool seek(std::uint64_t position) = 0;
     virtual std::uint64_t size() = 0;
+    // The current position; nullopt when the file cannot tell.
+    virtual std::optional<std::uint64_t> position() { return std::nullopt; }
 };
 
 // An open file for writing. Every write is checked; a failed write makes every later
@@ -120,6 +122,8 @@ class Files {
     // so far through this object (from 0); returning true makes that write fail as a full
     // disk would.
     std::function<bool(std::uint64_t write_index)> fail_write;
+    // For tests: called before every read of a file opened with open_read (a slow share).
+    std::function<void()> slow_read;
 
   private:
     friend class CheckedOutputFile;

@@ -102,6 +102,11 @@ class PrivateInputFile final : public InputFile {
         struct stat st {};
         return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     }
+    std::optional<std::uint64_t> position() override {
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        if (at < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(at);
+    }
 
   private:
     int fd_;
