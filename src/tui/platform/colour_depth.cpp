@@ -21,10 +21,13 @@ std::optional<ColourDepth> chosen_by_user(std::string_view setting) {
 }
 
 bool environment_says_direct(const EnvironmentLookup& environment) {
+    const std::string_view term = variable(environment, "TERM");
+    const bool tmux = environment("TMUX") != nullptr || term.starts_with("tmux");
+    // GNU screen passes no direct colour on; COLORTERM there is the outer terminal's.
+    if (term.starts_with("screen") && !tmux) return false;
     const std::string_view colorterm = variable(environment, "COLORTERM");
     if (colorterm == "truecolor" || colorterm == "24bit") return true;
-    const std::string_view term = variable(environment, "TERM");
-    if (term.starts_with("screen") || term.starts_with("tmux")) return false;
+    if (tmux) return false;
     return environment("KITTY_WINDOW_ID") != nullptr || term.starts_with("xterm-kitty") ||
            variable(environment, "TERM_PROGRAM") == "WezTerm" || term.starts_with("foot") ||
            environment("WT_SESSION") != nullptr || environment("XTERM_VERSION") != nullptr;

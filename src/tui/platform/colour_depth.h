@@ -9,9 +9,9 @@
 // - COLORTERM=truecolor or 24bit, or a terminal known to take direct colour (kitty:
 //   KITTY_WINDOW_ID or TERM xterm-kitty; WezTerm: TERM_PROGRAM; foot: TERM foot*; Windows
 //   Terminal: WT_SESSION; xterm, whose TERM is often plain "xterm" of 8 colours:
-//   XTERM_VERSION): direct colour. Inside screen or tmux (TERM screen* or tmux*) the
-//   variables that name the outer terminal do not count: the multiplexer may not pass
-//   direct colour on;
+//   XTERM_VERSION): direct colour. Inside tmux (TMUX set, or TERM tmux*) only COLORTERM
+//   counts, as tmux turns direct colour into what the terminal outside takes; inside GNU
+//   screen (TERM screen* without TMUX) nothing does, as screen passes no direct colour on;
 // - 256 colors or more: the 256-colour palette; 16 or more: 16; else 8.
 
 #include <functional>

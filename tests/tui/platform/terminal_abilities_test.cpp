@@ -137,8 +137,16 @@ TEST(TerminalAbilities, ColoursFromTerminfoAndEnvironment) {
         {"xterm", {{"XTERM_VERSION", "XTerm(379)"}}, direct},
         // No entry for foot here: its name says it.
         {"foot", {}, direct},
-        // A multiplexer may not pass direct colour on from the terminal outside it.
+        // GNU screen passes no direct colour on, whatever the terminal outside it takes;
+        // tmux turns it into what that terminal takes, when COLORTERM says so.
         {"screen-256color", {{"KITTY_WINDOW_ID", "1"}}, palette},
+        {"screen-256color", {{"COLORTERM", "truecolor"}}, palette},
+        {"screen-256color",
+         {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"COLORTERM", "truecolor"}},
+         direct},
+        {"screen-256color",
+         {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"KITTY_WINDOW_ID", "1"}},
+         palette},
         // A terminal without colours stays monochrome whatever the environment says.
         {"vt100", {{"COLORTERM", "truecolor"}}, monochrome},
         // DSLG_COLORS decides.
@@ -158,6 +166,7 @@ TEST(TerminalAbilities, ColoursFromTerminfoAndEnvironment) {
             {"TERM_PROGRAM", nullptr},
             {"WT_SESSION", nullptr},
             {"XTERM_VERSION", nullptr},
+            {"TMUX", nullptr},
             {"DSLG_COLORS", nullptr}};
         settings.insert(settings.end(), c.environment.begin(), c.environment.end());
         EnvironmentSettings environment(settings);
