@@ -72,9 +72,17 @@ TEST(DslgColours, ActiveMenuBarInEachWayOfSendingColours) {
         EXPECT_TRUE(foreground_is(cell(*edit), c.depth, 0));
         EXPECT_TRUE(background_is(cell(*edit), c.depth, 7));
 
-        dslg.term.send("\x1b[21~");  // F10: the bar becomes active on File
-        ASSERT_TRUE(
-            dslg.term.wait_until([&] { return background_is(cell(*file), c.depth, 0); }, 3s))
+        // F10: the bar becomes active on File; the row is whole once its last hot key is
+        // bright.
+        const auto config = dslg.find("Config");
+        ASSERT_TRUE(config);
+        dslg.term.send("\x1b[21~");
+        ASSERT_TRUE(dslg.term.wait_until(
+            [&] {
+                return background_is(cell(*file), c.depth, 0) &&
+                       foreground_is(cell(*config), c.depth, 15);
+            },
+            3s))
             << dslg.term.screen_text();
         for (const auto& hot_key : {*edit, *search}) {
             EXPECT_TRUE(foreground_is(cell(hot_key), c.depth, 15)) << hot_key.second;
@@ -96,7 +104,8 @@ TEST(DslgColours, ActiveMenuBarInEachWayOfSendingColours) {
 // Without colours the active pane's selected line is in reverse video and the inactive
 // pane's is underlined; every other line is plain. Tab moves the selection's look across.
 TEST(DslgColours, MonochromeTellsTheInactiveSelectionApart) {
-    Dslg dslg(two_panes(), {}, "Location", terminal_with("vt100", {}));
+    // The lower pane's last line: the frame is whole.
+    Dslg dslg(two_panes(), {}, "SOUTH", terminal_with("vt100", {}));
     ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
     const auto upper = dslg.find("NORTH");
     const auto lower = dslg.find("WEST");

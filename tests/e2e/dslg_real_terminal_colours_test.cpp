@@ -22,15 +22,17 @@ using testing_support::Rgb;
 using testing_support::Screenshot;
 using testing_support::XTerminal;
 
+// The relative luminance of a colour as WCAG 2 defines it, from 0 (black) to 1 (white).
+double luminance(Rgb c) {
+    auto linear = [](std::uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
 // The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21.
 double contrast_ratio(Rgb a, Rgb b) {
-    auto luminance = [](Rgb c) {
-        auto linear = [](std::uint8_t v) {
-            const double s = v / 255.0;
-            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-    };
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -68,7 +70,8 @@ TEST_P(DslgColoursInRealTerminal, HotKeysOfTheActiveMenuBarStandOut) {
     }
 
     // Active: Alt alone where the terminal reports it (kitty), F10 where it does not. The
-    // selected item (File) turns black.
+    // selected item (File) turns black, and the hot keys, black before, turn lighter than
+    // the bar (the last of them is drawn last).
     if (kitty) {
         term.key_down("Alt_L");
         term.key_up("Alt_L");
@@ -76,7 +79,9 @@ TEST_P(DslgColoursInRealTerminal, HotKeysOfTheActiveMenuBarStandOut) {
         term.press("F10");
     }
     const auto shot = term.wait_for_screenshot([&](const Screenshot& s) {
-        return s.background(3, hot_keys[0] + 1) != s.background(3, hot_keys[1] + 1);
+        const int last = hot_keys.back();
+        return s.background(3, hot_keys[0] + 1) != s.background(3, hot_keys[1] + 1) &&
+               luminance(s.foreground(3, last)) > luminance(s.background(3, last));
     });
     ASSERT_TRUE(shot);
     const Rgb white{0xFF, 0xFF, 0xFF};

@@ -75,6 +75,8 @@ TEST(TerminalProbe, DrawsGlyphsAndColours) {
             if (*d.setting) o.environment = {d.setting};
         }));
         ASSERT_TRUE(f.started) << f.term.screen_text();
+        // The frame may come in more than one read: its last row is there when it is whole.
+        ASSERT_TRUE(f.term.wait_for_text("Ctrl+Q quits")) << f.term.screen_text();
         EXPECT_TRUE(f.term.alternate_screen());
         EXPECT_NE(f.term.row_text(2).find(d.shown), std::string::npos) << f.term.row_text(2);
         const auto title = f.term.cell(1, 2);
