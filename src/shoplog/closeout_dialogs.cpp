@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "shoplog/closeout.h"
+#include "shoplog/daily_backup.h"
 #include "shoplog/pane_updates.h"
 #include "shoplog/shop_screens.h"
 #include "tui/help_texts.h"
@@ -54,6 +55,13 @@ int daily_closeout(ShopScreens& s) {
 
     ui.events.help_context = tui::CLOSEOUT_CONFIRM_HELP;
     if (tui::message_box(ui, -1, -1, {CLOSEOUT_QUESTION}, tui::OK_CANCEL_BUTTONS) != tui::KEY_ENTER)
+        return 0;
+
+    // The backup comes before any file changes; without one the clerk decides.
+    const BackupResult backup =
+        back_up_before_closeout(s.files, s.config, s.clock, s.log.day_offset);
+    if (!backup.ok &&
+        tui::message_box(ui, -1, -1, backup_failed_question(backup), tui::YES_NO_BUTTONS) != 'Y')
         return 0;
 
     const CloseoutResult result = close_out_day(s.log, s.config, s.files, s.clock, s.reporter);

@@ -59,9 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(whole.seen == pieces.seen);
     check(whole_reader.lines() == piece_reader.lines());
-    const history::ReportData data = pieces.report.finish();
-    check(data.total.completed <= pieces.seen.size());
-    check(data.total.comebacks <= data.total.completed);
-    (void)history::report_text(data, "fuzz");
+    const history::ReportData report = pieces.report.finish();
+    check(report.total.completed <= pieces.seen.size());
+    check(report.total.comebacks <= report.total.completed);
+    (void)history::report_text(report, "fuzz");
     return 0;
 }

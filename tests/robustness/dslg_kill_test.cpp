@@ -6,7 +6,9 @@
 // next start puts in place; the lines are therefore looked for at the next start's main
 // screen: a line known to be saved must be in exactly one of the in-shop file, the completed
 // file and the history file (a history block repeated after a kill inside the closeout is
-// counted, not a failure), and no temporary or pending file may be left.
+// counted, not a failure), and no temporary or pending file may be left. Every backup the
+// closeout's daily backup counts as complete (a date folder with its marker) must hold each
+// file its marker lists at the listed length, and the copies must parse.
 //
 // The runs are drawn from a seed (DSLG_KILL_SEED), their number from DSLG_KILL_RUNS, so
 // tools/dslg_kill_campaign.sh runs the long campaign with the same code. The moments of the
@@ -30,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "shoplog/daily_backup.h"
 #include "shoplog/vehicle_line.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
@@ -134,7 +137,8 @@ Census take_census(const ScratchDirectory& dir) {
 // Files in the directory that are none of the program's own: temporaries of saves, pending
 // files of an interrupted save.
 std::vector<std::string> stray_files(const ScratchDirectory& dir) {
-    static const std::set<std::string> known = {IN_SHOP, COMPLETED, HISTORY, "KVDSLG.CFG"};
+    static const std::set<std::string> known = {IN_SHOP, COMPLETED, HISTORY, "KVDSLG.CFG",
+                                                shoplog::BACKUP_FOLDER};
     std::vector<std::string> out;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
@@ -170,6 +174,9 @@ struct HarnessCounts {
     int pending_files_after_kill = 0;  // a pending pair the next start put in place or dropped
     int temporaries_after_start = 0;
     int failed_starts = 0;
+    int complete_backups_checked = 0;
+    int partial_backups_after_kill = 0;  // folders under a temporary name, never counted
+    int incomplete_backups_counted = 0;
     std::vector<std::string> failures;
 };
 
@@ -328,6 +335,44 @@ class KillHarness {
         for (const std::string& name : stray_files(dir_))
             (name.ends_with(".SAV") ? counts_.pending_files_after_kill
                                     : counts_.temporaries_after_kill)++;
+        check_backups(run);
+    }
+
+    // Each backup counted as complete holds what its marker lists, and its copies parse.
+    void check_backups(int run) {
+        const std::filesystem::path backups = dir_ / shoplog::BACKUP_FOLDER;
+        if (!std::filesystem::is_directory(backups)) return;
+        for (const auto& entry : std::filesystem::directory_iterator(backups))
+            if (entry.path().filename().string().starts_with(".partial-"))
+                ++counts_.partial_backups_after_kill;
+        const platform::Files files{dir_.path()};
+        for (const std::string& date : shoplog::complete_backups(files)) {
+            ++counts_.complete_backups_checked;
+            const std::string folder = std::string(shoplog::BACKUP_FOLDER) + "/" + date + "/";
+            const std::string marker = dir_.get(folder + shoplog::BACKUP_MARKER);
+            bool whole = !marker.empty();
+            std::size_t at = 0;
+            while (whole && at < marker.size()) {
+                const std::size_t end = marker.find("\r\n", at);
+                const std::string line = marker.substr(at, end - at);
+                at = end == std::string::npos ? marker.size() : end + 2;
+                const std::size_t blank = line.find(' ');
+                const std::string name = line.substr(0, blank), length = line.substr(blank + 1);
+                if (length != "missing")
+                    whole = dir_.has(folder + name) &&
+                            std::to_string(dir_.get(folder + name).size()) == length;
+            }
+            Census census;
+            count_records(dir_.get(folder + IN_SHOP), shoplog::IN_SHOP_RECORD_SIZE, IN_SHOP,
+                          census.in_shop, census);
+            count_records(dir_.get(folder + COMPLETED), shoplog::COMPLETED_RECORD_SIZE, COMPLETED,
+                          census.completed, census);
+            count_history(dir_.get(folder + HISTORY), census);
+            if (!whole || !census.problems.empty()) {
+                ++counts_.incomplete_backups_counted;
+                fail(run, "backup " + date + " counted as complete is not whole");
+            }
+        }
     }
 
     // Every saved line exactly once in the data files or the history (repeated there after
@@ -373,11 +418,13 @@ void print_counts(const HarnessOptions& options, const HarnessCounts& c) {
         "seed %u: %d kills (%d in File Save, %d in the closeout, %d after it), %d lines "
         "entered, %d repeated history lines, %d lost, %d duplicated, %d unparsable, %d "
         "temporaries and %d pending files left by kills, %d left after a start, %d failed "
-        "starts\n",
+        "starts; %d complete backups checked, %d partial ones left by kills, %d incomplete "
+        "counted as complete\n",
         options.seed, c.kills, c.kills_in_save, c.kills_in_closeout, c.kills_after_finish,
         c.lines_entered, c.repeated_history_lines, c.lost_lines, c.duplicated_lines,
         c.unparsable_files, c.temporaries_after_kill, c.pending_files_after_kill,
-        c.temporaries_after_start, c.failed_starts);
+        c.temporaries_after_start, c.failed_starts, c.complete_backups_checked,
+        c.partial_backups_after_kill, c.incomplete_backups_counted);
 }
 
 TEST(DslgKill, NoSavedLineIsLostOrDuplicatedByAKillInASaveOrTheCloseout) {
@@ -396,6 +443,7 @@ TEST(DslgKill, NoSavedLineIsLostOrDuplicatedByAKillInASaveOrTheCloseout) {
     EXPECT_EQ(counts.duplicated_lines, 0);
     EXPECT_EQ(counts.unparsable_files, 0);
     EXPECT_EQ(counts.temporaries_after_start, 0);
+    EXPECT_EQ(counts.incomplete_backups_counted, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "line_fixture.h"
 #include "shop_screen_fixture.h"
+#include "shoplog/daily_backup.h"
 #include "shoplog/dates.h"
 #include "shoplog/pane_updates.h"
 #include "tui/events.h"
@@ -109,7 +110,9 @@ TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {
     append_line(log.in_shop_lines, {.station_id = "S1", .date_in_shop = "01/20"});
     append_line(log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
     show_panes();
-    files.fail_write = [](std::uint64_t index) { return index == 0; };
+    // Write 0 is the daily backup's marker (there are no data files yet to copy); write 1
+    // is the history block.
+    files.fail_write = [](std::uint64_t index) { return index == 1; };
     f.term.key(tui::KEY_ENTER);
     EXPECT_THROW(daily_closeout(screens), ScriptExhausted);
     bool notice = false;
@@ -122,7 +125,7 @@ TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {
     VehicleLine* done =
         append_line(w.log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
     w.show_panes();
-    w.files.fail_write = [](std::uint64_t index) { return index == 0; };
+    w.files.fail_write = [](std::uint64_t index) { return index == 1; };
     w.f.term.key(tui::KEY_ENTER);
     w.f.term.key(tui::KEY_ESC);  // dismisses the notice
     EXPECT_EQ(daily_closeout(w.screens), 1);
@@ -134,6 +137,52 @@ TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {
               std::string(reinterpret_cast<const char*>(done), COMPLETED_RECORD_SIZE));
     EXPECT_EQ(w.dir.get("DSLGDEL.DAT"), "");
     EXPECT_EQ(w.log.day_offset, 1);
+}
+
+// The backup before the closeout fails (a full disk): the clerk is asked; No leaves every
+// file and the form as they were, Yes closes out without a backup.
+TEST_F(CloseoutScreenTest, AFailedBackupAsksWhetherToCloseOutAnyway) {
+    for (const char answer : {'n', 'y'}) {
+        ShopWorld w;
+        append_line(w.log.in_shop_lines, {.station_id = "S1", .date_in_shop = "01/20"});
+        append_line(w.log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
+        w.show_panes();
+        w.dir.put("DSLGDEL.DAT", "Completed on 01/21/96:\r\n");
+        // The copy of the history is the first write.
+        w.files.fail_write = [](std::uint64_t index) { return index == 0; };
+        w.f.term.key(tui::KEY_ENTER);
+        EXPECT_THROW(daily_closeout(w.screens), ScriptExhausted);
+        std::string box;
+        for (int r = 1; r <= 25; ++r)
+            box += w.f.row(r) + "\n";
+        EXPECT_NE(box.find("The daily backup could not be made:"), std::string::npos) << box;
+        EXPECT_NE(box.find("Could not write the copy of DSLGDEL.DAT (disk full?)"),
+                  std::string::npos)
+            << box;
+        EXPECT_NE(box.find("Close out anyway, without a backup?"), std::string::npos) << box;
+
+        ShopWorld again;
+        append_line(again.log.in_shop_lines, {.station_id = "S1", .date_in_shop = "01/20"});
+        append_line(again.log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
+        again.show_panes();
+        again.dir.put("DSLGDEL.DAT", "Completed on 01/21/96:\r\n");
+        again.files.fail_write = [](std::uint64_t index) { return index == 0; };
+        again.f.term.key(tui::KEY_ENTER);
+        again.f.term.type(std::string(1, answer));
+        const int closed = daily_closeout(again.screens);
+        const std::string history = again.dir.get("DSLGDEL.DAT");
+        if (answer == 'n') {
+            EXPECT_EQ(closed, 0);
+            EXPECT_EQ(history, "Completed on 01/21/96:\r\n");
+            EXPECT_EQ(again.log.completed_lines.count, 1);
+            EXPECT_EQ(again.log.day_offset, 0);
+        } else {
+            EXPECT_EQ(closed, 1);
+            EXPECT_NE(history.find("DONE"), std::string::npos);
+            EXPECT_EQ(again.log.completed_lines.count, 0);
+        }
+        EXPECT_TRUE(complete_backups(again.files).empty());
+    }
 }
 
 }  // namespace
