@@ -31,6 +31,8 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
     else
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Nothing else of DSLG's (the terminal, the data directory's lock) goes with it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     // The program gets the default handling of the signals DSLG catches or ignores.
     posix_spawnattr_t attr;

@@ -1,7 +1,8 @@
 #pragma once
 // A program the printer ports start (lp, the form renderer): run by its full path with an
 // argument vector, never through a shell or the user's PATH, its standard error (and
-// standard output unless given) going to /dev/null so that it never writes over the screen.
+// standard output unless given) going to /dev/null so that it never writes over the screen,
+// and no other descriptor of DSLG's open in it.
 
 #include <sys/types.h>
 

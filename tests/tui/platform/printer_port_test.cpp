@@ -16,6 +16,7 @@
 
 #include "support/pseudo_terminal.h"
 #include "support/scratch_directory.h"
+#include "tui/platform/child_process.h"
 #include "tui/platform/printer_port_map.h"
 
 namespace {
@@ -505,6 +506,33 @@ TEST(PrinterPortPdf, OnlyAFormJobOpensIt) {
     EXPECT_EQ(r.dir().get("args"), "-d\nOffice_Inkjet\n");
     EXPECT_EQ(r.dir().get("input"), "results\r\n");
     EXPECT_FALSE(r.dir().has("stream"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChildProcess, GetsNoDescriptorOfTheProgramButItsThree) {
+    ScratchDirectory dir;
+    dir.put("fds", "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > '" +
+                       (dir / "list").string() + "'\n");
+    std::filesystem::permissions(dir / "fds", std::filesystem::perms::owner_all);
+    const int open_in_dslg = ::dup2(::open("/dev/null", O_RDONLY), 57);  // inheritable
+    ASSERT_EQ(open_in_dslg, 57);
+    platform::ChildProcess child(dir / "fds", {"fds"}, -1);
+    ASSERT_TRUE(child.started()) << child.error();
+    ASSERT_TRUE(child.wait_for(std::chrono::seconds(10)));
+    EXPECT_TRUE(child.succeeded());
+    ::close(open_in_dslg);
+    const std::string list = "\n" + dir.get("list");
+    EXPECT_NE(list.find("\n2\n"), std::string::npos) << list;
+    EXPECT_EQ(list.find("\n57\n"), std::string::npos) << list;
+}
+
+TEST(ChildProcess, AProgramThatIsNotThereDoesNotStart) {
+    platform::ChildProcess child("/nonexistent/lp", {"lp"}, -1);
+    EXPECT_FALSE(child.started());
+    EXPECT_NE(child.error().find("/nonexistent/lp"), std::string::npos);
 }
 
 }  // namespace
