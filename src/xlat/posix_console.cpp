@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tui/platform/console_key_reader.h"
+
 namespace xlat {
 
 namespace {
@@ -49,9 +51,14 @@ int PosixConsole::read_key() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    int key = read_byte();
+    // A function key or an arrow is one key: its whole sequence is taken, none of it left
+    // for the shell. Ctrl-C cuts the wait, as a key that is not Enter.
+    platform::ConsoleKeyOptions options;
+    options.signals_interrupt = true;
+    const platform::ConsoleKey key = platform::read_console_key(STDIN_FILENO, options);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return key;
+    if (key.result != platform::ConsoleKeyResult::key || key.bytes.empty()) return -1;
+    return static_cast<unsigned char>(key.bytes[0]);
 }
 
 void PosixConsole::discard_waiting_key() {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "tui/platform/console_key_reader.h"
 #include "tui/platform/console_keys.h"
 #include "tui/platform/end_request.h"
 
@@ -53,11 +54,6 @@ bool read_byte(unsigned char& byte) {
     }
 }
 
-bool more_input_within(int milliseconds) {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&p, 1, milliseconds) > 0 && (p.revents & POLLIN);
-}
-
 }  // namespace
 
 std::uint16_t console_key_code(unsigned char byte) {
@@ -101,14 +97,22 @@ std::uint16_t StandardConsole::read_key() {
     unsigned char byte = 0;
     if (!::isatty(STDIN_FILENO)) return read_byte(byte) ? console_key_code(byte) : KEY_ESC;
 
-    RawModeGuard raw(STDIN_FILENO);
-    if (!read_byte(byte)) return KEY_ESC;
-    if (byte != 0x1B || !more_input_within(30)) return console_key_code(byte);
-    // An escape sequence (an arrow or function key) is some other key, not Esc: take the
-    // rest of it so it does not leak into later input.
-    while (more_input_within(5) && read_byte(byte)) {
+    ConsoleKey key;
+    {
+        RawModeGuard raw(STDIN_FILENO);
+        // A request to end (a hang-up, SIGTERM) ends the wait too: nothing is unsaved yet
+        // at these prompts, so the program ends by the signal once the mode is given back.
+        ConsoleKeyOptions options;
+        options.wake_fd = end_request::wake_fd();
+        key = read_console_key(STDIN_FILENO, options);
     }
-    return 0;
+    if (key.result == ConsoleKeyResult::woken || end_request::pending())
+        end_request::end_by_signal();
+    if (key.result != ConsoleKeyResult::key || key.bytes.empty()) return KEY_ESC;
+    // An escape sequence (an arrow or function key) or a character of several bytes is some
+    // other key, taken whole so that none of it leaks into later input.
+    if (key.bytes.size() > 1) return 0;
+    return console_key_code(static_cast<unsigned char>(key.bytes[0]));
 }
 
 }  // namespace platform
