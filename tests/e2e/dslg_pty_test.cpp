@@ -83,6 +83,36 @@ TEST(DslgInTerminal, MoveSaveAndExit) {
                                          "  1", "TOW", "1125"}}));
 }
 
+// While the window is too small to show the screen, what is typed or clicked is dropped: Del
+// and Enter there would complete a vehicle nobody could see, Alt+X would ask a question.
+TEST(DslgInTerminal, KeysAndClicksWhileTheWindowIsTooSmallAreDropped) {
+    DslgInTerminal dslg;
+    ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
+    ASSERT_TRUE(dslg.term.wait_for_text("1 Vehicle completed Today")) << dslg.term.screen_text();
+    dslg.term.resize(24, 80);
+    ASSERT_TRUE(dslg.term.wait_for_text("Please enlarge the window to 80x25"));
+    dslg.term.send("\x1b[3~");              // Del: the completion question
+    dslg.term.send("\r");                   // Enter: the offered time
+    dslg.term.send("\x1b[<0;5;7M\x1b[<0;5;7m");  // a click on the second line
+    dslg.term.send(
+        "\x1b"
+        "x");  // Alt+X
+    dslg.term.pump(500ms);
+    EXPECT_TRUE(dslg.term.wait_for_text("Please enlarge the window")) << dslg.term.screen_text();
+
+    dslg.term.resize(25, 80);
+    ASSERT_TRUE(dslg.term.wait_for_text("3 Listed, 2 in Shop")) << dslg.term.screen_text();
+    dslg.term.pump(300ms);
+    EXPECT_TRUE(dslg.term.wait_for_text("1 Vehicle completed Today")) << dslg.term.screen_text();
+    EXPECT_EQ(dslg.term.screen_text().find("Delete Line"), std::string::npos);
+    EXPECT_EQ(dslg.term.screen_text().find("Data has changed!"), std::string::npos);
+    EXPECT_EQ(dslg.term.cell(6, 5).bg, PALETTE_RED) << "the selection did not move";
+    // Keys count again once the screen can be seen.
+    dslg.term.send("\x1b[B");
+    EXPECT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 3s))
+        << dslg.term.screen_text();
+}
+
 TEST(DslgInTerminal, ExitWithUnsavedChangesAnsweredNoLeavesTheFiles) {
     DslgInTerminal dslg;
     ASSERT_TRUE(dslg.started) << dslg.term.screen_text();

@@ -277,7 +277,13 @@ void SystemTerminal::check_signals() {
         int cols = 0;
         if (read_size(rows, cols)) {
             const bool small = rows < rows_ || cols < cols_;
-            if (small) show_size_notice();
+            if (small) {
+                show_size_notice();
+                // Nothing typed for a screen nobody can see is acted on.
+                keyboard_.clear();
+                mouse_reports_.clear();
+                hold_input_ = false;
+            }
             too_small_ = small;
             // Whatever the terminal did to its contents, everything is sent again.
             if (writer_) writer_->forget();
@@ -362,7 +368,14 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
 }
 
 void SystemTerminal::take_events() {
+    // While the window is too small ("Please enlarge the window") every key and click is
+    // dropped: the clerk cannot see what they would act on.
+    check_signals();
     for (const InputEvent& e : events_) {
+        if (too_small_ && (e.kind == InputEvent::Kind::key || e.kind == InputEvent::Kind::shift ||
+                           e.kind == InputEvent::Kind::mouse)) {
+            continue;
+        }
         switch (e.kind) {
             case InputEvent::Kind::key:
                 keyboard_.push_back(Item{true, e.code, e.flags, e.flags_after});
