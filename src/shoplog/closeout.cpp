@@ -53,7 +53,9 @@ int clear_employees(LineList& in_shop_lines,
 std::string history_record_line(const VehicleLine& line) {
     std::string text = format_line(line);
     text += ' ';
-    const std::string_view time = slot_text(line.completion_time);
+    // Four characters at most, also when a damaged record's slot has no terminator: a record
+    // line is 82 characters.
+    const std::string_view time = slot_text(line.completion_time).substr(0, 4);
     if (time.size() < 4) text.append(4 - time.size(), '0');
     text += time;
     return text;

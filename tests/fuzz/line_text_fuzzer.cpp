@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = shoplog::format_line(*x);
     if (text.size() != shoplog::LINE_TEXT_WIDTH) __builtin_trap();
     const std::string record = shoplog::history_record_line(*x);
-    if (record.compare(0, text.size(), text) != 0 || record.size() < text.size() + 5) {
+    if (record.compare(0, text.size(), text) != 0 || record.size() != text.size() + 5) {
         __builtin_trap();
     }
     (void)shoplog::completion_time_text(*x);

@@ -98,6 +98,16 @@ TEST(HistoryRecordLine, CompletionTimeIsZeroPaddedOnTheLeft) {
     }
 }
 
+// A damaged completed record, every slot full to its end without a terminator: the line is
+// still the 77-character pane text, a blank and four characters of the time.
+TEST(HistoryRecordLine, ADamagedRecordStillGivesAn82CharacterLine) {
+    VehicleLine line{};
+    std::memset(&line, '7', sizeof line);
+    const std::string text = history_record_line(line);
+    EXPECT_EQ(text.size(), 82u);
+    EXPECT_EQ(text.substr(77), " 7777");
+}
+
 // A reporter that remembers what save_files and the closeout show.
 struct RecordingReporter : DataFileReporter {
     void show_title(std::string_view title) override { titles.emplace_back(title); }
