@@ -7,25 +7,50 @@
 namespace search {
 namespace {
 
-// Writes to the result file and notes the first failure, which ends the reading.
+// What the search writes, gathered into large writes. Each write reaches the file whole or
+// not at all (private_files.h) and is made between two lines, so the file always ends after a
+// whole line. The counts of the search are noted at every write that succeeded; at the first
+// failure they go back to those, so the summary counts exactly the lines in the file, and the
+// reading stops there.
 class ResultWriter {
   public:
     ResultWriter(platform::OutputFile& output, SearchFeedback& feedback)
         : output_(output), feedback_(feedback) {}
 
-    bool put(std::string_view text) {
-        if (failed_) return false;
-        if (!output_.write(text) || !output_.ok()) {
+    void put(std::string_view text) {
+        if (!failed_) held_ += text;
+    }
+    // Between two lines: writes what is held once it is large. False once a write failed.
+    bool write_if_large(SearchResult& counts) {
+        return held_.size() < WRITE_SIZE ? !failed_ : write(counts);
+    }
+    // Writes all that is held; counts become those of the file when that fails.
+    bool write(SearchResult& counts) {
+        if (!failed_ && !held_.empty() && (!output_.write(held_) || !output_.ok())) {
             failed_ = true;
             feedback_.write_failed();
+        }
+        held_.clear();
+        if (failed_) {
+            counts.matches = written_.matches;
+            counts.vehicle_lines = written_.vehicle_lines;
+        } else {
+            written_ = counts;
         }
         return !failed_;
     }
     bool failed() const { return failed_; }
 
   private:
+    // Small enough that a full disk loses little of what would still have fitted (the lines
+    // of a write that fails are not kept), large enough that a search that matches nearly
+    // every line is not slowed by a call per line.
+    static constexpr std::size_t WRITE_SIZE = 2048;
+
     platform::OutputFile& output_;
     SearchFeedback& feedback_;
+    std::string held_;
+    SearchResult written_;
     bool failed_ = false;
 };
 
@@ -53,11 +78,16 @@ bool is_empty_line(std::string_view line) {
     return !line.empty() && (line[0] == '\r' || line[0] == '\n');
 }
 
+// The results found are written first; the summary then counts what is in the file.
 SearchResult finish(ResultWriter& out, SearchFeedback& feedback, SearchResult result,
                     std::string_view label) {
+    const bool results_written = out.write(result);
     feedback.done();
     result.summary = make_summary(result.matches, result.vehicle_lines, label);
-    out.put(result.summary.line);
+    if (results_written) {
+        out.put(result.summary.line);
+        out.write(result);
+    }
     result.write_failed = out.failed();
     return result;
 }
@@ -91,14 +121,17 @@ SearchResult match_word_search(platform::InputFile& input, platform::OutputFile&
     bool header_pending = false;
     bool summaries_copied = false;
     SearchResult result;
-    for (; have_line && !out.failed(); have_line = reader.next(line)) {
+    for (; have_line && out.write_if_large(result); have_line = reader.next(line)) {
         pacer.line_read();
         if (is_empty_line(line.text)) continue;
         if (starts_with(line.text, result_marker)) {
             // The summaries of the earlier searches: kept as they are, after the empty line.
             out.put(CRLF);
             out.put(line.text);
-            reader.copy_rest([&](std::string_view bytes) { return out.put(bytes); });
+            reader.copy_rest([&](std::string_view bytes) {
+                out.put(bytes);
+                return true;
+            });
             summaries_copied = true;
             break;
         }
@@ -138,7 +171,7 @@ SearchResult match_date_search(platform::InputFile& input, platform::OutputFile&
     bool in_group = false;
     SearchResult result;
     HistoryLine line;
-    while (!out.failed() && reader.next(line)) {
+    while (out.write_if_large(result) && reader.next(line)) {
         pacer.line_read();
         if (is_empty_line(line.text) || starts_with(line.text, result_marker)) continue;
         bool is_header = header_word.contains(reader, line);

@@ -90,6 +90,7 @@ int history_search_menu(SearchScreen& screen, const platform::Files& files,
 
         int key = screen.wait_command();
         bool searched = false;
+        bool write_failure_shown = false;
         switch (key) {
             case ESC:
                 if (state.use_last_results) {
@@ -112,6 +113,7 @@ int history_search_menu(SearchScreen& screen, const platform::Files& files,
                                       {*word, state.use_last_results, state.start_date}, screen);
                 screen.show_summary(result.summary.display_text);
                 searched = true;
+                write_failure_shown = result.write_failed;
                 break;
             }
             case '2':
@@ -129,6 +131,7 @@ int history_search_menu(SearchScreen& screen, const platform::Files& files,
                     match_date_search(*open.input, *open.new_results, *date, screen);
                 screen.show_summary(result.summary.display_text);
                 searched = true;
+                write_failure_shown = result.write_failed;
                 break;
             }
             case '3':
@@ -149,7 +152,8 @@ int history_search_menu(SearchScreen& screen, const platform::Files& files,
         if (!searched) continue;
 
         // Show the results; they then become the last results.
-        if (!open.close()) screen.write_failed();
+        // A failure the search met has had its box already.
+        if (!open.close() && !write_failure_shown) screen.write_failed();
         bool last_results = state.use_last_results;
         state.use_last_results = false;
         screen.view_results(paths.new_results, last_results);

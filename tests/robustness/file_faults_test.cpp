@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,11 +217,6 @@ std::string closeout_report(const fs::path& dir, FaultControl& control) {
 
 constexpr char RESULT[] = "$$DSLG$$.TMP";
 
-struct Quiet : search::SearchFeedback {
-    void write_failed() override { ++failures; }
-    int failures = 0;
-};
-
 void put_large_history(const fs::path& dir) {
     shoplog::ShopLog days;
     fill(days, 0, 100, "H");
@@ -230,28 +226,6 @@ void put_large_history(const fs::path& dir) {
             shoplog::history_block(days.completed_lines, "03/0" + std::to_string(day) + "/96");
     }
     write_file(dir / HISTORY, history);
-}
-
-std::string search_report(const fs::path& dir, FaultControl& control) {
-    const std::string history = read_file(dir / HISTORY);
-    platform::Files files(dir);
-    auto search = [&](Quiet& quiet) {
-        auto input = files.open_read(HISTORY);
-        auto output = files.create(RESULT);
-        if (!input || !output) return std::string("not opened");
-        const search::SearchResult result = search::match_word_search(
-            *input, *output, {.word = "TIRE", .use_last_results = false, .start_date = ""}, quiet);
-        output->commit();
-        return "all_matches=" + std::to_string(result.matches == 300) +
-               " write_failed=" + std::to_string(result.write_failed) +
-               " box=" + std::to_string(quiet.failures) + " ends_with_summary=" +
-               std::to_string(read_file(dir / RESULT).ends_with(result.summary.line));
-    };
-    Quiet quiet;
-    std::string report = search(quiet) + " history=" + state(dir / HISTORY, history);
-    control.lift();
-    Quiet again;
-    return report + " | retry " + search(again);
 }
 
 // The clerk's Match Word search for TIRE through the search menu, then Esc.
@@ -271,10 +245,47 @@ struct MenuScreen final : search::SearchScreen {
     std::optional<std::string> ask_date() override { return std::nullopt; }
     std::optional<std::string> ask_start_date(const std::string&) override { return std::nullopt; }
     void notice(std::array<std::string_view, 2>) override {}
-    void show_summary(std::string_view) override { ++summaries; }
-    void view_results(const std::filesystem::path&, bool) override { ++views; }
-    int summaries = 0, views = 0;
+    void show_summary(std::string_view text) override {
+        ++summaries;
+        summary = text;
+    }
+    void view_results(const std::filesystem::path& path, bool) override {
+        ++views;
+        viewed = read_file(path);
+    }
+    void write_failed() override { ++boxes; }
+    int summaries = 0, views = 0, boxes = 0;
+    std::string summary, viewed;
 };
+
+// The search run through the menu on the real result file, with what the viewer is given:
+// how many of the 300 matches it holds, whether it ends after a whole line, and whether the
+// summary shown counts exactly the matches in it.
+std::string search_results_report(const fs::path& dir, FaultControl& control) {
+    const std::string history = read_file(dir / HISTORY);
+    platform::Files files(dir);
+    const search::ResultPaths paths = search::result_paths(dir.string(), dir);
+    auto run = [&] {
+        MenuScreen screen;
+        const int code = search::history_search_menu(screen, files, HISTORY, paths);
+        int found = 0;
+        std::istringstream lines(screen.viewed);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with(search::result_marker) && line.find("TIRE") != std::string::npos)
+                ++found;
+        }
+        const std::string counted =
+            found > 0 ? " " + std::to_string(found) + " Matches in " : "   Not Found   ";
+        return "menu=" + std::to_string(code) + " views=" + std::to_string(screen.views) +
+               " boxes=" + std::to_string(screen.boxes) +
+               " all_matches=" + std::to_string(found == 300) +
+               " whole=" + std::to_string(screen.viewed.ends_with("\r\n")) +
+               " summary_true=" + std::to_string(screen.summary.find(counted) != std::string::npos);
+    };
+    std::string report = run() + " history=" + state(dir / HISTORY, history);
+    control.lift();
+    return report + " | retry " + run();
+}
 
 std::string search_menu_report(const fs::path& dir, FaultControl& control) {
     const std::string history = read_file(dir / HISTORY);
@@ -513,9 +524,11 @@ std::vector<Case> cases() {
          "status=history_not_opened shown=DSLGDEL.DAT,DSLG.DAT,DSLGDV.DAT files_saved=0 "
          "completed_kept=100 history=old in-shop=old completed=old strays=none | retry "
          "status=closed files_saved=1 history=old+block completed=empty"},
-        {"history search result file", DISK_FULL, put_large_history, search_report,
-         "all_matches=0 write_failed=1 box=1 ends_with_summary=0 history=old | retry all_matches=1 "
-         "write_failed=0 box=0 ends_with_summary=1"},
+        // The failure is seen at the write that meets it, not when the file is closed: the
+        // viewer gets the whole lines found so far and the summary counts exactly those.
+        {"history search result file", DISK_FULL, put_large_history, search_results_report,
+         "menu=0 views=1 boxes=1 all_matches=0 whole=1 summary_true=1 history=old | retry menu=0 "
+         "views=1 boxes=0 all_matches=1 whole=1 summary_true=1"},
         {"history search result file", READ_ONLY, put_large_history, search_menu_report,
          "menu=1 summaries=0 views=0 history=old strays=none | retry menu=0 summaries=1 views=1 "
          "strays=none"},

@@ -191,15 +191,26 @@ TEST(WordSearch, WriteErrorStopsTheReadingAndIsReportedOnce) {
     for (int i = 0; i < 1000; ++i)
         many += "STA1 V100 BRAKES 1350\r\n";
     MemoryInput input(H1 + many);
-    MemoryOutput output(200);
+    MemoryOutput output(5000);
     RecordingFeedback feedback;
     search::SearchResult result =
         search::match_word_search(input, output, by_word("V100"), feedback);
     EXPECT_TRUE(result.write_failed);
     EXPECT_EQ(feedback.write_failures, 1);
-    EXPECT_LT(result.vehicle_lines, 10);
-    EXPECT_LE(output.bytes().size(), 200u);
+    EXPECT_LT(result.vehicle_lines, 1000) << "the reading stopped";
+    EXPECT_LE(output.bytes().size(), 5000u);
+    EXPECT_TRUE(output.bytes().ends_with("\r\n")) << "the file ends after a whole line";
     EXPECT_EQ(feedback.done_calls, 1);
+    // The summary counts the lines that are in the file, not those that could not be written.
+    std::size_t in_file = 0;
+    for (std::size_t at = 0; (at = output.bytes().find("STA1 V100", at)) != std::string::npos; ++at)
+        ++in_file;
+    EXPECT_GT(in_file, 0u);
+    EXPECT_EQ(result.matches, static_cast<std::int64_t>(in_file));
+    EXPECT_EQ(result.vehicle_lines, result.matches) << "every line searched was a match";
+    EXPECT_NE(result.summary.display_text.find(std::to_string(in_file) + " Matches"),
+              std::string::npos)
+        << result.summary.display_text;
 }
 
 TEST(WordSearch, FeedbackStepsWithoutACallPerLine) {

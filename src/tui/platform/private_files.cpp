@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -31,48 +31,40 @@ int open_own_existing(const std::filesystem::path& path, int access) {
     return fd;
 }
 
+// Every write goes straight to the file, so a failure (a full disk) is seen by the write
+// that meets it, and is all or nothing: a write cut short is cut back off, so the file ends
+// after the last whole write.
 class PrivateOutputFile final : public OutputFile {
   public:
-    explicit PrivateOutputFile(int fd) : fd_(fd) { buffer_.reserve(BUFFER_SIZE); }
+    explicit PrivateOutputFile(int fd) : fd_(fd) {}
     ~PrivateOutputFile() override { close_file(); }
 
     bool write(const void* data, std::size_t size) override {
-        if (failed_) return false;
+        if (failed_ || fd_ < 0) return false;
         const char* bytes = static_cast<const char*>(data);
-        if (buffer_.size() + size > BUFFER_SIZE && !flush()) return false;
-        if (size >= BUFFER_SIZE) return write_through(bytes, size);
-        buffer_.insert(buffer_.end(), bytes, bytes + size);
-        return true;
-    }
-    bool ok() const override { return !failed_; }
-    bool sync() override { return flush() && fd_ >= 0 && ::fsync(fd_) == 0; }
-    bool commit() override { return close_file(); }
-
-  private:
-    static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
-
-    bool write_through(const char* bytes, std::size_t size) {
-        while (size > 0 && !failed_) {
-            ssize_t n = ::write(fd_, bytes, size);
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t n = ::write(fd_, bytes + done, size - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 failed_ = true;
-                break;
+                if (done > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) == 0) {
+                    ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET);
+                }
+                return false;
             }
-            bytes += n;
-            size -= static_cast<std::size_t>(n);
+            done += static_cast<std::size_t>(n);
         }
-        return !failed_;
+        size_ += size;
+        return true;
     }
-    bool flush() {
-        if (failed_ || fd_ < 0) return false;
-        bool done = write_through(buffer_.data(), buffer_.size());
-        buffer_.clear();
-        return done;
-    }
+    bool ok() const override { return !failed_; }
+    bool sync() override { return !failed_ && fd_ >= 0 && ::fsync(fd_) == 0; }
+    bool commit() override { return close_file(); }
+
+  private:
     bool close_file() {
         if (fd_ < 0) return !failed_;
-        flush();
         if (::close(fd_) != 0) failed_ = true;
         fd_ = -1;
         return !failed_;
@@ -80,7 +72,7 @@ class PrivateOutputFile final : public OutputFile {
 
     int fd_;
     bool failed_ = false;
-    std::vector<char> buffer_;
+    std::uint64_t size_ = 0;  // bytes of whole writes
 };
 
 class PrivateInputFile final : public InputFile {
