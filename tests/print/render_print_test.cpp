@@ -26,6 +26,7 @@ using testing_support::ScratchDirectory;
 using testing_support::ScreenFixture;
 
 constexpr std::uint16_t KEY_Y = 0x1579;
+constexpr std::uint16_t KEY_N = 0x316E;
 const std::vector<unsigned> JOB_DONE_TONES = {660, 440};
 const std::vector<unsigned> PRINTER_ERROR_TONES = {330, 440, 320};
 const std::vector<unsigned> CANCELLED_TONES = {330, 440, 340};
@@ -136,6 +137,16 @@ TEST(RenderPort, CancelMidJobSubmitsNothing) {
     EXPECT_TRUE(t.tones_end_with(CANCELLED_TONES));
     EXPECT_FALSE(t.bin.has("args"));
     EXPECT_FALSE(t.data.has(SPOOL_NAME));
+}
+
+TEST(RenderPort, ExitWaitsForTheDocumentToBeSubmitted) {
+    SKIP_WITHOUT_RENDERER();
+    RenderJob t("lpt1 render Office_Inkjet\n");
+    ASSERT_EQ(t.start(), 1);
+    t.f.term.key(KEY_N);  // do not cancel: wait for the end
+    EXPECT_TRUE(print_wait_before_exit(t.ctx));
+    EXPECT_FALSE(t.job.print_active);
+    EXPECT_TRUE(t.bin.get("input").starts_with("%PDF-")) << "the exit came after lp had it";
 }
 
 TEST(RenderPort, WithoutThePreviewPackageTheMessageNamesIt) {
