@@ -31,8 +31,16 @@ const std::vector<unsigned> JOB_DONE_TONES = {660, 440};
 const std::vector<unsigned> PRINTER_ERROR_TONES = {330, 440, 320};
 const std::vector<unsigned> CANCELLED_TONES = {330, 440, 340};
 
+// The headless terminal does not sleep on the port: a wait while the renderer is still
+// taking the stream only passes the clock, so the job's waits may be many.
+platform::HeadlessTerminal::Options patient() {
+    platform::HeadlessTerminal::Options o;
+    o.idle_wait_limit = 10'000'000;
+    return o;
+}
+
 struct RenderJob {
-    ScreenFixture f;
+    ScreenFixture f{patient()};
     ScratchDirectory data;
     ScratchDirectory bin;  // the fake lp
     platform::Files files{data.path()};
