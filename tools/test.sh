@@ -5,9 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
-          libncurses-dev ncurses-bin libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev groff-base
-          xvfb xterm kitty xdotool imagemagick poppler-utils)
+packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
+          libncurses-dev ncurses-bin libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev
+          groff-base xvfb xterm kitty xdotool imagemagick poppler-utils lintian)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,16 +26,21 @@ run_suite() {
     shift
     cmake -S . -B "$dir" "$@"
     cmake --build "$dir" -j "$jobs"
-    (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+    # A suite that finds no test at all is a fault, not a pass.
+    (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)
 }
+# Every option the suites rely on is set here, so a build directory configured otherwise
+# (by hand, or an old cache) cannot switch tests off.
+suites=(-DDSLG_TESTS=ON -DDSLG_FUZZ=OFF -DDSLG_BENCH=OFF)
 
 echo "=== normal build ==="
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+run_suite build "${suites[@]}" -DDSLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_INSTALL_PREFIX=/usr
 echo "=== Debian package ==="
 tools/package_test.sh build
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DDSLG_SANITIZE=ON
+    run_suite build-asan "${suites[@]}" -DCMAKE_BUILD_TYPE=Debug -DDSLG_SANITIZE=ON
 echo "=== fuzzers (short runs) ==="
 run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DDSLG_TESTS=OFF -DDSLG_FUZZ=ON -DDSLG_SANITIZE=ON
+    -DCMAKE_CXX_COMPILER=clang++ -DDSLG_TESTS=OFF -DDSLG_FUZZ=ON -DDSLG_BENCH=OFF -DDSLG_SANITIZE=ON

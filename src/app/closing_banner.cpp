@@ -1,10 +1,13 @@
 #include "app/closing_banner.h"
 
+#include "kvdslg_version.h"
+
 namespace app {
 
 std::string closing_banner_text() {
-    std::string text = "\r\n\r\n     *** KV DSLG ver 2.3a  ***\n      ";
-    text += __DATE__ ", " __TIME__ "\n";
+    // The release's date and time where the original showed its build's.
+    std::string text = "\r\n\r\n     *** KV DSLG ver " KVDSLG_VERSION "  ***\n      ";
+    text += KVDSLG_RELEASE_STAMP "\n";
     text +=
         "Kettle Valley Vehicle Maintenance Facility\r\n"
         "1450 Foundry Road\r\n"

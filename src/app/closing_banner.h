@@ -7,7 +7,7 @@
 
 namespace app {
 
-// Name, version and build time, then the contact blocks of the facility and its auxiliary
+// Name, version and the release's date and time, then the contact blocks of the facility and its auxiliary
 // facility, each line ended by "\r\n", the two blocks separated by an empty line.
 std::string closing_banner_text();
 

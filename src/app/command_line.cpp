@@ -1,8 +1,35 @@
 #include "app/command_line.h"
 
+#include "kvdslg_version.h"
+
 namespace app {
 
+std::string help_text() {
+    return "usage: DSLG [/S | /V]\n"
+           "       DSLG --help | --version\n"
+           "The daily shop log of a vehicle maintenance shop, full screen in a terminal of at\n"
+           "least 80x24. DSLG works in its current directory: start it in the shop's data\n"
+           "directory.\n"
+           "  /S, -S   the history search on its own\n"
+           "  /V, -V   the vehicle lookup on its own\n";
+}
+
+std::string version_text() {
+    return "DSLG " KVDSLG_VERSION "\n";
+}
+
+std::string directory_argument_hint(std::string_view directory) {
+    std::string shown;
+    for (const char c : directory)  // a control byte in the name would drive the terminal
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    return "DSLG takes no directory: it works in its current directory, the data directory.\n"
+           "To work in " +
+           shown + ", start it there: cd " + shown + " && DSLG\n";
+}
+
 CommandLineAction parse_first_argument(std::string_view argument) {
+    if (argument == "--help") return CommandLineAction::help;
+    if (argument == "--version") return CommandLineAction::version;
     const bool option =
         (!argument.empty() && argument[0] == '/') || (argument.size() == 2 && argument[0] == '-');
     if (!option) return CommandLineAction::unrecognized;

@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "kvdslg_version.h"
 
 namespace app {
 
 inline constexpr char MAIN_SCREEN_TITLE[] = " ****  KV DSLG  **** ";
-inline constexpr std::string_view VERSION_TITLE = " KV DSLG Version 2.3a ";
+inline constexpr std::string_view VERSION_TITLE = " KV DSLG Version " KVDSLG_VERSION " ";
 inline constexpr int HEADER_ROW = 2;
 inline constexpr int LOCATION_ROW = 4;
 inline constexpr int COLUMN_HEADING_ROW = 5;

@@ -10,10 +10,20 @@
 namespace app {
 namespace {
 
+// A word that names a directory: the user meant to work there.
+void hint_at_directory(Program& program, std::string_view argument) {
+    if (!argument.empty() && program.files.is_directory(argument))
+        program.console.write_error(directory_argument_hint(argument));
+}
+
 int run_option(Program& program, std::string_view argument) {
     switch (parse_first_argument(argument)) {
         case CommandLineAction::unrecognized:
             program.console.write(UNRECOGNIZED_OPTION_MESSAGE);
+            hint_at_directory(program, argument);
+            return EXIT_NORMAL;
+        case CommandLineAction::end_silently:  // "/home/shop" is the option letter h
+            hint_at_directory(program, argument);
             return EXIT_NORMAL;
         case CommandLineAction::history_search:
             switch (run_history_search_alone(program)) {
@@ -34,7 +44,8 @@ int run_option(Program& program, std::string_view argument) {
             show_closing_banner(program.console);
             return EXIT_NORMAL;
         case CommandLineAction::interactive:
-        case CommandLineAction::end_silently:
+        case CommandLineAction::help:
+        case CommandLineAction::version:
             break;
     }
     return EXIT_NORMAL;
@@ -61,6 +72,14 @@ std::optional<int> load_shop_log(Program& program) {
 }
 
 int run_program(Program& program, std::optional<std::string_view> first_argument) {
+    // --help and --version touch no file of the data directory.
+    if (first_argument) {
+        const CommandLineAction action = parse_first_argument(*first_argument);
+        if (action == CommandLineAction::help || action == CommandLineAction::version) {
+            program.console.write(action == CommandLineAction::help ? help_text() : version_text());
+            return EXIT_NORMAL;
+        }
+    }
     set_start_help_and_focus(program);
     if (!config::load_configuration(program.config, program.files, program.console)) {
         return EXIT_CONFIGURATION_REJECTED;

@@ -11,15 +11,17 @@ TEST(CommandLine, OptionTable) {
         CommandLineAction action;
     };
     using A = CommandLineAction;
-    for (const Case& c :
-         {Case{"/s", A::history_search}, Case{"/S", A::history_search},
-          Case{"-S", A::history_search}, Case{"-s", A::history_search},
-          Case{"/Sxyz", A::history_search}, Case{"/v", A::vehicle_lookup},
-          Case{"-V", A::vehicle_lookup}, Case{"/Vehicle", A::vehicle_lookup},
-          Case{"-Sx", A::unrecognized}, Case{"abc", A::unrecognized}, Case{"-", A::unrecognized},
-          Case{"", A::unrecognized}, Case{"S", A::unrecognized}, Case{"/X", A::end_silently},
-          Case{"-x", A::end_silently}, Case{"/", A::end_silently}, Case{"//", A::end_silently},
-          Case{"--", A::end_silently}}) {
+    for (const Case& c : {Case{"/s", A::history_search},    Case{"/S", A::history_search},
+                          Case{"-S", A::history_search},    Case{"-s", A::history_search},
+                          Case{"/Sxyz", A::history_search}, Case{"/v", A::vehicle_lookup},
+                          Case{"-V", A::vehicle_lookup},    Case{"/Vehicle", A::vehicle_lookup},
+                          Case{"-Sx", A::unrecognized},     Case{"abc", A::unrecognized},
+                          Case{"-", A::unrecognized},       Case{"", A::unrecognized},
+                          Case{"S", A::unrecognized},       Case{"/X", A::end_silently},
+                          Case{"-x", A::end_silently},      Case{"/", A::end_silently},
+                          Case{"//", A::end_silently},      Case{"--", A::end_silently},
+                          Case{"--help", A::help},          Case{"--version", A::version},
+                          Case{"--HELP", A::unrecognized},  Case{"--helpme", A::unrecognized}}) {
         EXPECT_EQ(parse_first_argument(c.argument), c.action) << '"' << c.argument << '"';
     }
 }

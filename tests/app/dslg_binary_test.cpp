@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "kvdslg_version.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -18,7 +19,8 @@ using testing_support::ScratchDirectory;
 
 struct ProgramRun {
     int status = -1;
-    std::string output;
+    std::string output;  // standard output
+    std::string errors;  // standard error
 };
 
 // Runs DSLG in dir with the given arguments; input is its standard input (a file, so not a
@@ -35,14 +37,16 @@ ProgramRun run_dslg(const ScratchDirectory& dir, std::vector<std::string> args,
     argv.push_back(nullptr);
     const std::string in_path = (io / "stdin").string();
     const std::string out_path = (io / "stdout").string();
+    const std::string err_path = (io / "stderr").string();
     const pid_t pid = fork();
     if (pid == 0) {
         const int in = ::open(in_path.c_str(), O_RDONLY);
         const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || ::chdir(dir.path().c_str()) != 0) _exit(127);
+        const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::chdir(dir.path().c_str()) != 0) _exit(127);
         ::dup2(in, 0);
         ::dup2(out, 1);
-        ::dup2(out, 2);
+        ::dup2(err, 2);
         ::execv(argv[0], argv.data());
         _exit(127);
     }
@@ -52,6 +56,7 @@ ProgramRun run_dslg(const ScratchDirectory& dir, std::vector<std::string> args,
         run.status = WEXITSTATUS(wstatus);
     }
     run.output = io.get("stdout");
+    run.errors = io.get("stderr");
     return run;
 }
 
@@ -80,22 +85,62 @@ const std::string CONFIG_PROMPT =
     "Press <Enter> to overwrite with default values,\n"
     "or any other key to quit now.\n";
 
-// Options that end before anything needs a screen, with what they print.
+// Options that end before anything needs a screen, with what they print. An invalid
+// configuration in the directory shows that --help and --version never look at it.
 TEST(DslgProgram, OptionsThatEndAtOnce) {
     struct Case {
         std::vector<std::string> args;
-        const char* output;
+        std::string output;
+        bool invalid_configuration = false;
     };
+    const std::string usage = "usage: DSLG [/S | /V]\n       DSLG --help | --version\n";
     for (const Case& c :
          {Case{{"abc"}, "Unrecognized option\n"}, Case{{"-"}, "Unrecognized option\n"},
           Case{{"-Sx"}, "Unrecognized option\n"}, Case{{"/X"}, ""}, Case{{"-x"}, ""},
-          Case{{"/"}, ""}, Case{{"/x", "/S"}, ""}, Case{{"abc", "/V"}, "Unrecognized option\n"}}) {
+          Case{{"/x", "/S"}, ""}, Case{{"abc", "/V"}, "Unrecognized option\n"},
+          Case{{"--version"}, "DSLG " KVDSLG_VERSION "\n", true},
+          Case{{"--help"}, usage, true}, Case{{"--help", "/S"}, usage}}) {
         ScratchDirectory dir;
         dir.put("dslg.dat", "");
+        if (c.invalid_configuration) dir.put("KVDSLG.CFG", "short");
         const ProgramRun run = run_dslg(dir, c.args, "");
         EXPECT_EQ(run.status, 0) << c.args[0];
-        EXPECT_EQ(run.output, c.output) << c.args[0];
-        EXPECT_EQ(dir.listing(), "dslg.dat");
+        EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << c.args[0];
+        if (c.output != usage) {
+            EXPECT_EQ(run.output, c.output) << c.args[0];
+        }
+        EXPECT_EQ(run.errors, "") << c.args[0];
+        EXPECT_EQ(dir.listing(), c.invalid_configuration ? "KVDSLG.CFG dslg.dat" : "dslg.dat");
+    }
+}
+
+// A word naming a directory: the usual answer on standard output, and on standard error
+// that DSLG works in its current directory. A slash-word is still an option letter.
+TEST(DslgProgram, ADirectoryWordSaysToStartThere) {
+    ScratchDirectory dir;
+    std::filesystem::create_directory(dir / "shop");
+    const std::string shop = (dir / "shop").string();
+    struct Case {
+        std::string argument;
+        const char* output;
+        std::string named;  // the directory the hint names; empty: no hint
+    };
+    for (const Case& c : {Case{"shop", "Unrecognized option\n", "shop"},
+                          Case{"SHOP", "Unrecognized option\n", "SHOP"}, Case{shop, "", shop},
+                          Case{"nowhere", "Unrecognized option\n", ""},
+                          Case{"DSLG.DAT", "Unrecognized option\n", ""}}) {
+        dir.put("DSLG.DAT", "");
+        const ProgramRun run = run_dslg(dir, {c.argument}, "");
+        EXPECT_EQ(run.status, 0) << c.argument;
+        EXPECT_EQ(run.output, c.output) << c.argument;
+        if (c.named.empty()) {
+            EXPECT_EQ(run.errors, "") << c.argument;
+        } else {
+            EXPECT_NE(run.errors.find("it works in its current directory"), std::string::npos)
+                << run.errors;
+            EXPECT_NE(run.errors.find("cd " + c.named + " && DSLG\n"), std::string::npos)
+                << run.errors;
+        }
     }
 }
 

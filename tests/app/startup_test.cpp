@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/closing_banner.h"
+#include "kvdslg_version.h"
 #include "app/command_line.h"
 #include "config/configuration.h"
 #include "shoplog/data_files.h"
@@ -105,10 +106,12 @@ TEST(ClosingBanner, HeaderAndTwoContactBlocks) {
     const std::size_t built_end = text.find('\n', head.size());
     ASSERT_NE(built_end, std::string::npos);
     const std::string built = text.substr(head.size(), built_end - head.size());
-    // The build date and time, as the compiler gives them: "Jan 22 1996, 12:46:54".
+    // The release's date and time, spelt as a compiler gives its build's: "Jan 22 1996,
+    // 12:46:54". Never the build's own, so two builds are alike.
     EXPECT_TRUE(std::regex_match(
         built, std::regex("[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}")))
         << built;
+    EXPECT_EQ(built, KVDSLG_RELEASE_STAMP);
     const std::string contacts = text.substr(built_end + 1);
     const std::size_t gap = contacts.find("\r\n\r\n");
     ASSERT_NE(gap, std::string::npos);

@@ -7,6 +7,7 @@
 //   dslg-print-preview --pdf laser|epson < PRINTSTREAM > FORM.pdf
 //       the PDF of a print stream, for DSLG's render and pdf printer ports: exits 0 only
 //       when the whole PDF was written
+//   dslg-print-preview --help | --version
 
 #include <unistd.h>
 #include <cstdio>
@@ -20,17 +21,26 @@
 #include <string>
 
 #include "demo_form.h"
+#include "kvdslg_version.h"
 #include "print_render.h"
 #include "tui/platform/files.h"
 
 namespace {
 
+constexpr char USAGE[] =
+    "usage: dslg-print-preview laser|epson PRINTFILE OUTPUT [DPI]\n"
+    "       dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]\n"
+    "       dslg-print-preview --pdf laser|epson < PRINTSTREAM > FORM.pdf\n"
+    "       dslg-print-preview --help | --version\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: dslg-print-preview laser|epson PRINTFILE OUTPUT [DPI]\n"
-                 "       dslg-print-preview --demo laser|epson TEMPLATEDIR OUTPUT [DPI]\n"
-                 "       dslg-print-preview --pdf laser|epson < PRINTSTREAM > FORM.pdf\n");
+    std::fputs(USAGE, stderr);
     return 2;
+}
+
+// --help and --version: to standard output, status 0 (1 when it cannot be written).
+int inform(const std::string& text) {
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // Every byte to standard output, then closed: a full disk shows as a failed write or close.
@@ -74,6 +84,12 @@ int pdf_filter(bool laser) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help")
+        return inform(std::string(USAGE) +
+                      "Draws a print stream of DSLG's form as the printer puts it on paper: PNG\n"
+                      "pages and a PDF, or with --pdf the PDF alone on standard output.\n");
+    if (argc == 2 && std::string(argv[1]) == "--version")
+        return inform("dslg-print-preview " KVDSLG_VERSION "\n");
     if (argc == 3 && std::string(argv[1]) == "--pdf") {
         const std::string printer = argv[2];
         if (printer != "laser" && printer != "epson") return usage();

@@ -87,6 +87,12 @@ void StandardConsole::write(std::string_view text) {
     std::fflush(stdout);
 }
 
+void StandardConsole::write_error(std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 void StandardConsole::set_text_colour(int colour) {
     if (!::isatty(STDOUT_FILENO)) return;
     write(colour == 15 ? "\033[1;37m" : "\033[0m");

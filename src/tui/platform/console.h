@@ -12,6 +12,9 @@ class Console {
   public:
     virtual ~Console() = default;
     virtual void write(std::string_view text) = 0;
+    // A message about a problem, kept apart from the program's normal output (standard
+    // error), so that standard output holds just what the program has always printed.
+    virtual void write_error(std::string_view text) = 0;
     // Text colour of what follows (PC colours 0-15; 7 is the normal grey). A console that
     // shows no colours ignores it.
     virtual void set_text_colour(int colour) { (void)colour; }
@@ -25,6 +28,7 @@ class Console {
 class StandardConsole final : public Console {
   public:
     void write(std::string_view text) override;
+    void write_error(std::string_view text) override;
     // Bright white (15) as bold white on a terminal, 7 the terminal's normal; nothing is
     // sent when standard output is not a terminal.
     void set_text_colour(int colour) override;
@@ -36,16 +40,19 @@ class ScriptedConsole final : public Console {
   public:
     explicit ScriptedConsole(std::u16string keys = {}) : keys_(std::move(keys)) {}
     void write(std::string_view text) override { output_ += text; }
+    void write_error(std::string_view text) override { errors_ += text; }
     std::uint16_t read_key() override {
         if (next_ >= keys_.size()) return 0x011B;
         return keys_[next_++];
     }
     const std::string& output() const { return output_; }
+    const std::string& errors() const { return errors_; }
 
   private:
     std::u16string keys_;
     std::size_t next_ = 0;
     std::string output_;
+    std::string errors_;
 };
 
 }  // namespace platform

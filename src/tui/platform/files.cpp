@@ -227,6 +227,11 @@ bool Files::is_regular_file(std::string_view name) const {
     return trusted_status(resolve(name), st) && S_ISREG(st.st_mode);
 }
 
+bool Files::is_directory(std::string_view name) const {
+    std::error_code ec;
+    return fs::is_directory(resolve(name), ec);
+}
+
 std::optional<std::uint64_t> Files::length(std::string_view name) const {
     struct stat st {};
     if (!trusted_status(resolve(name), st) || !S_ISREG(st.st_mode)) return std::nullopt;

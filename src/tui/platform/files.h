@@ -71,6 +71,7 @@ class Files {
 
     bool exists(std::string_view name) const;
     bool is_regular_file(std::string_view name) const;
+    bool is_directory(std::string_view name) const;
     std::optional<std::uint64_t> length(std::string_view name) const;
     // Local modification time.
     std::optional<std::tm> modification_time(std::string_view name) const;
