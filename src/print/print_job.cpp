@@ -195,6 +195,9 @@ int print_command(PrintContext& ctx) {
     // The spool (and a print file) is written beside its final name and put in place only
     // when the whole stream is in it, so a failed job never leaves a partial file and an
     // earlier print file survives a job that did not get written.
+    // A spool left by another run is no file to keep the mode of: the new one takes the
+    // data file's.
+    if (job.port_kind != PORT_FILE) ctx.files.remove(job.spool_name);
     std::unique_ptr<platform::OutputFile> spool = ctx.files.write_atomic(job.spool_name);
     if (!spool) {
         show_temporary_files_error(ui);
@@ -222,7 +225,10 @@ int print_command(PrintContext& ctx) {
     ToolkitReporter reporter(ui);
     FormResult result = ctx.writer ? ctx.writer(*spool, input, reporter)
                                    : default_writer(ctx, *spool, input, reporter);
-    if (result.pages > 0 && !spool->commit()) result.pages = -1;
+    // The spool is fed through the descriptor it was written with, never opened again by
+    // name: a swap of the name meanwhile cannot put another file into the printer.
+    std::unique_ptr<platform::InputFile> written = spool->read_back();
+    if (result.pages > 0 && (!written || !spool->commit())) result.pages = -1;
     spool.reset();  // uncommitted: the partial file is removed
     tui::please_wait(ui, 0);
 
@@ -252,6 +258,7 @@ int print_command(PrintContext& ctx) {
     job.page_cursor = 0;
     job.page_end_offsets = result.page_end_offsets;
     job.page_end_offsets[static_cast<std::size_t>(job.page_count - 1)] = LAST_PAGE_END;
+    job.spool = std::move(written);
     return tui::text_box(ui, -1, -1, tui::BoxLines{"^Please wait...", "Initializing Printer."},
                          [&ctx](tui::Tui&) { return start_printer(ctx); });
 }
@@ -260,8 +267,7 @@ int start_printer(PrintContext& ctx) {
     PrintJob& job = ctx.job;
     if (job.print_active) return 0;
 
-    job.spool = ctx.files.open_read(job.spool_name);
-    if (!job.spool) {
+    if (!job.spool || !job.spool->seek(0)) {
         show_temporary_files_error(ctx.ui);
         return 0;
     }

@@ -135,6 +135,15 @@ class CheckedOutputFile final : public OutputFile {
 
     bool ok() const override { return !failed_ && fd_ >= 0; }
 
+    std::unique_ptr<InputFile> read_back() override {
+        if (fd_ < 0) return nullptr;
+        const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return nullptr;
+        auto in = std::make_unique<FdInputFile>(fd);
+        if (!in->seek(0)) return nullptr;
+        return in;
+    }
+
     bool sync() override {
         if (fd_ < 0 || ::fsync(fd_) != 0) failed_ = true;
         return ok();
@@ -284,7 +293,7 @@ std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name, std::stri
         const fs::path temporary =
             dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                    std::to_string(writes_) + "." + std::to_string(attempt) + ".tmp");
-        const int fd = create_new_file(temporary, fresh);
+        const int fd = create_new_file(temporary, fresh, O_RDWR);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return nullptr;

@@ -56,6 +56,10 @@ class OutputFile {
     // create: close. Returns false when anything failed; a failed commit of a temporary
     // removes it and leaves the old file untouched.
     virtual bool commit() = 0;
+    // The file as written so far, for reading from its start through the descriptor it was
+    // made with, never opened again by name (a swap of the name in between cannot change
+    // what is read). Stays readable after commit(). nullptr where not supported.
+    virtual std::unique_ptr<InputFile> read_back() { return nullptr; }
 };
 
 class Files {

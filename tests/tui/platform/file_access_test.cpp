@@ -199,3 +199,25 @@ TEST(FileModes, NewFilesTakeTheDataFilesReadWriteBitsNeverMore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The print spool is fed through the descriptor it was written with: a link put under its
+// name after the save puts nothing else into the printer.
+TEST(FileAccess, AWrittenFileIsReadBackThroughItsOwnDescriptor) {
+    ScratchDirectory dir;
+    dir.put("private", "secret key");
+    platform::Files files(dir.path());
+    auto out = files.write_atomic("~$KVDSLG.$PL");
+    ASSERT_NE(out, nullptr);
+    out->write(std::string_view("form stream"));
+    std::unique_ptr<platform::InputFile> back = out->read_back();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(out->commit());
+    fs::remove(dir / "~$KVDSLG.$PL");
+    fs::create_symlink(dir / "private", dir / "~$KVDSLG.$PL");
+    char bytes[32] = {};
+    EXPECT_EQ(std::string(bytes, back->read(bytes, sizeof bytes)), "form stream");
+}
+
+}  // namespace
