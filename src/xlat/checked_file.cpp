@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,9 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+
+#include "tui/platform/file_access.h"
+#include "tui/platform/file_modes.h"
 
 namespace xlat {
 
@@ -112,18 +116,29 @@ bool BufferedWriter::write_all(const char* data, std::size_t size) {
 }
 
 TemporaryFile::TemporaryFile(std::filesystem::path target) : target_(std::move(target)) {
+    // The new file keeps the mode, group and (where allowed) owner of the one it replaces;
+    // a first one gets the umask's mode.
+    struct stat old {};
+    const bool replacing = platform::trusted_status(target_, old) && S_ISREG(old.st_mode);
     std::string base = target_.filename().string();
     for (int attempt = 0; attempt < 100 && !handle_.is_open(); ++attempt) {
         temporary_ = target_.parent_path() /
                      (base + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
-        int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Read and written through this one descriptor (the modification pass too), never
+        // opened again by name.
+        int fd = platform::create_new_file(temporary_, platform::umask_file_mode(), O_RDWR);
         if (fd >= 0) {
             handle_ = FileHandle(fd);
         } else if (errno != EEXIST) {
             break;
         }
     }
-    if (!handle_.is_open()) done_ = true;
+    if (!handle_.is_open()) {
+        done_ = true;
+    } else if (replacing) {
+        owner_lost_ = platform::give_replaced_file_attributes(handle_.get(), old) ==
+                      platform::OwnerKept::now_saver;
+    }
 }
 
 TemporaryFile::~TemporaryFile() {

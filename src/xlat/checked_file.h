@@ -50,7 +50,8 @@ class BufferedWriter {
 };
 
 // A new file written under a temporary name in the directory of `target` and renamed over
-// it by commit(); dropped uncommitted, the temporary is removed.
+// it by commit() (a link under the name is replaced, never written through); dropped
+// uncommitted, the temporary is removed. It is open for reading and writing.
 class TemporaryFile {
   public:
     // Creates the temporary; is_open() is false when it cannot be created.
@@ -63,6 +64,9 @@ class TemporaryFile {
     int fd() const { return handle_.get(); }
     const std::filesystem::path& path() const { return temporary_; }
     const std::filesystem::path& target() const { return target_; }
+    // The file it replaces belonged to someone else, whom this user cannot give it to: once
+    // in place it belongs to this user.
+    bool owner_lost() const { return owner_lost_; }
     // Flushes to disk, closes and renames over the target; false when any of it failed,
     // in which case the temporary is gone and the target untouched.
     bool commit();
@@ -73,6 +77,7 @@ class TemporaryFile {
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileHandle handle_;
+    bool owner_lost_ = false;
     bool done_ = false;
 };
 

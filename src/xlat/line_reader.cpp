@@ -13,7 +13,8 @@ constexpr std::size_t BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t JUMP_READ_SIZE = 256;
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(BLOCK_SIZE) {}
+LineReader::LineReader(int fd, std::function<bool()> stop)
+    : fd_(fd), stop_(std::move(stop)), buffer_(BLOCK_SIZE) {}
 
 void LineReader::seek(std::uint64_t position) {
     positioned_ = true;
@@ -51,6 +52,8 @@ LineReader::Result LineReader::next(std::string& line, std::size_t max_kept) {
     bool any = false;
     for (;;) {
         if (cursor_ == filled_) {
+            // Only a line that goes on past a block asks: the callers check once per line.
+            if (any && !at_end_ && stop_ && stop_()) return Result::stopped;
             if (at_end_ || !refill()) {
                 if (!at_end_) return Result::error;
                 return any ? Result::final_piece : Result::end;

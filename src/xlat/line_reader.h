@@ -4,6 +4,7 @@
 // write pass re-reads the export line by line in sorted order) reads only about one line.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,13 @@ class LineReader {
         final_piece,  // text at the end of the file without a line feed: not a line
         end,          // nothing more
         error,        // the file could not be read
+        stopped,      // stop() said so inside a line that goes on past a block
     };
 
-    // Does not take ownership of fd.
-    explicit LineReader(int fd);
+    // Does not take ownership of fd. stop, when given, is asked before each further block
+    // of a line that goes on past a block, so that Ctrl-C is acted on inside a line of any
+    // length (callers check between lines themselves).
+    explicit LineReader(int fd, std::function<bool()> stop = {});
 
     // The next line without its line feed, cut to its first max_kept characters; the rest
     // of a longer line is read and dropped, so it never comes back as a line of its own.
@@ -34,6 +38,7 @@ class LineReader {
     bool refill();
 
     int fd_;
+    std::function<bool()> stop_;
     std::vector<char> buffer_;
     std::uint64_t buffer_start_ = 0;  // file position of buffer_[0]
     std::size_t cursor_ = 0;

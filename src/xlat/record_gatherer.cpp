@@ -1,16 +1,16 @@
 #include "xlat/record_gatherer.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "vehicle/vehicle_master_record.h"
-#include "xlat/checked_file.h"
 #include "xlat/line_reader.h"
 
 namespace xlat {
@@ -24,18 +24,37 @@ constexpr std::size_t MAX_EXPORT_LINE = 254;
 // Below this many lines a block is not worth a thread of its own.
 constexpr std::size_t LINES_PER_THREAD = 1024;
 
-bool gather_slice(int fd, std::span<const std::uint64_t> offsets, char* records,
-                  const std::atomic<bool>& failed) {
-    LineReader reader(fd);
+// What the slices of one block share: a failure or a stop ends them all.
+struct BlockState {
+    std::atomic<bool> failed{false};
+    std::atomic<bool> stopped{false};
+};
+
+void gather_slice(int fd, std::span<const std::uint64_t> offsets, char* records, BlockState& block,
+                  const std::function<bool()>& stop) {
+    // A line longer than the record is read to its end; the stop is asked between blocks.
+    LineReader reader(fd, [&] {
+        if (stop && stop()) block.stopped = true;
+        return block.stopped.load() || block.failed.load();
+    });
     std::string line;
     for (std::uint64_t offset : offsets) {
-        if (failed.load(std::memory_order_relaxed)) return false;
+        if (block.failed.load(std::memory_order_relaxed) || block.stopped.load()) return;
         reader.seek(offset);
-        if (reader.next(line, MAX_EXPORT_LINE) != LineReader::Result::line) return false;
+        const LineReader::Result result = reader.next(line, MAX_EXPORT_LINE);
+        if (result == LineReader::Result::stopped) return;
+        if (result != LineReader::Result::line) {
+            block.failed = true;
+            return;
+        }
         format_record(line, records);
         records += VEHICLE_RECORD_SIZE;
     }
-    return true;
+}
+
+Gathered outcome(const BlockState& block) {
+    if (block.stopped) return Gathered::stopped;
+    return block.failed ? Gathered::failed : Gathered::done;
 }
 
 }  // namespace
@@ -52,32 +71,54 @@ void format_record(std::string_view line, char* record) {
     record[VEHICLE_DATA_SIZE + 1] = '\n';
 }
 
-RecordGatherer::RecordGatherer(int export_fd, std::filesystem::path export_path, unsigned threads)
-    : fd_(export_fd), path_(std::move(export_path)) {
+RecordGatherer::RecordGatherer(int export_fd, std::function<bool()> stop, unsigned threads)
+    : fd_(export_fd), stop_(std::move(stop)) {
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     threads_ = threads;
 }
 
-bool RecordGatherer::gather(std::span<const std::uint64_t> offsets, char* records) const {
+Gathered RecordGatherer::gather(std::span<const std::uint64_t> offsets, char* records) const {
     std::size_t count = offsets.size();
     std::size_t threads = std::clamp<std::size_t>(count / LINES_PER_THREAD, 1, threads_);
-    std::atomic<bool> failed{false};
-    if (threads == 1) return gather_slice(fd_, offsets, records, failed);
+    BlockState block;
+    if (threads == 1) {
+        gather_slice(fd_, offsets, records, block, stop_);
+        return outcome(block);
+    }
 
+    // The workers never call stop_ (it belongs to the calling thread); this thread asks it
+    // before and while it waits for them and tells them through the block's state.
+    if (stop_ && stop_()) return Gathered::stopped;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = 0;
     std::vector<std::thread> workers;
+    const std::function<bool()> no_stop;
     std::size_t per_thread = (count + threads - 1) / threads;
     for (std::size_t first = 0; first < count; first += per_thread) {
         std::size_t n = std::min(per_thread, count - first);
-        workers.emplace_back([this, &failed, slice = offsets.subspan(first, n),
-                              out = records + first * VEHICLE_RECORD_SIZE] {
-            FileHandle own(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-            int fd = own.is_open() ? own.get() : fd_;
-            if (!gather_slice(fd, slice, out, failed)) failed = true;
-        });
+        {
+            std::lock_guard lock(mutex);
+            ++running;
+        }
+        workers.emplace_back(
+            [&, slice = offsets.subspan(first, n), out = records + first * VEHICLE_RECORD_SIZE] {
+                gather_slice(fd_, slice, out, block, no_stop);
+                std::lock_guard lock(mutex);
+                --running;
+                finished.notify_one();
+            });
+    }
+    {
+        std::unique_lock lock(mutex);
+        while (
+            !finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+            if (stop_ && stop_()) block.stopped = true;
+        }
     }
     for (std::thread& worker : workers)
         worker.join();
-    return !failed;
+    return outcome(block);
 }
 
 }  // namespace xlat

@@ -5,7 +5,7 @@
 // that the reads overlap.
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -15,20 +15,23 @@ namespace xlat {
 // the line end; the data is cut or padded with blanks to 198 characters; CR LF follows.
 void format_record(std::string_view line, char* record);
 
+enum class Gathered { done, failed, stopped };
+
 class RecordGatherer {
   public:
-    // Reads the export through export_fd (not taken over) or, so that threads do not
-    // contend for one open file, through a descriptor of its own per thread opened from
-    // export_path. threads 0 picks one per processor, at most 8.
-    RecordGatherer(int export_fd, std::filesystem::path export_path, unsigned threads = 0);
+    // Reads the export through export_fd (not taken over), by position, from every thread:
+    // the file opened is the file read, never opened again by name. stop, when given, is
+    // asked from the calling thread only, at least every 50 ms and inside long lines, so
+    // that Ctrl-C is acted on within a block. threads 0 picks one per processor, at most 8.
+    explicit RecordGatherer(int export_fd, std::function<bool()> stop = {}, unsigned threads = 0);
 
     // Writes the records of the lines at `offsets` to `records`, 200 bytes each, in the
-    // order given. False when a line cannot be read again.
-    bool gather(std::span<const std::uint64_t> offsets, char* records) const;
+    // order given. failed when a line cannot be read again.
+    Gathered gather(std::span<const std::uint64_t> offsets, char* records) const;
 
   private:
     int fd_;
-    std::filesystem::path path_;
+    std::function<bool()> stop_;
     unsigned threads_;
 };
 

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tui/platform/file_access.h"
+#include "tui/platform/private_files.h"
+#include "tui/platform/visible_text.h"
 #include "vehicle/vehicle_master_record.h"
 #include "xlat/checked_file.h"
 #include "xlat/dos_names.h"
@@ -45,15 +49,10 @@ constexpr std::string_view MOD_DUE_STATUS = "00";
 
 enum class Outcome { done, interrupted, failed };
 
-// An export opened for reading; not open when the name is a directory, which cannot be
-// read as a file.
+// An export is read only when it is a regular file (never a FIFO or a device, which could
+// block or never end), through trusted links only (tui/platform/file_access.h).
 FileHandle open_export(const std::filesystem::path& path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (file.is_open() && (::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))) {
-        return FileHandle();
-    }
-    return file;
+    return FileHandle(platform::open_for_reading(path).fd);
 }
 
 // Whether the lookup file can be made under that name: what is there now (if anything) is a
@@ -84,16 +83,22 @@ class Translation {
     int failed_end();
     void report_lookup_file_kept();
 
+    // Names come from GLMSDATA.CFG: shown with their control bytes made visible.
     void report_open_error(const std::string& name) {
-        console_.out("Error opening file: " + name + "\n");
+        console_.out("Error opening file: " + platform::visible_text(name) + "\n");
     }
     Outcome report_read_error(const std::string& name) {
-        console_.out("Error reading file: " + name + "\n");
+        if (interrupted()) return Outcome::interrupted;  // the read stopped for Ctrl-C
+        console_.out("Error reading file: " + platform::visible_text(name) + "\n");
         return Outcome::failed;
     }
     Outcome report_write_error() {
-        console_.out("Error writing file: " + config_.xlat_lookup_file + "\n");
+        console_.out("Error writing file: " + platform::visible_text(config_.xlat_lookup_file) +
+                     "\n");
         return Outcome::failed;
+    }
+    std::function<bool()> stop() const {
+        return [this] { return interrupted(); };
     }
     bool interrupted() const { return session_.interrupted && session_.interrupted(); }
 
@@ -111,7 +116,10 @@ class Translation {
 
 int Translation::run() {
     console_.out(BANNER);
-    if (read_xlat_config(session_.directory, config_) == 0) return offer_default_config();
+    if (read_xlat_config(session_.directory, config_, stop()) == 0) {
+        if (interrupted()) return interrupted_end();
+        return offer_default_config();
+    }
     if (!open_files()) return EXIT_FAILED;
 
     Outcome outcome = build_pointer_table();
@@ -123,12 +131,18 @@ int Translation::run() {
     }
     if (outcome == Outcome::interrupted) return interrupted_end();
     if (outcome == Outcome::failed) return failed_end();
+    const bool owner_lost = lookup_->owner_lost();
     if (!lookup_->commit()) {
         report_write_error();
         report_lookup_file_kept();
         return EXIT_FAILED;
     }
-    console_.out("\nData written to " + config_.xlat_lookup_file + "\n");
+    const std::string lookup_name = platform::visible_text(config_.xlat_lookup_file);
+    if (owner_lost) {
+        console_.out("Note: " + lookup_name + " now belongs to " + platform::user_name() +
+                     "; its earlier owner could not be kept\n");
+    }
+    console_.out("\nData written to " + lookup_name + "\n");
     return EXIT_DONE;
 }
 
@@ -159,7 +173,7 @@ bool Translation::open_files() {
         report_open_error(export_name);
         return false;
     }
-    console_.out("GLMS Vehicle data file:\t\t" + export_name + "\n");
+    console_.out("GLMS Vehicle data file:\t\t" + platform::visible_text(export_name) + "\n");
 
     const std::string& lookup_name = config_.xlat_lookup_file;
     if (!lookup_name.empty()) {
@@ -172,7 +186,7 @@ bool Translation::open_files() {
         report_open_error(lookup_name);
         return false;
     }
-    console_.out("Destination data file:\t\t" + lookup_name + "\n");
+    console_.out("Destination data file:\t\t" + platform::visible_text(lookup_name) + "\n");
     return true;
 }
 
@@ -183,12 +197,13 @@ Outcome Translation::build_pointer_table() {
     if (::fstat(export_.get(), &info) == 0 && S_ISREG(info.st_mode)) {
         table_.reserve(static_cast<std::size_t>(info.st_size) / (VEHICLE_DATA_SIZE + 1) + 1);
     }
-    LineReader reader(export_.get());
+    LineReader reader(export_.get(), stop());
     std::string line;
     for (;;) {
         if (interrupted()) return Outcome::interrupted;
         std::uint64_t offset = reader.position();
         LineReader::Result result = reader.next(line, MAX_EXPORT_LINE);
+        if (result == LineReader::Result::stopped) return Outcome::interrupted;
         if (result == LineReader::Result::error)
             return report_read_error(config_.xlat_vehicle_file);
         if (result != LineReader::Result::line) break;
@@ -225,7 +240,7 @@ Outcome Translation::write_lookup_file() {
     // interrupted flag and the spinner are still served once per entry, as each entry
     // joins its block, so Ctrl-C takes effect within one block.
     constexpr std::size_t BLOCK_RECORDS = 32768;
-    RecordGatherer gatherer(export_.get(), export_path_);
+    RecordGatherer gatherer(export_.get(), stop());
     BufferedWriter writer(lookup_->fd());
     std::vector<std::uint64_t> offsets;
     std::vector<char> records;
@@ -238,9 +253,9 @@ Outcome Translation::write_lookup_file() {
             spinner_.show();
         }
         records.resize(count * VEHICLE_RECORD_SIZE);
-        if (!gatherer.gather(offsets, records.data())) {
-            return report_read_error(config_.xlat_vehicle_file);
-        }
+        const Gathered gathered = gatherer.gather(offsets, records.data());
+        if (gathered == Gathered::stopped) return Outcome::interrupted;
+        if (gathered == Gathered::failed) return report_read_error(config_.xlat_vehicle_file);
         writer.write(std::string_view(records.data(), records.size()));
         if (!writer.ok()) return report_write_error();
     }
@@ -256,31 +271,31 @@ Outcome Translation::insert_modifications() {
         std::filesystem::path path = resolve_dos_name(session_.directory, mod_name);
         mods = open_export(path);
     }
+    const std::string shown_name = platform::visible_text(mod_name);
     if (!mods.is_open()) {
-        console_.out("Cannot open " + mod_name + "; No modification info written\n");
+        console_.out("Cannot open " + shown_name + "; No modification info written\n");
         return Outcome::done;
     }
-    console_.out("\nChecking for modifications...\nGLMS Modification file:\t\t" + mod_name + "\n");
-    FileHandle lookup(::open(lookup_->path().c_str(), O_RDWR | O_CLOEXEC));
-    if (!lookup.is_open()) {
-        console_.out(" Error opening file");
-        return Outcome::done;
-    }
+    console_.out("\nChecking for modifications...\nGLMS Modification file:\t\t" + shown_name +
+                 "\n");
+    // The records are changed through the descriptor the lookup file was written with.
+    const int lookup = lookup_->fd();
     constexpr std::string_view marker = vehicle::MOD_INFO_MARKER;
     constexpr std::size_t marker_at = vehicle::MOD_INFO_MARKER_OFFSET;
     char first[VEHICLE_RECORD_SIZE];
-    if (table_.size() > 0 && read_exactly_at(lookup.get(), first, sizeof first, 0) &&
+    if (table_.size() > 0 && read_exactly_at(lookup, first, sizeof first, 0) &&
         std::string_view(first + marker_at, marker.size()) == marker) {
         console_.out("Modification info already exists\n");
         return Outcome::done;
     }
 
     console_.out("Writing modification info... ");
-    LineReader reader(mods.get());
+    LineReader reader(mods.get(), stop());
     std::string line;
     for (;;) {
         LineReader::Result result = reader.next(line, MAX_EXPORT_LINE);
         if (result == LineReader::Result::end) break;
+        if (result == LineReader::Result::stopped) return Outcome::interrupted;
         if (result == LineReader::Result::error) return report_read_error(mod_name);
         if (interrupted()) return Outcome::interrupted;
         std::string_view text(line);
@@ -288,7 +303,7 @@ Outcome Translation::insert_modifications() {
             text.substr(MOD_STATUS_OFFSET, MOD_DUE_STATUS.size()) == MOD_DUE_STATUS) {
             Outcome added = add_modification(
                 text.substr(0, MOD_CODE_SIZE),
-                text.substr(MOD_VEHICLE_OFFSET, vehicle::VEHICLE_NUMBER_SIZE), lookup.get());
+                text.substr(MOD_VEHICLE_OFFSET, vehicle::VEHICLE_NUMBER_SIZE), lookup);
             if (added != Outcome::done) return added;
             ++due_modifications_;
         }
@@ -296,11 +311,9 @@ Outcome Translation::insert_modifications() {
         if (result == LineReader::Result::final_piece) break;
     }
     // An empty lookup file has no first record to carry the marker.
-    if (table_.size() > 0 &&
-        !write_exactly_at(lookup.get(), marker.data(), marker.size(), marker_at)) {
+    if (table_.size() > 0 && !write_exactly_at(lookup, marker.data(), marker.size(), marker_at)) {
         return report_write_error();
     }
-    if (!lookup.close()) return report_write_error();
     console_.out(std::string(OK) + std::to_string(due_modifications_) + " modifications due\n");
     if (dropped_modifications_ > 0) {
         console_.out(std::to_string(dropped_modifications_) +
@@ -356,6 +369,7 @@ void Translation::report_lookup_file_kept() {
 int Translation::interrupted_end() {
     console_.err("\rProcess interrupted... \t\t\n");
     export_.close();
+    if (!lookup_) return EXIT_FAILED;  // interrupted before the files were opened
     lookup_->discard();
     report_lookup_file_kept();
     return EXIT_FAILED;

@@ -1,10 +1,10 @@
 #include "xlat/xlat_config.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 
+#include "tui/platform/file_access.h"
 #include "xlat/dos_names.h"
 #include "xlat/line_reader.h"
 
@@ -55,16 +55,20 @@ int apply_xlat_config_line(std::string_view line, XlatConfig& config) {
     return count;
 }
 
-int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config) {
+int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config,
+                     const std::function<bool()>& stop) {
     std::filesystem::path path = resolve_dos_name(directory, XLAT_CONFIG_FILE_NAME);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::open_for_reading(path).fd;
     if (fd < 0) return 0;
-    LineReader reader(fd);
+    LineReader reader(fd, stop);
     std::string line;
     int count = 0;
     for (;;) {
         LineReader::Result result = reader.next(line, MAX_CONFIG_LINE);
-        if (result == LineReader::Result::end || result == LineReader::Result::error) break;
+        if (result == LineReader::Result::end || result == LineReader::Result::error ||
+            result == LineReader::Result::stopped) {
+            break;
+        }
         count += apply_xlat_config_line(line, config);
         if (result == LineReader::Result::final_piece) break;
     }

@@ -4,6 +4,7 @@
 // "=", white space after the "=" skipped, in upper case. A later line wins.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,10 @@ struct XlatConfig {
 int apply_xlat_config_line(std::string_view line, XlatConfig& config);
 
 // Reads GLMSDATA.CFG from the directory into `config`; the result is the number of key lines
-// recognised: 0 both when the file cannot be opened and when it holds none of the keys.
-int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config);
+// recognised: 0 both when the file cannot be opened (also when it is no regular file, or a
+// link of another user) and when it holds none of the keys. stop, when given, is asked
+// between blocks; when it says so, reading ends there.
+int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config,
+                     const std::function<bool()>& stop = {});
 
 }  // namespace xlat

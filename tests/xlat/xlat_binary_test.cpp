@@ -1,6 +1,6 @@
 // The real GLMSXLAT program run as a child process in a scratch directory: its standard
 // output and the lookup file byte for byte, its prompt answered through standard input,
-// Ctrl-C in the middle of a run, and a disk that fills up.
+// Ctrl-C in the middle of a run (inside an endless line too), and a disk that fills up.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -31,26 +32,6 @@ bool only_spinner_figures(const std::string& errors) {
         if (errors[i + 1] != '\b') return false;
     }
     return true;
-}
-
-// Waits (up to 20 s) until the program has taken everything written to the pipe and sleeps
-// in a read of it: only then does an interrupt come while it waits for more. Sent earlier,
-// it ends the run before the next write, which then fails on a pipe without a reader.
-bool waits_on_empty_pipe(pid_t pid, int pipe) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        int unread = -1;
-        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
-        std::string waits_in;
-        wchan >> waits_in;
-        if (::ioctl(pipe, FIONREAD, &unread) == 0 && unread == 0 &&
-            (waits_in.find("pipe_read") != std::string::npos ||
-             waits_in.find("pipe_wait") != std::string::npos)) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 TEST(GlmsxlatProgram, WritesTheSortedLookupFileWithItsModifications) {
@@ -124,13 +105,15 @@ TEST(GlmsxlatProgram, PromptForTheDefaultConfigurationIsAnsweredOnStandardInput)
     }
 }
 
-// Ctrl-C while the program waits for more of an export, which comes through a named pipe so
-// the moment is certain: the interrupted end, and no lookup file, not even the earlier one.
-TEST(GlmsxlatProgram, InterruptKeepsTheEarlierLookupFile) {
+// Ctrl-C is acted on within a second whatever the program reads, inside a line too: the
+// export read in that phase is a huge file of one line with no line end (64 GiB of a
+// sparse file, which takes many seconds to read through). The interrupted end keeps the
+// earlier lookup file.
+TEST(GlmsxlatProgram, InterruptInsideAnEndlessLineKeepsTheEarlierLookupFile) {
     struct Case {
         const char* name;
-        const char* pipe_name;  // the export that arrives through the pipe
-        const char* wait_for;   // the progress text that shows the phase has begun
+        const char* endless;   // the export that is one endless line
+        const char* wait_for;  // the progress text that shows the phase has begun
     } cases[] = {
         {"WhileReadingVehicles", "VEHICLE.TXT", "Creating pointer table... "},
         {"WhileWritingModifications", "MODS.TXT", "Writing modification info... "},
@@ -138,31 +121,20 @@ TEST(GlmsxlatProgram, InterruptKeepsTheEarlierLookupFile) {
     for (const Case& c : cases) {
         ScratchDirectory dir;
         dir.write("GLMSDATA.CFG", config_text());
-        const std::string vehicles =
-            vehicle_data("2000000", 'v') + "\n" + vehicle_data("1000000", 'w') + "\n";
-        const std::string mods = mod_line("A001", "1000000", "00");
-        if (std::string(c.pipe_name) != "VEHICLE.TXT") dir.write("VEHICLE.TXT", vehicles);
-        if (std::string(c.pipe_name) != "MODS.TXT") dir.write("MODS.TXT", mods);
+        dir.write("VEHICLE.TXT",
+                  vehicle_data("2000000", 'v') + "\n" + vehicle_data("1000000", 'w') + "\n");
+        dir.write("MODS.TXT", mod_line("A001", "1000000", "00"));
         dir.write("VEH.DAT", "an earlier lookup file");
-        std::string pipe_path = (dir.path() / c.pipe_name).string();
-        ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0600), 0);
+        std::filesystem::resize_file(dir.path() / c.endless, 64ull << 30);
 
         Child child(dir.path());
-        int pipe = ::open(pipe_path.c_str(), O_WRONLY);  // waits for the program to open it
-        ASSERT_GE(pipe, 0);
-        const std::string first = std::string(c.pipe_name) == "VEHICLE.TXT" ? vehicles : mods;
-        ASSERT_EQ(::write(pipe, first.data(), first.size()), static_cast<ssize_t>(first.size()));
         ASSERT_TRUE(child.wait_for_output(c.wait_for)) << c.name;
-        ASSERT_TRUE(waits_on_empty_pipe(child.pid(), pipe)) << c.name;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well inside the line
+        const auto interrupted_at = std::chrono::steady_clock::now();
         child.interrupt();
-        // One more line, read after the interrupt.
-        const std::string more = std::string(c.pipe_name) == "VEHICLE.TXT"
-                                     ? vehicle_data("3000000", 'x') + "\n"
-                                     : mod_line("A002", "2000000", "00");
-        ASSERT_EQ(::write(pipe, more.data(), more.size()), static_cast<ssize_t>(more.size()));
-        ::close(pipe);
-
         xlat_test::ChildResult result = child.finish();
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted_at, std::chrono::seconds(1))
+            << c.name;
         EXPECT_EQ(result.exit_code, 3) << c.name;
         EXPECT_TRUE(result.errors.ends_with("\rProcess interrupted... \t\t\n"))
             << c.name << ": " << result.errors;

@@ -276,14 +276,18 @@ TEST(RecordGatherer, ThreadsGatherTheSameRecordsAsOneAndReportAMissingLine) {
     int fd = ::open((dir.path() / "export").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     for (unsigned threads : {1u, 4u}) {
-        xlat::RecordGatherer gatherer(fd, dir.path() / "export", threads);
+        xlat::RecordGatherer gatherer(fd, {}, threads);
         std::string records(expected.size(), '?');
-        ASSERT_TRUE(gatherer.gather(shuffled, records.data())) << threads;
+        ASSERT_EQ(gatherer.gather(shuffled, records.data()), xlat::Gathered::done) << threads;
         EXPECT_EQ(records, expected) << threads;
         // A position past the last line (the export shrank) fails the block.
         shuffled[5000] = bytes.size();
-        EXPECT_FALSE(gatherer.gather(shuffled, records.data())) << threads;
+        EXPECT_EQ(gatherer.gather(shuffled, records.data()), xlat::Gathered::failed) << threads;
         shuffled[5000] = offsets[order[5000]];
+        // A stop asked for ends the block.
+        xlat::RecordGatherer stopping(
+            fd, [] { return true; }, threads);
+        EXPECT_EQ(stopping.gather(shuffled, records.data()), xlat::Gathered::stopped) << threads;
     }
     ::close(fd);
 }

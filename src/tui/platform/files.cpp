@@ -139,7 +139,7 @@ class CheckedOutputFile final : public OutputFile {
         if (fd_ < 0) return nullptr;
         const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         if (fd < 0) return nullptr;
-        auto in = std::make_unique<FdInputFile>(fd);
+        auto in = std::make_unique<FdInputFile>(fd, nullptr);
         if (!in->seek(0)) return nullptr;
         return in;
     }

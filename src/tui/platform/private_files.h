@@ -38,6 +38,9 @@ bool private_file_exists(const std::filesystem::path& path);
 // Whether the path names an existing directory (following links: TEMP may be a link).
 bool is_existing_directory(const std::filesystem::path& path);
 
+// The name of the user the process runs as (its number when it has no name), for messages.
+std::string user_name();
+
 // The value of an environment variable, nullopt when it is not set.
 std::optional<std::string> environment_value(const char* name);
 
