@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Word search over a 1 GB history file made by history_gen, against grep -F -c on the same
-# file in the same run. Usage: bench/search_vs_grep.sh [BUILD_DIR] [WORD] [BYTES]
+# file in the same run, and the same search with its progress shown (busy box, clock, frames).
+# Usage: bench/search_vs_grep.sh [BUILD_DIR] [WORD] [BYTES]
 # BUILD_DIR must be configured with -DDSLG_BENCH=ON (default: build-bench, made when missing).
 # The file is generated into /tmp and deleted afterwards. Target: ratio within 1.5.
 set -euo pipefail
@@ -45,9 +46,23 @@ search_seconds=$(echo "$search_out" | awk -F, '/^"BM_WordSearchOfHistoryFile[^_]
 matches=$(echo "$search_out" | awk -F, '/^"BM_WordSearchOfHistoryFile[^_]*",/ { m = $(NF - 1) }
     END { print m }')
 
+# The same search with the busy box, the clock and their frames (at most one a tick).
+progress_seconds=$(echo "$search_out" | awk -F, '/^"BM_WordSearchWithProgress[^_]*",/ {
+    t = $3 / 1000; if (best == "" || t < best) best = t } END { printf "%.3f", best }')
+# A counter of the progress rows by its column name (quoted in the header).
+progress_counter() {
+    echo "$search_out" | awk -F, -v col="\"$1\"" 'NR == 1 { for (i = 1; i <= NF; ++i)
+        if ($i == col) c = i } /^"BM_WordSearchWithProgress[^_]*",/ { f = $c } END { print f }'
+}
+frames=$(progress_counter frames)
+frame_bytes=$(progress_counter frame_bytes)
+
 size=$(stat -c %s "$history")
 echo "history file:  $size bytes"
 echo "grep -F -c:    ${grep_seconds} s  ($grep_count lines)"
 echo "word search:   ${search_seconds} s  ($matches matches)"
 awk -v s="$search_seconds" -v g="$grep_seconds" \
     'BEGIN { printf "ratio:         %.2f (target 1.5 or less)\n", s / g }'
+echo "with progress: ${progress_seconds} s  ($frames frames, $frame_bytes bytes sent)"
+awk -v p="$progress_seconds" -v s="$search_seconds" \
+    'BEGIN { printf "progress cost: %+.1f %% (target within 5 %%)\n", (p / s - 1) * 100 }'
