@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -60,6 +64,25 @@ TEST(ConsolePromptKey, AFunctionKeyOrArrowIsOneKeyAndNoneOfItReachesTheShell) {
             EXPECT_TRUE(term.wait_exit(5s));
         }
     }
+}
+
+// A SIGTERM while DSLG asks about an invalid configuration ends it by that signal at once,
+// the terminal's mode given back (nothing is unsaved yet at that question).
+TEST(ConsolePromptKey, TerminateAtTheQuestionEndsTheProgramBySignal) {
+    testing_support::ScratchDirectory dir;
+    dir.put("KVDSLG.CFG", "not a configuration");
+    testing_support::PtyTerminal term;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const bool started = term.start(DSLG_BINARY);
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(term.wait_for_text("or any other key to quit now.", 10s)) << term.screen_text();
+    term.signal(SIGTERM);
+    const std::optional<int> status = term.wait_exit(1s);
+    ASSERT_TRUE(status) << "still waiting for a key";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+    EXPECT_EQ(dir.get("KVDSLG.CFG"), "not a configuration");
 }
 
 }  // namespace
