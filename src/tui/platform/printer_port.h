@@ -62,7 +62,7 @@ enum class StreamLanguage { laser, epson };
 struct FormJob {
     StreamLanguage language = StreamLanguage::laser;
     std::string form_date;   // YYYY-MM-DD, for the %d of a pdf port's name
-    Files* files = nullptr;  // writes the pdf file (a full disk reaches it through fail_write)
+    Files* files = nullptr;  // writes a pdf port's file; none: a pdf port fails
 };
 
 struct PortOptions {

@@ -88,10 +88,9 @@ class RenderPort final : public PrinterPort {
     }
 
     bool write_pdf_file(const std::string& pdf) {
-        Files here(".");
-        Files& files = job_.files ? *job_.files : here;
+        if (!job_.files) return false;
         const std::filesystem::path name = pdf_file_name(target_.path, job_.form_date);
-        std::unique_ptr<OutputFile> out = files.write_atomic(name.string());
+        std::unique_ptr<OutputFile> out = job_.files->write_atomic(name.string());
         if (!out) return false;
         out->write(pdf);
         return out->commit();
