@@ -5,6 +5,7 @@
 
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/print_commands.h"
 #include "app/search_commands.h"
 #include "shoplog/dates.h"
 #include "shoplog/interrupted_session.h"
@@ -19,10 +20,13 @@ inline constexpr int NEEDED_ROWS = 25;
 inline constexpr int NEEDED_COLS = 80;
 
 // At a request to end the session (a hang-up, SIGTERM) every poll keeps unsaved lists in
-// the recovery files, gives the display back and ends the program.
+// the recovery files, stops a print job (a queue drops the job it was given only in part;
+// the spool goes), gives the display back and ends the program.
 void install_end_request_check(Program& program) {
     program.ui->hooks.check_end_request = [&program](tui::Tui& ui) {
-        shoplog::end_session_if_requested(ui, program.shop_log, program.files);
+        shoplog::end_session_if_requested(ui, program.shop_log, program.files, [&program] {
+            if (program.print_job.print_active) print::stop_print_job(print_context(program));
+        });
     };
 }
 

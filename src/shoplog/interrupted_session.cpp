@@ -39,10 +39,12 @@ RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files
     return RecoveryChoice::kept;
 }
 
-void end_session_if_requested(tui::Tui& ui, const ShopLog& log, platform::Files& files) {
+void end_session_if_requested(tui::Tui& ui, const ShopLog& log, platform::Files& files,
+                              const std::function<void()>& stop_work) {
     if (!platform::end_request::pending()) return;
     // Nothing can be shown any more when this fails: the terminal is most likely gone.
     keep_unsaved_lists(log, files);
+    if (stop_work) stop_work();
     tui::restore_video_mode(ui);
     platform::end_request::end_by_signal();
 }

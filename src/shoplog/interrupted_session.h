@@ -3,6 +3,8 @@
 // end (hang-up, SIGTERM), keeps unsaved lists in the recovery files, gives the display back
 // and ends the program; and the offer at the next start to load or discard them.
 
+#include <functional>
+
 #include "shoplog/shop_log.h"
 #include "tui/platform/files.h"
 #include "tui/tui.h"
@@ -32,8 +34,10 @@ enum class RecoveryChoice {
 RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files);
 
 // The check_end_request hook: when a request to end is pending, unsaved lists go to the
-// recovery files, the display is given back and the program ends by the signal that asked
+// recovery files, then the work still running is stopped (stop_work, when given), the
+// display is given back and the program ends by the signal that asked
 // (end_request::end_by_signal).
-void end_session_if_requested(tui::Tui& ui, const ShopLog& log, platform::Files& files);
+void end_session_if_requested(tui::Tui& ui, const ShopLog& log, platform::Files& files,
+                              const std::function<void()>& stop_work = {});
 
 }  // namespace shoplog

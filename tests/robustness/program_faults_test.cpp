@@ -631,6 +631,33 @@ TEST(ProgramFaults, APrinterLostPartWayThroughAJobEndsTheJobAndTheClerkWorksOn) 
     EXPECT_EQ(strays(dir), "");
 }
 
+// A hang-up while a job is printing: the unsaved lists are kept as at any hang-up, the job
+// is stopped and its spool does not stay behind in the data directory.
+TEST(ProgramFaults, AHangUpWhilePrintingStopsTheJobAndLeavesNoSpool) {
+    testing_support::ScratchDirectory dir;
+    const DayFiles day = day_files(PRINT_IN_SHOP, PRINT_COMPLETED);
+    dir.put(IN_SHOP, day.in_shop);
+    dir.put(COMPLETED, day.completed);
+    put_printer(dir);
+
+    RunningDslg dslg(dir);
+    ASSERT_TRUE(dslg.started()) << dslg.term.screen_text();
+    testing_support::PseudoTerminal printer;  // never read: the job cannot end
+    ASSERT_TRUE(printer.ok());
+    point_port_at(dir, printer.slave());
+    ASSERT_TRUE(start_print(dslg)) << dslg.term.screen_text();
+    ASSERT_TRUE(dslg.gone("Initializing Printer.")) << dslg.term.screen_text();
+    ASSERT_TRUE(dslg.complete_a_line()) << dslg.term.screen_text();
+    ASSERT_TRUE(dir.has(print::SPOOL_NAME)) << "the job runs";
+
+    dslg.term.signal(SIGHUP);
+    EXPECT_EQ(ended_as(dslg.wait_end()), "signal " + std::to_string(SIGHUP));
+    EXPECT_TRUE(dslg.terminal_given_back());
+    EXPECT_EQ(strays(dir), "DSLG.RCV DSLGDV.RCV");
+    EXPECT_EQ(dir.get(IN_SHOP), day.in_shop);
+    EXPECT_EQ(dir.get(COMPLETED), day.completed);
+}
+
 struct StartFaultCase {
     const char* name;
     bool pseudo_terminal;  // a pseudo-terminal closed before the job; else a missing device
