@@ -6,10 +6,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "dslg_in_terminal.h"
+#include "support/dslg_session.h"
+#include "support/line_fields.h"
 #include "support/pty_terminal.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -29,10 +34,12 @@ struct TmuxServer {
         : prefix("TERM=xterm LC_ALL=C.UTF-8 tmux -L dslg-probe-" + std::to_string(::getpid()) +
                  " -f /dev/null ") {}
     ~TmuxServer() { run(prefix + "kill-server 2>/dev/null"); }
-    std::string pane() { return run(prefix + "capture-pane -p -t probe 2>/dev/null"); }
-    bool wait_for(const std::string& text) {
+    std::string pane(const std::string& session = "probe") {
+        return run(prefix + "capture-pane -p -t " + session + " 2>/dev/null");
+    }
+    bool wait_for(const std::string& text, const std::string& session = "probe") {
         for (int i = 0; i < 250; ++i) {
-            if (pane().find(text) != std::string::npos) return true;
+            if (pane(session).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -58,6 +65,51 @@ TEST(TerminalInTmux, DrawsDecodesAndLeaves) {
     EXPECT_EQ(pane.find("KV DSLG terminal probe"), std::string::npos);  // main screen back
     EXPECT_NE(pane.find("terminal_probe: done"), std::string::npos);
     EXPECT_EQ(run(tmux.prefix + "display -p -t probe '#{cursor_flag} #{alternate_on}'"), "1 0\n");
+}
+
+// DSLG typed at a shell in a tmux window, a line completed and not saved; then the tmux server
+// ends (as when the machine shuts down or the clerk kills the server). The lists are kept in
+// the recovery files, whole, and nothing else is left.
+TEST(TerminalInTmux, AServerThatEndsLeavesTheUnsavedListsInTheRecoveryFiles) {
+    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    using testing_support::LineFields;
+    const std::string today = testing_support::today_mm_dd();
+    testing_support::ScratchDirectory dir;
+    dir.put("DSLG.DAT",
+            testing_support::in_shop_file(
+                {LineFields{"NORTH", "", "100", "", "", "", "", today, "0800", "  1", "BRAKES"},
+                 LineFields{"EAST", "", "200", "", "", "", "", today, "0900", "  1", "TIRES"}}));
+    dir.put("DSLGDV.DAT",
+            testing_support::completed_file({LineFields{"WEST", "", "300", "", "", "", "", today,
+                                                        "0700", "  1", "TOW", "1125"}}));
+    const std::string in_shop = dir.get("DSLG.DAT");
+    const std::string completed = dir.get("DSLGDV.DAT");
+    {
+        TmuxServer tmux;
+        run(tmux.prefix + "new-session -d -s shop -x 80 -y 25 -c '" + dir.path().string() +
+            "' 'bash --norc --noprofile -i'");
+        run(tmux.prefix + "send-keys -t shop '" + DSLG_BINARY + "' Enter");
+        ASSERT_TRUE(tmux.wait_for("KV DSLG  ****", "shop")) << tmux.pane("shop");
+        run(tmux.prefix + "send-keys -t shop DC");  // Del on the first line
+        ASSERT_TRUE(tmux.wait_for("Delete Line", "shop")) << tmux.pane("shop");
+        run(tmux.prefix + "send-keys -t shop 1130 Enter");
+        ASSERT_TRUE(tmux.wait_for("2 Vehicles completed Today", "shop")) << tmux.pane("shop");
+        run(tmux.prefix + "kill-server");
+    }
+    const auto kept = [&] { return dir.has("DSLG.RCV") && dir.has("DSLGDV.RCV"); };
+    for (int i = 0; i < 1000 && !kept(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(kept()) << dir.listing();
+    // Written whole before the program ended: a short while on, nothing else is left.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(dir.listing(), "DSLG.DAT DSLG.RCV DSLGDV.DAT DSLGDV.RCV");
+    EXPECT_EQ(dir.get("DSLG.DAT"), in_shop);
+    EXPECT_EQ(dir.get("DSLGDV.DAT"), completed);
+    EXPECT_EQ(dir.get("DSLG.RCV").size(), 78u);
+    const std::string recovered = dir.get("DSLGDV.RCV");
+    ASSERT_EQ(recovered.size(), 2 * 83u);
+    EXPECT_EQ(recovered.substr(0, 83), completed);
+    EXPECT_EQ(recovered.substr(83 + 78, 4), "1130");
 }
 
 }  // namespace
