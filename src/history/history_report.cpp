@@ -102,15 +102,12 @@ bool ReportBuilder::is_comeback(const VehicleState& state, const HistoryRecord& 
 }
 
 void ReportBuilder::add(const HistoryRecord& record) {
+    note_closeout(record.closeout);
     const std::string_view code = record.field(Field::service_code);
-    std::int64_t key = period_key(record.closeout) << 16;
-    if (!code.empty()) key |= static_cast<std::uint8_t>(code[0]) << 8;
+    std::uint64_t key = static_cast<std::uint64_t>(closeout_period_) << 16;
+    if (!code.empty()) key |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(code[0])) << 8;
     if (code.size() > 1) key |= static_cast<std::uint8_t>(code[1]);
-    if (key != last_group_key_ || last_group_ == nullptr) {
-        last_group_ = &groups_[key];
-        last_group_key_ = key;
-    }
-    GroupFigures& group = *last_group_;
+    GroupFigures& group = groups_[key];
     ++group.completed;
     if (const auto days = days_value(record.field(Field::days_in_shop))) group.add_days(*days);
 
@@ -122,26 +119,34 @@ void ReportBuilder::add(const HistoryRecord& record) {
         ++state.comebacks;
     }
     ++state.completions;
-    state.last_completed = std::max(state.last_completed, day_number(record.closeout));
+    state.last_completed = std::max(state.last_completed, closeout_day_);
+}
+
+void ReportBuilder::note_closeout(const Date& closeout) {
+    if (closeout == closeout_ && closeout_day_ != 0) return;
+    closeout_ = closeout;
+    closeout_day_ = day_number(closeout);
+    closeout_period_ = period_key(closeout);
 }
 
 void ReportBuilder::note_completion(const HistoryRecord& record) {
     const std::string_view number = record.field(Field::vehicle);
     if (number.empty()) return;
+    note_closeout(record.closeout);
     VehicleState& state = vehicle(number);
-    state.last_completed = std::max(state.last_completed, day_number(record.closeout));
+    state.last_completed = std::max(state.last_completed, closeout_day_);
 }
 
 ReportData ReportBuilder::finish() const {
     ReportData data;
     data.by = by_;
     std::map<std::int64_t, std::map<std::string, const GroupFigures*>> ordered;
-    for (const auto& [key, figures] : groups_) {
+    groups_.for_each([&ordered](std::uint64_t key, const GroupFigures& figures) {
         std::string code;
         if (const char first = static_cast<char>((key >> 8) & 0xFF); first != 0) code += first;
         if (const char second = static_cast<char>(key & 0xFF); second != 0) code += second;
-        ordered[key >> 16][code] = &figures;
-    }
+        ordered[static_cast<std::int64_t>(key >> 16)][code] = &figures;
+    });
     for (const auto& [period, services] : ordered) {
         PeriodRow row;
         row.label = period_label(by_, period);
@@ -152,8 +157,8 @@ ReportData ReportBuilder::finish() const {
         data.total.merge(row.total);
         data.periods.push_back(std::move(row));
     }
-    for (const auto& [key, state] : vehicles_) {
-        if (state.completions == 0) continue;  // only seen before the report's dates
+    vehicles_.for_each([&data](std::uint64_t key, const VehicleState& state) {
+        if (state.completions == 0) return;  // only seen before the report's dates
         VehicleRow row;
         const std::size_t length = static_cast<std::size_t>(key >> 56);
         for (std::size_t i = 0; i < length; ++i)
@@ -162,7 +167,7 @@ ReportData ReportBuilder::finish() const {
         row.comebacks = state.comebacks;
         row.last_completed = date_of_day_number(state.last_completed);
         data.most_seen.push_back(std::move(row));
-    }
+    });
     const auto by_completions = [](const VehicleRow& a, const VehicleRow& b) {
         if (a.completions != b.completions) return a.completions > b.completions;
         return a.vehicle < b.vehicle;

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "history/flat_table.h"
 #include "history/history_dates.h"
 #include "history/history_reader.h"
 
@@ -86,16 +86,19 @@ class ReportBuilder {
         std::int64_t last_completed = INT64_MIN;
     };
     std::int64_t period_key(const Date& date) const;
+    void note_closeout(const Date& closeout);
     VehicleState& vehicle(std::string_view number);
     bool is_comeback(const VehicleState& state, const HistoryRecord& record) const;
 
     PeriodKind by_;
     // Key: period key << 16 | the service code's two bytes.
-    std::unordered_map<std::int64_t, GroupFigures> groups_;
-    std::int64_t last_group_key_ = INT64_MIN;
-    GroupFigures* last_group_ = nullptr;
+    FlatTable<GroupFigures> groups_;
     // Key: the vehicle number's up to 7 bytes, its length in the top byte.
-    std::unordered_map<std::uint64_t, VehicleState> vehicles_;
+    FlatTable<VehicleState> vehicles_;
+    // The closeout date of the last record and its day and period keys: the records of a
+    // block share them.
+    Date closeout_{};
+    std::int64_t closeout_day_ = 0, closeout_period_ = 0;
 };
 
 // The days in shop of a record as a count, or nullopt when the line has none.

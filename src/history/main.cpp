@@ -21,8 +21,14 @@ namespace {
 
 constexpr char PROGRAM[] = "dslg-history";
 
+// The error and the usage lines, status 2.
 int usage_error(const std::string& error) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", PROGRAM, error.c_str(), PROGRAM);
+    std::string shown;
+    for (char c : error)
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    const std::string usage = history::usage_text();
+    std::fprintf(stderr, "%s: %s\n%s", PROGRAM, shown.c_str(),
+                 usage.substr(0, usage.find("\n\n") + 1).c_str());
     return 2;
 }
 

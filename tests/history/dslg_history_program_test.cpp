@@ -63,14 +63,14 @@ TEST(DslgHistoryProgram, FilesThatCannotBeReadAndBadArgumentsEndWithAMessage) {
     } cases[] = {
         {"csv", 1, "dslg-history: DSLGDEL.DAT: No such file or directory\n"},
         {"report folder", 1, "dslg-history: folder: not a regular file\n"},
-        {"csv --by week", 2,
-         "dslg-history: --by belongs to the report command\nTry 'dslg-history --help'.\n"},
-        {"", 2, "dslg-history: no command given\nTry 'dslg-history --help'.\n"},
+        {"csv --by week", 2, "dslg-history: --by belongs to the report command\n"},
+        {"", 2, "dslg-history: no command given\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun r = run(dir, c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments;
-        EXPECT_EQ(r.err, c.message) << c.arguments;
+        EXPECT_EQ(r.err.substr(0, r.err.find("Usage: ")), c.message) << c.arguments;
+        EXPECT_EQ(r.err.find("Usage: ") == std::string::npos, c.status != 2) << c.arguments;
         EXPECT_EQ(r.out, "") << c.arguments;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -34,11 +35,16 @@ class DailyBackupTest : public ::testing::Test {
     std::string backup_file(const std::string& date, const std::string& name) const {
         return dir.get(std::string(BACKUP_FOLDER) + "/" + date + "/" + name);
     }
+    // The names in BACKUP, sorted, each followed by a blank.
     std::string backup_listing() const {
-        std::string names;
+        std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir / BACKUP_FOLDER))
-            names += entry.path().filename().string() + " ";
-        return names;
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::string listing;
+        for (const std::string& name : names)
+            listing += name + " ";
+        return listing;
     }
 
     testing_support::ScratchDirectory dir;

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +241,11 @@ std::string draw_report_charts(const ReportData& data, std::string_view source,
             return status_text(cairo_surface_status(surface.get()));
     }
     return {};
+}
+
+void release_chart_caches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace history

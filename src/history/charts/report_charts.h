@@ -19,4 +19,7 @@ inline constexpr std::size_t MAX_CHART_PERIODS = 60;
 std::string draw_report_charts(const ReportData& data, std::string_view source,
                                const std::string& path, ChartFormat format);
 
+// Gives cairo's and fontconfig's caches back; once, after the last chart.
+void release_chart_caches();
+
 }  // namespace history
