@@ -22,12 +22,21 @@ struct RunResult {
     std::uint64_t damaged = 0;
 };
 
+// How the work is shared out: the reader hands the records on in batches; the CSV rows of
+// a batch are made by one of `workers` threads (written in file order), the report's
+// figures gathered in one thread while the reader goes on. workers 0: as the machine has
+// cores (at most 4); 1: everything in the calling thread.
+struct RunTuning {
+    std::size_t batch_records = 16384;
+    unsigned workers = 0;
+};
+
 // The CSV with its header row into out.
 RunResult write_csv(platform::InputFile& input, const Options& options, OutputBuffer& out,
-                    const DamageReport& damage);
+                    const DamageReport& damage, const RunTuning& tuning = {});
 
 // The report's figures.
 RunResult gather_report(platform::InputFile& input, const Options& options, ReportData& data,
-                        const DamageReport& damage);
+                        const DamageReport& damage, const RunTuning& tuning = {});
 
 }  // namespace history

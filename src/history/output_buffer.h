@@ -30,6 +30,8 @@ class OutputBuffer {
     int error() const { return error_; }
 
   private:
+    void write_out(const char* data, std::size_t size);
+
     int fd_;
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;

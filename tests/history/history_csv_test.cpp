@@ -154,6 +154,30 @@ TEST(HistoryCsv, EveryFieldOfAGeneratedHistoryComesBack) {
     EXPECT_EQ(run.result.records, rows.size() - 1);
 }
 
+// The rows are made by several threads in batches; they come out in file order whatever
+// the batches and threads, with the damage in order too.
+TEST(HistoryCsv, TheRowsComeInFileOrderWhateverTheThreads) {
+    std::mt19937 random(7);
+    std::string file;
+    int day = 1;
+    for (const GeneratedDay& g : generate(random)) {
+        char form_date[16];
+        std::snprintf(form_date, sizeof form_date, "%02d/%02d/%02d", g.month, g.day, g.year % 100);
+        file += shoplog::history_block(g.lines, form_date);
+        if (++day % 9 == 0) file += "torn line\r\n";
+    }
+    const auto alone = csv_of(file, {}, {.batch_records = 1000000, .workers = 1});
+    ASSERT_FALSE(alone.damage.empty());
+    for (const RunTuning tuning :
+         {RunTuning{.batch_records = 1, .workers = 4}, RunTuning{.batch_records = 7, .workers = 3},
+          RunTuning{.batch_records = 64, .workers = 2}}) {
+        const auto shared = csv_of(file, {}, tuning);
+        EXPECT_EQ(shared.csv, alone.csv) << tuning.batch_records;
+        EXPECT_EQ(shared.damage, alone.damage) << tuning.batch_records;
+        EXPECT_EQ(shared.result.records, alone.result.records);
+    }
+}
+
 TEST(HistoryCsv, OnlyTheCloseoutsBetweenFromAndToAreWritten) {
     std::string file;
     for (const char* date : {"12/30/99", "12/31/99", "01/01/00", "01/02/00"})

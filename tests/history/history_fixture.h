@@ -55,16 +55,19 @@ struct CsvRun {
 };
 
 // The CSV of the bytes, written through an OutputBuffer into a file in memory.
-inline CsvRun csv_of(const std::string& bytes, const history::Options& options = {}) {
+inline CsvRun csv_of(const std::string& bytes, const history::Options& options = {},
+                     const history::RunTuning& tuning = {}) {
     CsvRun run;
     const int fd = memfd_create("csv", 0);
     {
         history::OutputBuffer out(fd, 4096);
         search_test::MemoryInput input(bytes, 1000);
-        run.result = history::write_csv(input, options, out,
-                                        [&run](std::uint64_t line, std::string_view reason) {
-                                            run.damage.push_back({line, std::string(reason)});
-                                        });
+        run.result = history::write_csv(
+            input, options, out,
+            [&run](std::uint64_t line, std::string_view reason) {
+                run.damage.push_back({line, std::string(reason)});
+            },
+            tuning);
         out.flush();
     }
     const off_t size = lseek(fd, 0, SEEK_END);

@@ -21,13 +21,15 @@ std::string line(std::string_view vehicle, std::string_view code, std::string_vi
            "\r\n";
 }
 
-ReportData report_of(const std::string& file, PeriodKind by, std::optional<Date> from = {}) {
+ReportData report_of(const std::string& file, PeriodKind by, std::optional<Date> from = {},
+                     const RunTuning& tuning = {}) {
     Options options;
     options.by = by;
     options.from = from;
     search_test::MemoryInput input(file);
     ReportData data;
-    gather_report(input, options, data, [](std::uint64_t, std::string_view) {});
+    gather_report(
+        input, options, data, [](std::uint64_t, std::string_view) {}, tuning);
     return data;
 }
 
@@ -75,6 +77,18 @@ TEST(HistoryReport, FiguresPerMonthAndServiceCode) {
     EXPECT_EQ(data.most_seen[0].comebacks, 1u);
     EXPECT_EQ(data.most_seen[0].last_completed, (Date{1996, 3, 16}));
     EXPECT_EQ(data.most_seen[1].vehicle, "2");
+}
+
+// The figures are gathered in a thread of their own, batch after batch: the same figures
+// with batches of one record as with one batch, in one thread.
+TEST(HistoryReport, TheFiguresDoNotDependOnTheBatches) {
+    for (const auto from : {std::optional<Date>{}, std::optional<Date>{Date{1996, 2, 1}}}) {
+        const std::string alone = report_text(
+            report_of(HISTORY, PeriodKind::week, from, {.batch_records = 100, .workers = 1}), "H");
+        const std::string batched = report_text(
+            report_of(HISTORY, PeriodKind::week, from, {.batch_records = 1, .workers = 2}), "H");
+        EXPECT_EQ(batched, alone);
+    }
 }
 
 TEST(HistoryReport, ACompletionBeforeTheFirstDateStillMakesAComeback) {
