@@ -31,10 +31,30 @@ void set_colour(cairo_t* cr, const Colour& c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
+// The faces of the pages, made once per drawing and given back after it (a face selected
+// by name at every text keeps fontconfig patterns that are never given back).
+struct Faces {
+    cairo_font_face_t* normal =
+        cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_face_t* bold =
+        cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_font_face_t* mono =
+        cairo_toy_font_face_create("DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    Faces() = default;
+    Faces(const Faces&) = delete;
+    Faces& operator=(const Faces&) = delete;
+    ~Faces() {
+        cairo_font_face_destroy(normal);
+        cairo_font_face_destroy(bold);
+        cairo_font_face_destroy(mono);
+    }
+};
+// The faces of the drawing under way.
+const Faces* faces = nullptr;
+
 void text_at(cairo_t* cr, double x, double y, std::string_view text, double size, bool bold = false,
              double align = 0.0) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, bold ? faces->bold : faces->normal);
     cairo_set_font_size(cr, size);
     const std::string s(text);
     cairo_text_extents_t extents;
@@ -178,7 +198,7 @@ void text_pages(cairo_t* cr, std::string_view text) {
     const int lines_per_page = static_cast<int>((PAGE_HEIGHT - 2 * MARGIN) / LEADING);
     int line = 0;
     std::size_t pos = 0;
-    cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, faces->mono);
     cairo_set_font_size(cr, SIZE);
     while (pos < text.size()) {
         if (line == 0) {
@@ -223,6 +243,8 @@ std::string draw_report_charts(const ReportData& data, std::string_view source,
                                          static_cast<int>(PAGE_HEIGHT * PNG_SCALE)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return status_text(cairo_surface_status(surface.get()));
+    const Faces page_faces;
+    faces = &page_faces;
     std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
     if (format == ChartFormat::png) cairo_scale(cr.get(), PNG_SCALE, PNG_SCALE);
     chart_page(cr.get(), data, source);
