@@ -104,7 +104,9 @@ if(DSLG_BUILD_PREVIEW)
       "print preview of the KV DSLG shop log form
 dslg-print-preview draws the print stream DSLG sends to an HP LaserJet or an
 Epson LQ as the printer would put it on paper: PNG pages and a PDF. DSLG's
-render and pdf printer ports use it to print the form as a normal document.")
+render and pdf printer ports use it to print the form as a normal document.
+dslg-history writes the shop's history file as CSV and as a report of vehicles
+completed, days in shop and comebacks, with bar charts.")
   # The pages are drawn in DejaVu Sans Mono.
   set(CPACK_DEBIAN_${DSLG_PREVIEW_COMPONENT_UPPER}_PACKAGE_DEPENDS "fonts-dejavu-core")
 endif()
