@@ -261,7 +261,7 @@ struct MenuScreen final : search::SearchScreen {
 // The search run through the menu on the real result file, with what the viewer is given:
 // how many of the 300 matches it holds, whether it ends after a whole line, and whether the
 // summary shown counts exactly the matches in it.
-std::string search_results_report(const fs::path& dir, FaultControl& control) {
+std::string search_menu_report(const fs::path& dir, FaultControl& control) {
     const std::string history = read_file(dir / HISTORY);
     platform::Files files(dir);
     const search::ResultPaths paths = search::result_paths(dir.string(), dir);
@@ -276,26 +276,11 @@ std::string search_results_report(const fs::path& dir, FaultControl& control) {
         }
         const std::string counted =
             found > 0 ? " " + std::to_string(found) + " Matches in " : "   Not Found   ";
-        return "menu=" + std::to_string(code) + " views=" + std::to_string(screen.views) +
-               " boxes=" + std::to_string(screen.boxes) +
+        return "menu=" + std::to_string(code) + " summaries=" + std::to_string(screen.summaries) +
+               " views=" + std::to_string(screen.views) + " boxes=" + std::to_string(screen.boxes) +
                " all_matches=" + std::to_string(found == 300) +
                " whole=" + std::to_string(screen.viewed.ends_with("\r\n")) +
                " summary_true=" + std::to_string(screen.summary.find(counted) != std::string::npos);
-    };
-    std::string report = run() + " history=" + state(dir / HISTORY, history);
-    control.lift();
-    return report + " | retry " + run();
-}
-
-std::string search_menu_report(const fs::path& dir, FaultControl& control) {
-    const std::string history = read_file(dir / HISTORY);
-    platform::Files files(dir);
-    const search::ResultPaths paths = search::result_paths(dir.string(), dir);
-    auto run = [&] {
-        MenuScreen screen;
-        const int code = search::history_search_menu(screen, files, HISTORY, paths);
-        return "menu=" + std::to_string(code) + " summaries=" + std::to_string(screen.summaries) +
-               " views=" + std::to_string(screen.views);
     };
     std::string report = run();
     report += " history=" + state(dir / HISTORY, history) + " strays=" + strays(dir, {HISTORY});
@@ -526,12 +511,14 @@ std::vector<Case> cases() {
          "status=closed files_saved=1 history=old+block completed=empty"},
         // The failure is seen at the write that meets it, not when the file is closed: the
         // viewer gets the whole lines found so far and the summary counts exactly those.
-        {"history search result file", DISK_FULL, put_large_history, search_results_report,
-         "menu=0 views=1 boxes=1 all_matches=0 whole=1 summary_true=1 history=old | retry menu=0 "
-         "views=1 boxes=0 all_matches=1 whole=1 summary_true=1"},
+        {"history search result file", DISK_FULL, put_large_history, search_menu_report,
+         "menu=0 summaries=1 views=1 boxes=1 all_matches=0 whole=1 summary_true=1 history=old "
+         "strays=none | retry menu=0 summaries=1 views=1 boxes=0 all_matches=1 whole=1 "
+         "summary_true=1 strays=none"},
         {"history search result file", READ_ONLY, put_large_history, search_menu_report,
-         "menu=1 summaries=0 views=0 history=old strays=none | retry menu=0 summaries=1 views=1 "
-         "strays=none"},
+         "menu=1 summaries=0 views=0 boxes=0 all_matches=0 whole=0 summary_true=0 history=old "
+         "strays=none | retry menu=0 summaries=1 views=1 boxes=0 all_matches=1 whole=1 "
+         "summary_true=1 strays=none"},
         {"GLMSXLAT lookup file",
          {Fault::disk_full_tmpfs, Fault::disk_full_rlimit, Fault::read_only_mount,
           Fault::read_only_nobody},

@@ -107,6 +107,14 @@ DayFiles day_files(int in_shop, int completed) {
             records(done, shoplog::COMPLETED_RECORD_SIZE)};
 }
 
+// The day's files put in the directory.
+DayFiles put_day(const testing_support::ScratchDirectory& dir, int in_shop, int completed) {
+    DayFiles day = day_files(in_shop, completed);
+    dir.put(IN_SHOP, day.in_shop);
+    dir.put(COMPLETED, day.completed);
+    return day;
+}
+
 // Where the vehicles are after a save: the count of each number over both files, and the
 // completion times of the completed file.
 struct Census {
@@ -469,9 +477,7 @@ TEST(ProgramFaults, ATerminalThatGoesAwayLeavesTheUnsavedChangesForTheNextStart)
     for (const TerminalEndCase& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::ScratchDirectory dir;
-        const DayFiles day = day_files(2, 1);
-        dir.put(IN_SHOP, day.in_shop);
-        dir.put(COMPLETED, day.completed);
+        const DayFiles day = put_day(dir, 2, 1);
         {
             RunningDslg dslg(dir, MAIN_SCREEN, c.launch);
             ASSERT_TRUE(dslg.started()) << dslg.term.screen_text();
@@ -518,9 +524,7 @@ TEST(ProgramFaults, ATerminalThatGoesAwayLeavesTheUnsavedChangesForTheNextStart)
 // program's is left alone.
 TEST(ProgramFaults, StartUpRemovesTheRecoveryTemporariesOfRunsThatHaveGone) {
     testing_support::ScratchDirectory dir;
-    const DayFiles day = day_files(2, 1);
-    dir.put(IN_SHOP, day.in_shop);
-    dir.put(COMPLETED, day.completed);
+    put_day(dir, 2, 1);
     pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
@@ -635,9 +639,7 @@ TEST(ProgramFaults, APrinterLostPartWayThroughAJobEndsTheJobAndTheClerkWorksOn) 
 // is stopped and its spool does not stay behind in the data directory.
 TEST(ProgramFaults, AHangUpWhilePrintingStopsTheJobAndLeavesNoSpool) {
     testing_support::ScratchDirectory dir;
-    const DayFiles day = day_files(PRINT_IN_SHOP, PRINT_COMPLETED);
-    dir.put(IN_SHOP, day.in_shop);
-    dir.put(COMPLETED, day.completed);
+    const DayFiles day = put_day(dir, PRINT_IN_SHOP, PRINT_COMPLETED);
     put_printer(dir);
 
     RunningDslg dslg(dir);

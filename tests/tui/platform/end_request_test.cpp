@@ -12,6 +12,7 @@
 #include <csignal>
 #include <string>
 
+#include "support/pseudo_terminal.h"
 #include "tui/platform/terminal_signals.h"
 
 namespace platform {
@@ -72,11 +73,9 @@ TEST_F(EndRequestTest, AHangUpWithoutASignalIsARequestToo) {
 // Once a request is taken, a write to a terminal that takes nothing more returns within
 // about a tick, and a write to a pipe nobody reads fails instead of ending the program.
 TEST_F(EndRequestTest, ARequestKeepsWritesToAGoneTerminalFromBlockingOrEndingTheProgram) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    testing_support::PseudoTerminal terminal;  // nobody reads it
+    ASSERT_TRUE(terminal.ok());
+    const int slave = ::open(terminal.slave().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(slave, 0);
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
@@ -100,7 +99,6 @@ TEST_F(EndRequestTest, ARequestKeepsWritesToAGoneTerminalFromBlockingOrEndingThe
     EXPECT_EQ(pipe_action.sa_handler, SIG_DFL) << "disable() puts SIGPIPE back";
     ::close(pipe_fds[1]);
     ::close(slave);
-    ::close(master);
 }
 
 TEST_F(EndRequestTest, DisableGivesTheSignalsTheirEarlierActions) {
