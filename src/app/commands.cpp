@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/directory_access.h"
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
@@ -21,10 +22,15 @@ namespace {
 // does nothing at all).
 enum class Needs { nothing, any_lines, in_shop_lines, active_pane_lines, completed_lines };
 
+// Whether a command changes or saves what a read-only DSLG must leave alone: the lists, the
+// data files, the configuration file.
+enum class Access { looks, changes };
+
 struct CommandEntry {
     std::uint16_t number;
     Needs needs;
     void (*run)(Program& program, const tui::Event& ev);
+    Access access = Access::looks;
 };
 
 using tui::Tui;
@@ -78,21 +84,22 @@ constexpr std::uint16_t LAST_CHOICE_ID = 8;
 
 constexpr CommandEntry COMMANDS[] = {
     {tui::CMD_REOPEN, Needs::nothing, [](Program& p, const tui::Event&) { reopen_files(p); }},
-    {tui::CMD_SAVE, Needs::any_lines, [](Program& p, const tui::Event&) { save_data_files(p); }},
-    {tui::CMD_ADJUST_DAYS, Needs::in_shop_lines, run_adjust_days},
+    {tui::CMD_SAVE, Needs::any_lines, [](Program& p, const tui::Event&) { save_data_files(p); },
+     Access::changes},
+    {tui::CMD_ADJUST_DAYS, Needs::in_shop_lines, run_adjust_days, Access::changes},
     {tui::CMD_PRINT, Needs::any_lines, run_print},
     {tui::CMD_SHOW_TOTALS, Needs::nothing, run_show_totals},
-    {tui::CMD_DAILY_CLOSE, Needs::in_shop_lines, run_daily_close},
+    {tui::CMD_DAILY_CLOSE, Needs::in_shop_lines, run_daily_close, Access::changes},
     {tui::CMD_EXIT, Needs::nothing, [](Program& p, const tui::Event&) { exit_command(p); }},
-    {tui::CMD_UNDO_DELETION, Needs::completed_lines, run_undo_deletion},
-    {tui::CMD_ADD_VEHICLE, Needs::nothing, run_add_vehicle},
-    {tui::CMD_EDIT_LINE, Needs::active_pane_lines, run_edit_line},
-    {tui::CMD_DELETE_LINE, Needs::in_shop_lines, run_delete_line},
+    {tui::CMD_UNDO_DELETION, Needs::completed_lines, run_undo_deletion, Access::changes},
+    {tui::CMD_ADD_VEHICLE, Needs::nothing, run_add_vehicle, Access::changes},
+    {tui::CMD_EDIT_LINE, Needs::active_pane_lines, run_edit_line, Access::changes},
+    {tui::CMD_DELETE_LINE, Needs::in_shop_lines, run_delete_line, Access::changes},
     {tui::CMD_FIND_CURRENT, Needs::nothing, run_find_current},
     {tui::CMD_SEARCH_PAST, Needs::nothing, run_search_past},
     {tui::CMD_SEARCH_GLMS, Needs::nothing, run_vehicle_lookup},
-    {tui::CMD_ORDER_MENU, Needs::in_shop_lines, run_sort_menu},
-    {tui::CMD_SORT_BY_DAYS, Needs::in_shop_lines, run_sort_by_days},
+    {tui::CMD_ORDER_MENU, Needs::in_shop_lines, run_sort_menu, Access::changes},
+    {tui::CMD_SORT_BY_DAYS, Needs::in_shop_lines, run_sort_by_days, Access::changes},
     {tui::CMD_PRINTER_PORT, Needs::nothing, config_dialog<config::choose_port>},
     {tui::CMD_PRINTER_TYPE, Needs::nothing, config_dialog<config::choose_printer_type>},
     {tui::CMD_PAPER_FEED, Needs::nothing, config_dialog<config::ask_paper_prompt>},
@@ -100,7 +107,8 @@ constexpr CommandEntry COMMANDS[] = {
     {tui::CMD_CITY_STATE_ZIP, Needs::nothing, config_dialog<config::edit_city>},
     {tui::CMD_GRG_LOCATION, Needs::nothing, config_dialog<config::edit_location>},
     {tui::CMD_TOUR_END_TIMES, Needs::nothing, config_dialog<config::edit_tour_end_times>},
-    {tui::CMD_SAVE_CONFIG, Needs::nothing, config_dialog<config::save_configuration_command>},
+    {tui::CMD_SAVE_CONFIG, Needs::nothing, config_dialog<config::save_configuration_command>,
+     Access::changes},
 };
 
 const CommandEntry* find_command(std::uint16_t number) {
@@ -154,7 +162,11 @@ void run_command(Program& program, const tui::Event& ev) {
             break;
         default:
             if (const CommandEntry* entry = find_command(ev.ev_code)) {
-                if (lines_present(program, entry->needs)) entry->run(program, ev);
+                if (entry->access == Access::changes && program.shop_log.read_only) {
+                    refuse_in_read_only(program);
+                } else if (lines_present(program, entry->needs)) {
+                    entry->run(program, ev);
+                }
             }
             break;
     }

@@ -1,5 +1,6 @@
 #include "app/file_commands.h"
 
+#include "app/directory_access.h"
 #include "app/main_screen.h"
 #include "app/screen_file_reporter.h"
 #include "shoplog/data_files.h"
@@ -44,20 +45,21 @@ void reopen_files(Program& program) {
 }
 
 void save_data_files(Program& program) {
-    save(program);
+    if (may_write_data_files(program)) save(program);
 }
 
 void exit_command(Program& program) {
     tui::Tui& ui = *program.ui;
     ui.events.help_context = tui::EXIT_HELP;
     tui::show_title(ui, EXIT_TITLE);
-    if (!program.shop_log.data_saved) {
+    // A read-only DSLG has nothing of its own to save.
+    if (!program.shop_log.data_saved && !program.shop_log.read_only) {
         ui.events.help_context = tui::EXIT_UNSAVED_HELP;
         const int answer =
             tui::message_box(ui, -1, -1, {"^Data has changed!", " Save File before quitting?  "},
                              tui::YES_NO_CANCEL_BUTTONS);
         if (answer == 'Y') {
-            if (!save(program)) return;
+            if (!may_write_data_files(program) || !save(program)) return;
         } else if (answer != 'N') {
             return;
         }

@@ -109,7 +109,8 @@ void draw_main_screen(Program& program) {
     draw_separator(program);
     draw_selected_completion_time(program);
 
-    tui::show_title(ui, MAIN_SCREEN_TITLE);
+    tui::show_title(ui,
+                    program.shop_log.read_only ? MAIN_SCREEN_READ_ONLY_TITLE : MAIN_SCREEN_TITLE);
 
     tui::set_text_window(ui, HEADER_ROW, 2, LOCATION_ROW, 79);
     tui::set_text_colour(ui, k.header_fg);

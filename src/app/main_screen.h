@@ -12,6 +12,8 @@
 namespace app {
 
 inline constexpr char MAIN_SCREEN_TITLE[] = " ****  KV DSLG  **** ";
+// The title while another DSLG holds the data directory and this one only looks.
+inline constexpr char MAIN_SCREEN_READ_ONLY_TITLE[] = " ****  KV DSLG  Read Only  **** ";
 inline constexpr std::string_view VERSION_TITLE = " KV DSLG Version " KVDSLG_VERSION " ";
 inline constexpr int HEADER_ROW = 2;
 inline constexpr int LOCATION_ROW = 4;

@@ -10,6 +10,7 @@
 #include "config/config_record.h"
 #include "print/print_job.h"
 #include "search/form_search.h"
+#include "shoplog/directory_lock.h"
 #include "shoplog/shop_log.h"
 #include "tui/auto_repeat.h"
 #include "tui/list_window.h"
@@ -57,6 +58,8 @@ struct Program {
 
     config::ConfigRecord config{};
     shoplog::ShopLog shop_log;
+    // The data directory's lock, held while the interactive program runs (directory_access.h).
+    shoplog::DirectoryLock directory;
 
     // The toolkit on the terminal; made at start-up when there is a terminal.
     std::optional<tui::Tui> ui;

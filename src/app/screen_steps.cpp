@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/directory_access.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/print_commands.h"
@@ -21,11 +22,13 @@ inline constexpr int NEEDED_COLS = 80;
 
 // At a request to end the session (a hang-up, SIGTERM) every poll keeps unsaved lists in
 // the recovery files, stops a print job (a queue drops the job it was given only in part;
-// the spool goes), gives the display back and ends the program.
+// the spool goes), gives the data directory up, gives the display back and ends the
+// program.
 void install_end_request_check(Program& program) {
     program.ui->hooks.check_end_request = [&program](tui::Tui& ui) {
         shoplog::end_session_if_requested(ui, program.shop_log, program.files, [&program] {
             if (program.print_job.print_active) print::stop_print_job(print_context(program));
+            program.directory = {};
         });
     };
 }
@@ -107,9 +110,11 @@ void set_up_list_windows(Program& program) {
     s.completed_window.lw_count = 0;
 }
 
-bool open_main_screen(Program& program) {
-    if (!set_up_screen(program)) return false;
-    offer_interrupted_session(program);
+ScreenStart open_main_screen(Program& program) {
+    if (!set_up_screen(program)) return ScreenStart::display_unusable;
+    if (settle_directory_access(program) == DirectoryDecision::leave) return ScreenStart::left;
+    // The recovery files of a held directory are its holder's.
+    if (!program.shop_log.read_only) offer_interrupted_session(program);
     tui::Tui& ui = *program.ui;
     MainScreenState& s = program.main_screen;
     apply_geometry(s.in_shop_window, ui.screen.upper_pane);
@@ -120,11 +125,19 @@ bool open_main_screen(Program& program) {
     if (program.shop_log.in_shop_lines.count == 0) switch_pane(program);
     draw_main_screen(program);
     ui.events.help_context = tui::MAIN_SCREEN_HELP;
-    return true;
+    return ScreenStart::opened;
 }
 
 int run_interactive(Program& program) {
-    if (!open_main_screen(program)) return tui::EXIT_VIDEO_MODE_NOT_SUPPORTED;
+    switch (open_main_screen(program)) {
+        case ScreenStart::display_unusable:
+            return tui::EXIT_VIDEO_MODE_NOT_SUPPORTED;
+        case ScreenStart::left:
+            tui::restore_video_mode(*program.ui);
+            return program.main_screen.exit_status;
+        case ScreenStart::opened:
+            break;
+    }
     main_loop(program);
     tui::restore_video_mode(*program.ui);
     return program.main_screen.exit_status;

@@ -13,14 +13,20 @@ void set_start_help_and_focus(Program& program);
 // Both list windows: scroll bar on, their line formatters, the line lists as items, count 0.
 void set_up_list_windows(Program& program);
 
-// init_screen, the list resets of both panes, the focus rule and the first drawing of the
-// main screen: what comes before the main loop. False (after the message) when the display
-// cannot be used.
-bool open_main_screen(Program& program);
+enum class ScreenStart {
+    opened,            // the main screen is drawn, the main loop comes next
+    display_unusable,  // init_screen refused the display (its message is shown)
+    left,              // the clerk chose to exit at the data directory's question
+};
 
-// init_screen, the list resets, the focus, the first drawing, the main loop until the quit
-// event, and the display given back. Returns 0 after the main loop, or the exit status of
-// init_screen when the display cannot be used (3).
+// init_screen, the data directory's questions, the recovery offer, the list resets of both
+// panes, the focus rule and the first drawing of the main screen: what comes before the
+// main loop.
+ScreenStart open_main_screen(Program& program);
+
+// open_main_screen, the main loop until the quit event, and the display given back. Returns
+// the main loop's exit status (0 also when the clerk left at the data directory's
+// question), or the exit status of init_screen when the display cannot be used (3).
 int run_interactive(Program& program);
 
 enum class StandaloneResult {

@@ -1,5 +1,6 @@
 #include "app/shop_commands.h"
 
+#include "app/directory_access.h"
 #include "app/main_loop.h"
 #include "app/print_commands.h"
 #include "app/screen_file_reporter.h"
@@ -26,7 +27,8 @@ struct ShopCommand {
                   reporter,
                   [&program](std::string_view vehicle_number) {
                       lookup_vehicle(program, vehicle_number);
-                  }} {}
+                  },
+                  [&program] { return may_write_data_files(program); }} {}
 
     ScreenFileReporter reporter;
     shoplog::ShopScreens screens;

@@ -2,6 +2,7 @@
 
 #include "app/closing_banner.h"
 #include "app/command_line.h"
+#include "app/directory_access.h"
 #include "app/screen_steps.h"
 #include "config/configuration.h"
 #include "shoplog/data_files.h"
@@ -87,8 +88,15 @@ int run_program(Program& program, std::optional<std::string_view> first_argument
     if (first_argument) return run_option(program, *first_argument);
 
     set_up_list_windows(program);
-    if (auto status = load_shop_log(program)) return *status;
-    if (const int status = run_interactive(program); status != EXIT_NORMAL) return status;
+    lock_directory_at_start(program);
+    // The data directory is given up as the program ends, whichever way.
+    if (auto status = load_shop_log(program)) {
+        program.directory = {};
+        return *status;
+    }
+    const int status = run_interactive(program);
+    program.directory = {};
+    if (status != EXIT_NORMAL) return status;
     show_closing_banner(program.console);
     return EXIT_NORMAL;
 }

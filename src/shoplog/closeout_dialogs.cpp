@@ -56,6 +56,7 @@ int daily_closeout(ShopScreens& s) {
     ui.events.help_context = tui::CLOSEOUT_CONFIRM_HELP;
     if (tui::message_box(ui, -1, -1, {CLOSEOUT_QUESTION}, tui::OK_CANCEL_BUTTONS) != tui::KEY_ENTER)
         return 0;
+    if (s.may_write_data_files && !s.may_write_data_files()) return 0;
 
     // The backup comes before any file changes; without one the clerk decides.
     const BackupResult backup =

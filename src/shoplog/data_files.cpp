@@ -55,15 +55,18 @@ ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform:
                      platform::Console& console) {
     try {
         files.set_data_file_name(data_file_name(config));
-        finish_interrupted_save(files, data_file_name(config));
+        // A save left half done is the holder's to finish: a read-only program only reads.
+        if (!log.read_only) finish_interrupted_save(files, data_file_name(config));
+        log.files_seen = {};
         clear_lines(log.completed_lines);
-        if (auto bytes = files.read_all(COMPLETED_FILE_NAME, MAX_LINES * COMPLETED_RECORD_SIZE)) {
+        if (auto bytes = files.read_all(COMPLETED_FILE_NAME, MAX_LINES * COMPLETED_RECORD_SIZE,
+                                        &log.files_seen.completed)) {
             append_records(log.completed_lines, *bytes, COMPLETED_RECORD_SIZE);
         }
 
         clear_lines(log.in_shop_lines);
         const std::string name = data_file_name(config);
-        auto bytes = files.read_all(name, MAX_LINES * IN_SHOP_RECORD_SIZE);
+        auto bytes = files.read_all(name, MAX_LINES * IN_SHOP_RECORD_SIZE, &log.files_seen.in_shop);
         if (!bytes) {
             console.write(MISSING_DATA_FILE_PROMPT);
             if (console.read_key() == 0x011B) return ReadResult::user_quit;
@@ -84,6 +87,7 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
     std::snprintf(title, sizeof title, " Please Wait. Saving %d records... ",
                   log.in_shop_lines.count + log.completed_lines.count);
     reporter.show_title(title);
+    if (log.read_only) return false;
 
     // Both files as a pair (finish_interrupted_save); when one cannot be written the other
     // is still written on its own.
@@ -91,12 +95,13 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
     files.set_data_file_name(name);
     const std::string in_shop_pending = pending_save_name(name);
     const std::string completed_pending = pending_save_name(COMPLETED_FILE_NAME);
-    const bool in_shop_ok =
-        write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files, in_shop_pending, name);
+    DataFilesSeen written;
+    const bool in_shop_ok = write_records(log.in_shop_lines, IN_SHOP_RECORD_SIZE, files,
+                                          in_shop_pending, name, &written.in_shop);
     if (!in_shop_ok) reporter.show_write_error(name);
-    bool completed_ok =
-        write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files,
-                      in_shop_ok ? completed_pending : COMPLETED_FILE_NAME, COMPLETED_FILE_NAME);
+    bool completed_ok = write_records(log.completed_lines, COMPLETED_RECORD_SIZE, files,
+                                      in_shop_ok ? completed_pending : COMPLETED_FILE_NAME,
+                                      COMPLETED_FILE_NAME, &written.completed);
     const bool in_shop_placed = in_shop_ok && files.rename(in_shop_pending, name);
     if (in_shop_ok && !in_shop_placed) {
         files.remove(in_shop_pending);
@@ -108,6 +113,9 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
     }
     if (!completed_ok) reporter.show_write_error(COMPLETED_FILE_NAME);
     update_stamp(log, files, name);
+    // A file that failed stays as it was on the disk, and as it was seen.
+    if (in_shop_placed) log.files_seen.in_shop = written.in_shop;
+    if (completed_ok) log.files_seen.completed = written.completed;
 
     // A failed file keeps the changes unsaved, so leaving the program still asks.
     log.data_saved = in_shop_placed && completed_ok;
@@ -118,7 +126,13 @@ ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platfo
                         platform::Console& console, platform::Clock& clock) {
     clear_lines(log.in_shop_lines);
     clear_lines(log.completed_lines);
-    if (!files.is_regular_file(data_file_name(config))) return ReadResult::loaded;
+    if (!files.is_regular_file(data_file_name(config))) {
+        // Both lists are empty now, whatever the completed file holds (the next save empties
+        // it); that is this program's own doing, not another program's change.
+        log.files_seen = {files.identity(data_file_name(config)),
+                          files.identity(COMPLETED_FILE_NAME)};
+        return ReadResult::loaded;
+    }
     const ReadResult result = read_file(log, config, files, console);
     if (result != ReadResult::loaded) return result;
     if (log.in_shop_lines.count > 0 &&
@@ -126,6 +140,17 @@ ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platfo
         log.data_saved = false;
     }
     return result;
+}
+
+std::optional<std::string> data_file_changed_elsewhere(const ShopLog& log,
+                                                       const config::ConfigRecord& config,
+                                                       const platform::Files& files) {
+    const std::string name = data_file_name(config);
+    if (files.identity(name) != log.files_seen.in_shop) return name;
+    if (files.identity(COMPLETED_FILE_NAME) != log.files_seen.completed) {
+        return std::string(COMPLETED_FILE_NAME);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> file_time_stamp(const platform::Files& files, std::string_view name) {

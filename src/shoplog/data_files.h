@@ -55,13 +55,14 @@ std::string data_file_name(const config::ConfigRecord& config);
 // Loads both lists from the data files (they must be empty). A missing completed file
 // leaves that list empty. A missing in-shop file shows the prompt on the console and waits
 // for a key: Esc gives user_quit, any other key an empty in-shop list. Sets
-// last_saved_stamp from the in-shop file.
+// last_saved_stamp from the in-shop file and files_seen from the files read. A read-only
+// shop log only reads: a save a killed run left half done stays for the holder.
 ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
                      platform::Console& console);
 
 // Writes both lists, shows a write error for each file that could not be written (the
 // other is still written). Sets data_saved only when both files were written whole; returns
-// that.
+// that. A read-only shop log writes nothing and returns false.
 bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
                 DataFileReporter& reporter);
 
@@ -70,6 +71,13 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
 // data_saved when a count changed). The panes are reset by the caller.
 ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
                         platform::Console& console, platform::Clock& clock);
+
+// The name of the first data file (the in-shop file, then the completed file) that is not
+// the file this program last read or wrote (another program saved it, or made or removed
+// it); nullopt when both are as they were seen.
+std::optional<std::string> data_file_changed_elsewhere(const ShopLog& log,
+                                                       const config::ConfigRecord& config,
+                                                       const platform::Files& files);
 
 // "MM/DD/YY HH:MM:SS" of the file's modification time, as the directory of the original
 // system holds it (two-digit year, even seconds); nullopt when the file does not exist.

@@ -16,13 +16,16 @@ void append_records(LineList& list, std::string_view bytes, std::size_t record_s
 }
 
 bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
-                   std::string_view name, std::string_view replaces) {
+                   std::string_view name, std::string_view replaces,
+                   std::optional<platform::FileIdentity>* written) {
     auto out = files.write_atomic(name, replaces);
     if (!out) return false;
     for (int i = 0; i < list.count; ++i) {
         if (!out->write(&list[i], record_size)) break;
     }
-    return out->commit();
+    if (!out->commit()) return false;
+    if (written) *written = out->identity();
+    return true;
 }
 
 }  // namespace shoplog

@@ -3,6 +3,7 @@
 // IN_SHOP_RECORD_SIZE bytes of each line, the completed files COMPLETED_RECORD_SIZE.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "shoplog/shop_log.h"
@@ -15,8 +16,10 @@ namespace shoplog {
 void append_records(LineList& list, std::string_view bytes, std::size_t record_size);
 // Saves the list's records under name (a temporary file and a rename); false when any write
 // or the rename fails, and the earlier file then stays. The new file keeps the mode, group
-// and owner of the file `replaces` (the name itself when empty).
+// and owner of the file `replaces` (the name itself when empty). With `written`, the
+// identity of the file written (it stays the file's identity through later renames).
 bool write_records(const LineList& list, std::size_t record_size, platform::Files& files,
-                   std::string_view name, std::string_view replaces = {});
+                   std::string_view name, std::string_view replaces = {},
+                   std::optional<platform::FileIdentity>* written = nullptr);
 
 }  // namespace shoplog

@@ -57,7 +57,7 @@ bool discard_recovery_files(platform::Files& files) {
 }
 
 bool keep_unsaved_lists(const ShopLog& log, platform::Files& files) {
-    return log.data_saved || write_recovery_files(log, files);
+    return log.read_only || log.data_saved || write_recovery_files(log, files);
 }
 
 }  // namespace shoplog

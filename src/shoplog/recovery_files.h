@@ -38,7 +38,8 @@ void remove_stale_recovery_temporaries(platform::Files& files);
 bool discard_recovery_files(platform::Files& files);
 
 // What the program does at a request to end the session: unsaved lists go to the recovery
-// files. True when nothing was unsaved or the files were written.
+// files (a read-only program keeps nothing: its lists are another DSLG's data). True when
+// nothing was unsaved or the files were written.
 bool keep_unsaved_lists(const ShopLog& log, platform::Files& files);
 
 }  // namespace shoplog

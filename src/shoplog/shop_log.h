@@ -4,9 +4,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "shoplog/vehicle_line.h"
+#include "tui/platform/files.h"
 
 namespace shoplog {
 
@@ -34,6 +36,13 @@ enum class SortOrder {
     completion_time,
 };
 
+// The data files as this program last read or wrote them (nullopt: there was no file), so
+// that a save can tell whether another program saved them meanwhile.
+struct DataFilesSeen {
+    std::optional<platform::FileIdentity> in_shop;
+    std::optional<platform::FileIdentity> completed;
+};
+
 struct ShopLog {
     LineList in_shop_lines;
     LineList completed_lines;
@@ -41,6 +50,10 @@ struct ShopLog {
     std::string last_saved_stamp;  // "MM/DD/YY HH:MM:SS", empty until a file was read or written
     int day_offset = 0;            // form date minus the computer's date, in days; never saved
     SortOrder current_sort_order = SortOrder::days_in_shop;
+    DataFilesSeen files_seen;
+    // Another DSLG holds the data directory: the lists are only looked at, never written
+    // (neither the data files nor the recovery files), and loading repairs nothing.
+    bool read_only = false;
 };
 
 }  // namespace shoplog

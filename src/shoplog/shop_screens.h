@@ -40,6 +40,10 @@ struct ShopScreens {
     // Alt+V on a vehicle number field with seven characters: the vehicle lookup dialog for
     // that number. Left empty, Alt+V is an ordinary key of the field.
     std::function<void(std::string_view vehicle_number)> vehicle_lookup;
+    // Asked after the closeout's confirmation, before anything is written: false when the
+    // data files must not be written now (another program changed them and the clerk
+    // reloaded theirs or cancelled). Left empty, the closeout always goes on.
+    std::function<bool()> may_write_data_files;
 
     bool completed_pane_active() const { return active_list == &completed_pane; }
 };
@@ -71,7 +75,7 @@ int sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
 
 // --- the end of the day ---------------------------------------------------------------------
 // Daily Close & Save (command 106, after its print question): 1 when the closeout was carried
-// out, 0 when cancelled at the confirmation.
+// out, 0 when cancelled at the confirmation or when may_write_data_files said no.
 int daily_closeout(ShopScreens& s);
 
 // Adjust Days (command 103, with the menu bar's shortcuts switched off by the caller): 1 when

@@ -135,7 +135,7 @@ TEST(Save, WithNoLinesSaysSoAndWritesNothing) {
     session.term.type("s");
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_TRUE(session.shows("No Vehicles listed"));
-    EXPECT_EQ(session.dir.listing(), "");
+    EXPECT_EQ(session.dir.listing(), "DSLG.LCK") << "only the running program's lock file";
 }
 
 TEST(Reopen, LoadsWhatIsOnDiskNow) {

@@ -47,6 +47,8 @@ constexpr char IN_SHOP[] = "DSLG.DAT";
 constexpr char COMPLETED[] = "DSLGDV.DAT";
 constexpr char HISTORY[] = "DSLGDEL.DAT";
 constexpr char MAIN_SCREEN[] = "****  KV DSLG  ****";
+// A killed run leaves its lock file with its note; the next start asks to take over.
+constexpr char TAKE_OVER_QUESTION[] = "Take the directory over?";
 constexpr std::size_t HISTORY_RECORD_CHARS = 77 + 1 + 4;  // line text, blank, time
 constexpr int MOST_IN_SHOP = 90;                          // leaves room below the 100 limit
 // How long a screen may take to come: generous, as the waits end when it shows and a loaded
@@ -137,8 +139,9 @@ Census take_census(const ScratchDirectory& dir) {
 // Files in the directory that are none of the program's own: temporaries of saves, pending
 // files of an interrupted save.
 std::vector<std::string> stray_files(const ScratchDirectory& dir) {
+    // DSLG.LCK: the running program's lock file.
     static const std::set<std::string> known = {IN_SHOP, COMPLETED, HISTORY, "KVDSLG.CFG",
-                                                shoplog::BACKUP_FOLDER};
+                                                shoplog::BACKUP_FOLDER, "DSLG.LCK"};
     std::vector<std::string> out;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
@@ -237,7 +240,18 @@ class KillHarness {
         // A key cuts the start-up animation short. Down moves to the second line without a
         // tone (keys typed during a tone are dropped): the runs keep two lines in the shop.
         term.send("\x1b[B");
-        if (!started || !term.wait_for_text(MAIN_SCREEN, WAIT)) {
+        const auto shows = [&term](const char* text) {
+            return term.screen_text().find(text) != std::string::npos;
+        };
+        bool up =
+            started &&
+            term.wait_until([&] { return shows(MAIN_SCREEN) || shows(TAKE_OVER_QUESTION); }, WAIT);
+        if (up && shows(TAKE_OVER_QUESTION)) {
+            term.send("t");
+            term.send("\x1b[B");
+            up = term.wait_for_text(MAIN_SCREEN, WAIT);
+        }
+        if (!up) {
             ++counts_.failed_starts;
             fail(run, "no main screen:\n" + term.screen_text());
             term.signal(SIGKILL);

@@ -159,7 +159,7 @@ void expect_one_more_completed(const testing_support::ScratchDirectory& dir, int
 std::string strays(const testing_support::ScratchDirectory& dir) {
     static const std::vector<std::string> known = {
         IN_SHOP,       COMPLETED,     "KVDSLG.CFG", platform::PRINTER_PORTS_FILE,
-        "HPLJPG1.FRM", "HPLJPG2.FRM", "filler"};
+        "HPLJPG1.FRM", "HPLJPG2.FRM", "filler",     "DSLG.LCK"};
     std::string found;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
@@ -758,6 +758,10 @@ TEST(ProgramFaults, FileSaveOnAFailingDirectoryKeepsTheOldFilesAndTheChanges) {
             continue;
         }
         const DayFiles day = day_files(SAVE_IN_SHOP, SAVE_COMPLETED);
+        // A mount with a file open for writing cannot be made read-only, and the lock file is
+        // open for writing while DSLG holds the directory. So here DSLG runs without its lock,
+        // as on a share that takes no locks: a directory has the lock file's name.
+        if (c.fault == SaveFault::read_only_remount) fs::create_directory(dir / "DSLG.LCK");
         dir.put(IN_SHOP, day.in_shop);
         dir.put(COMPLETED, day.completed);
 

@@ -96,13 +96,23 @@ struct ShopWorld {
     tui::ListWindow* active = &upper;
     ScreenReporter reporter;
     std::vector<std::string> lookups;
-    ShopScreens screens{
-        f.ui,     log,
-        config,   files,
-        f.clock,  upper,
-        lower,    active,
-        reporter, [this](std::string_view number) {
-                            lookups.emplace_back(number); }};
+    // The closeout's question before it writes; yes unless a test says otherwise.
+    bool may_write = true;
+    int write_questions = 0;
+    ShopScreens screens{f.ui,
+                        log,
+                        config,
+                        files,
+                        f.clock,
+                        upper,
+                        lower,
+                        active,
+                        reporter,
+                        [this](std::string_view number) { lookups.emplace_back(number); },
+                        [this] {
+                            ++write_questions;
+                            return may_write;
+                        }};
 };
 
 class ShopScreenTest : public ::testing::Test, public ShopWorld {};

@@ -49,7 +49,8 @@ struct FormWithLookup : LookupFixture {
                                  lower,
                                  active,
                                  reporter,
-                                 [this](std::string_view number) { vehicle::lookup_vehicle(lookup_record, number); }};
+                                 [this](std::string_view number) { vehicle::lookup_vehicle(lookup_record, number); },
+                                 {}};
 };
 
 constexpr std::uint16_t KEY_ALT_V = tui::alt_letter_key('V');

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,9 @@ struct LockAttempt {
 };
 
 struct LockFileOptions {
-    // Permission bits of a lock file this call creates (exactly these, whatever the umask).
-    unsigned mode = 0644;
+    // Permission bits of a lock file this call creates: exactly these, whatever the umask;
+    // nullopt for the usual 0666 less the umask.
+    std::optional<unsigned> mode;
     // For a directory others may write (TEMP): links are not followed, and an existing file
     // is used only when it is our own regular file with one name.
     bool private_file = false;

@@ -104,10 +104,10 @@ int open_lock_file(const std::filesystem::path& path, const LockFileOptions& opt
     const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (options.private_file ? O_NOFOLLOW : 0);
     created = false;
     raced = false;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | common, 0600);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | common, options.mode ? 0600 : 0666);
     if (fd >= 0) {
         created = true;
-        ::fchmod(fd, options.mode & 07777);
+        if (options.mode) ::fchmod(fd, *options.mode & 07777);
     } else if (errno == EEXIST) {
         fd = ::open(path.c_str(), O_RDWR | common);
         raced = fd < 0 && errno == ENOENT;

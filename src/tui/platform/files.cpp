@@ -50,6 +50,21 @@ bool exists_as_spelled(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
+FileIdentity identity_of(const struct stat& st) {
+    FileIdentity id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::uint64_t>(st.st_size);
+    id.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+std::optional<FileIdentity> identity_of_descriptor(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return identity_of(st);
+}
+
 void close_quietly(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -88,6 +103,8 @@ class FdInputFile final : public InputFile {
         if (at < 0) return std::nullopt;
         return static_cast<std::uint64_t>(at);
     }
+
+    std::optional<FileIdentity> identity() const override { return identity_of_descriptor(fd_); }
 
   private:
     int fd_;
@@ -152,7 +169,10 @@ class CheckedOutputFile final : public OutputFile {
     bool commit() override {
         if (committed_) return !failed_;
         if (fd_ < 0) return false;
-        if (!temporary_.empty()) sync();
+        if (!temporary_.empty()) {
+            sync();
+            written_ = identity_of_descriptor(fd_);
+        }
         if (::close(fd_) != 0) failed_ = true;
         fd_ = -1;
         if (temporary_.empty()) {
@@ -169,6 +189,10 @@ class CheckedOutputFile final : public OutputFile {
         sync_directory();
         if (!owner_lost_.empty()) owner_.owner_changes_.push_back(owner_lost_);
         return true;
+    }
+
+    std::optional<FileIdentity> identity() const override {
+        return committed_ && !failed_ ? written_ : std::nullopt;
     }
 
   private:
@@ -191,6 +215,7 @@ class CheckedOutputFile final : public OutputFile {
     std::string owner_lost_;  // the name whose file now belongs to this user, once in place
     bool failed_ = false;
     bool committed_ = false;
+    std::optional<FileIdentity> written_;
 };
 
 Files::Files(fs::path directory) : directory_(std::move(directory)) {}
@@ -256,15 +281,29 @@ std::optional<std::tm> Files::modification_time(std::string_view name) const {
     return t;
 }
 
+std::optional<FileIdentity> Files::identity(std::string_view name) const {
+    struct stat st {};
+    if (::stat(resolve(name).c_str(), &st) != 0) return std::nullopt;
+    return identity_of(st);
+}
+
+std::optional<unsigned> Files::permission_bits(std::string_view name) const {
+    struct stat st {};
+    if (::stat(resolve(name).c_str(), &st) != 0) return std::nullopt;
+    return static_cast<unsigned>(st.st_mode & 07777);
+}
+
 std::unique_ptr<InputFile> Files::open_read(std::string_view name) const {
     const OpenResult opened = open_for_reading(resolve(name));
     if (!opened) return nullptr;
     return std::make_unique<FdInputFile>(opened.fd, slow_read);
 }
 
-std::optional<std::string> Files::read_all(std::string_view name, std::size_t max_bytes) const {
+std::optional<std::string> Files::read_all(std::string_view name, std::size_t max_bytes,
+                                           std::optional<FileIdentity>* seen) const {
     auto in = open_read(name);
     if (!in) return std::nullopt;
+    if (seen) *seen = in->identity();
     std::string data;
     char buffer[65536];
     while (data.size() < max_bytes) {

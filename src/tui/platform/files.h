@@ -29,6 +29,18 @@
 
 namespace platform {
 
+// Which file a name led to and how it was when seen: the file system's identity of the file
+// (device and inode), its size and its modification time to the nanosecond. Another
+// program that saved the file since gives another identity (a file put in place by a
+// rename) or another size or time (a file written in place).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified_ns = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // An open file for reading, with explicit positions (the vehicle lookup's binary search,
 // the history search's sequential reads).
 class InputFile {
@@ -40,6 +52,8 @@ class InputFile {
     virtual std::uint64_t size() = 0;
     // The current position; nullopt when the file cannot tell.
     virtual std::optional<std::uint64_t> position() { return std::nullopt; }
+    // The open file's identity; nullopt when the system cannot tell.
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
 // An open file for writing. Every write is checked; a failed write makes every later
@@ -60,6 +74,9 @@ class OutputFile {
     // made with, never opened again by name (a swap of the name in between cannot change
     // what is read). Stays readable after commit(). nullptr where not supported.
     virtual std::unique_ptr<InputFile> read_back() { return nullptr; }
+    // After a successful commit of write_atomic's temporary: the identity of the file as
+    // written (it keeps it through renames until someone changes it). nullopt otherwise.
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
 class Files {
@@ -79,6 +96,10 @@ class Files {
     std::optional<std::uint64_t> length(std::string_view name) const;
     // Local modification time.
     std::optional<std::tm> modification_time(std::string_view name) const;
+    // The identity of the file the name leads to; nullopt when there is none.
+    std::optional<FileIdentity> identity(std::string_view name) const;
+    // The permission bits of the file (what a file made to go with it should get).
+    std::optional<unsigned> permission_bits(std::string_view name) const;
 
     // The data file whose mode and group new files take ("DSLG.DAT" until the program sets
     // the configured name).
@@ -91,9 +112,10 @@ class Files {
 
     // A regular file (after trusted links only), never blocking; nullptr for anything else.
     std::unique_ptr<InputFile> open_read(std::string_view name) const;
-    // Reads at most max_bytes of the file; nullopt when it cannot be opened.
-    std::optional<std::string> read_all(std::string_view name,
-                                        std::size_t max_bytes = SIZE_MAX) const;
+    // Reads at most max_bytes of the file; nullopt when it cannot be opened. With `seen`,
+    // also the identity of the very file that was read.
+    std::optional<std::string> read_all(std::string_view name, std::size_t max_bytes = SIZE_MAX,
+                                        std::optional<FileIdentity>* seen = nullptr) const;
 
     // A new version of the file, written to a temporary beside it and put in place by
     // commit(); destroying it uncommitted removes the temporary. The temporary takes the
