@@ -8,6 +8,7 @@
 #include "app/main_screen.h"
 #include "app/print_commands.h"
 #include "app/search_commands.h"
+#include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/interrupted_session.h"
 #include "tui/help_texts.h"
@@ -49,7 +50,8 @@ bool ensure_ui(Program& program) {
 // recovered in-shop lines get their day counts from today's date, as at start-up.
 void offer_interrupted_session(Program& program) {
     shoplog::ShopLog& log = program.shop_log;
-    if (shoplog::offer_recovery(*program.ui, log, program.files) ==
+    if (shoplog::offer_recovery(*program.ui, log, program.files,
+                                shoplog::data_file_name(program.config)) ==
             shoplog::RecoveryChoice::loaded &&
         log.in_shop_lines.count > 0) {
         shoplog::update_days_in_shop(log.in_shop_lines, program.clock, log.day_offset);

@@ -1,5 +1,11 @@
 #include "shoplog/interrupted_session.h"
 
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "shoplog/data_files.h"
 #include "shoplog/recovery_files.h"
 #include "tui/message_box.h"
 #include "tui/platform/end_request.h"
@@ -13,17 +19,56 @@ constexpr tui::Button OK_BUTTON[] = {
     {0, nullptr},
 };
 
+// "on 12/26/26 at 04:31:07" of a file's modification time; empty when it has none.
+std::string when_written(const platform::Files& files, std::string_view name) {
+    const std::optional<std::tm> t = files.modification_time(name);
+    if (!t) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "on %02d/%02d/%02d at %02d:%02d:%02d", t->tm_mon + 1,
+                  t->tm_mday, (t->tm_year % 100 + 100) % 100, t->tm_hour, t->tm_min, t->tm_sec);
+    return text;
+}
+
+std::int64_t modified_ns(const platform::Files& files, std::string_view name) {
+    const std::optional<platform::FileIdentity> id = files.identity(name);
+    return id ? id->modified_ns : 0;
+}
+
 }  // namespace
 
-RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files) {
+tui::BoxLines recovery_question(const platform::Files& files, std::string_view data_file_name) {
+    tui::BoxLines lines{RECOVERY_TITLE, RECOVERY_QUESTION_1};
+    // The in-shop recovery file is written last: its time is when the pair was complete.
+    const std::string kept = when_written(files, RECOVERY_IN_SHOP_FILE_NAME);
+    if (!kept.empty()) lines.push_back("^They were kept " + kept + ".");
+    // The later of the two data files, when it is later than the pair.
+    std::int64_t latest_ns = modified_ns(files, RECOVERY_IN_SHOP_FILE_NAME);
+    std::string_view latest;
+    for (const std::string_view name : {data_file_name, std::string_view(COMPLETED_FILE_NAME)}) {
+        if (const std::int64_t ns = modified_ns(files, name); ns > latest_ns) {
+            latest_ns = ns;
+            latest = name;
+        }
+    }
+    if (!latest.empty()) {
+        lines.push_back("^Warning: the data files were saved after that,");
+        lines.push_back("^" + when_written(files, latest) +
+                        "; Load puts the kept lists in their place.");
+    }
+    lines.push_back(RECOVERY_QUESTION_2);
+    return lines;
+}
+
+RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files,
+                              std::string_view data_file_name) {
     remove_stale_recovery_temporaries(files);
     if (!recovery_files_exist(files)) {
         // A lone file is what is left of a pair that could not be finished: of no use.
         discard_recovery_files(files);
         return RecoveryChoice::none;
     }
-    const int answer = tui::message_box(
-        ui, -1, -1, {RECOVERY_TITLE, RECOVERY_QUESTION_1, RECOVERY_QUESTION_2}, RECOVERY_BUTTONS);
+    const int answer =
+        tui::message_box(ui, -1, -1, recovery_question(files, data_file_name), RECOVERY_BUTTONS);
     if (answer == 'L') {
         if (!load_recovery_files(log, files)) {
             tui::message_box(ui, -1, -1, {RECOVERY_TITLE, RECOVERY_UNREADABLE}, OK_BUTTON);

@@ -4,8 +4,10 @@
 // and ends the program; and the offer at the next start to load or discard them.
 
 #include <functional>
+#include <string_view>
 
 #include "shoplog/shop_log.h"
+#include "tui/message_box.h"
 #include "tui/platform/files.h"
 #include "tui/tui.h"
 
@@ -30,8 +32,14 @@ enum class RecoveryChoice {
 };
 
 // Before the main screen, after the data files are loaded: when recovery files exist, asks
-// whether to load or discard them and does it. The caller resets the panes afterwards.
-RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files);
+// whether to load or discard them and does it. The question says when the lists were kept
+// and warns when a data file (the in-shop file of that name, or the completed file) was
+// saved after that. The caller resets the panes afterwards.
+RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files,
+                              std::string_view data_file_name = "DSLG.DAT");
+
+// The lines of that question, title first.
+tui::BoxLines recovery_question(const platform::Files& files, std::string_view data_file_name);
 
 // The check_end_request hook: when a request to end is pending, unsaved lists go to the
 // recovery files, then the work still running is stopped (stop_work, when given), the

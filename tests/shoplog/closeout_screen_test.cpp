@@ -104,6 +104,25 @@ TEST_F(CloseoutScreenTest, WithoutCompletedLinesTheHistoryIsUntouchedAndTheDayMo
     EXPECT_EQ(f.tone_frequencies(), std::vector<unsigned>{});
 }
 
+// After the confirmation, and before anything is written, the closeout asks whether the
+// data files may be written (another program may have saved them); on no it writes nothing.
+TEST_F(CloseoutScreenTest, AskedAfterTheConfirmationWhetherTheFilesMayBeWritten) {
+    append_line(log.in_shop_lines, {.station_id = "S1", .date_in_shop = "01/20"});
+    append_line(log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
+    show_panes();
+    f.term.key(tui::KEY_ESC);  // cancelled at the confirmation: not asked
+    EXPECT_EQ(daily_closeout(screens), 0);
+    EXPECT_EQ(write_questions, 0);
+
+    may_write = false;
+    f.term.key(tui::KEY_ENTER);
+    EXPECT_EQ(daily_closeout(screens), 0);
+    EXPECT_EQ(write_questions, 1);
+    EXPECT_EQ(dir.listing(), "") << "no history, no data files";
+    EXPECT_EQ(log.completed_lines.count, 1);
+    EXPECT_EQ(log.day_offset, 0);
+}
+
 // The history append fails: the write error, then the notice; the completed line stays in
 // its pane and in the completed file, to be closed out another day.
 TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "shoplog/interrupted_session.h"
@@ -194,6 +197,36 @@ TEST_F(OfferTest, LoadDiscardOrLeaveForLater) {
         EXPECT_EQ(dir.has(RECOVERY_COMPLETED_FILE_NAME), c.files_left) << c.key;
         expect_data_files_untouched();
     }
+}
+
+// The question says when the lists were kept, and warns when a data file was saved later:
+// Load would then put older lists over newer saved ones.
+TEST_F(OfferTest, SaysWhenTheListsWereKeptAndWarnsOfLaterSaves) {
+    namespace fs = std::filesystem;
+    const auto at = [](int hour, int minute) {
+        std::tm t = platform::make_local_time(2026, 12, 26, hour, minute, 7);
+        return fs::file_time_type::clock::from_sys(
+            std::chrono::system_clock::from_time_t(std::mktime(&t)));
+    };
+    for (const char* name : {RECOVERY_IN_SHOP_FILE_NAME, RECOVERY_COMPLETED_FILE_NAME})
+        fs::last_write_time(dir / name, at(4, 31));
+    fs::last_write_time(dir / DATA_FILE, at(4, 20));
+    fs::last_write_time(dir / COMPLETED_FILE, at(4, 25));
+    const tui::BoxLines kept_last{RECOVERY_TITLE, RECOVERY_QUESTION_1,
+                                  "^They were kept on 12/26/26 at 04:31:07.", RECOVERY_QUESTION_2};
+    EXPECT_EQ(recovery_question(files, DATA_FILE), kept_last);
+
+    // The completed file saved after the pair, the in-shop file later still.
+    fs::last_write_time(dir / COMPLETED_FILE, at(4, 40));
+    fs::last_write_time(dir / DATA_FILE, at(4, 45));
+    const tui::BoxLines saved_later{
+        RECOVERY_TITLE,
+        RECOVERY_QUESTION_1,
+        "^They were kept on 12/26/26 at 04:31:07.",
+        "^Warning: the data files were saved after that,",
+        "^on 12/26/26 at 04:45:07; Load puts the kept lists in their place.",
+        RECOVERY_QUESTION_2};
+    EXPECT_EQ(recovery_question(files, DATA_FILE), saved_later);
 }
 
 TEST_F(OfferTest, NothingToOfferShowsNothingAndClearsALoneFile) {
