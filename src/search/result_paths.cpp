@@ -77,7 +77,7 @@ ResultPaths result_paths(const std::optional<std::string>& temp_value,
 
 ClaimedResultPaths claim_result_paths(const std::optional<std::string>& temp_value,
                                       const std::filesystem::path& current_directory) {
-    const platform::LockFileOptions options{0600, true};
+    const platform::LockFileOptions options{platform::NewFileMode{0600, std::nullopt}, true};
     for (int slot = 0; slot < SLOTS; ++slot) {
         ResultPaths paths = result_paths(temp_value, current_directory, slot);
         platform::LockAttempt attempt = platform::lock_file(claim_path(paths), options);

@@ -37,14 +37,12 @@ std::optional<std::string> field(std::string_view note, std::string_view key) {
     return std::nullopt;
 }
 
-// The lock file's mode: the in-shop data file's, else the completed file's, else the usual.
+// The lock file takes the in-shop data file's read and write bits and group, so whoever
+// may write the data may take the lock.
 platform::LockFileOptions lock_options(const platform::Files& files,
                                        const config::ConfigRecord& config) {
     platform::LockFileOptions options;
-    options.mode = files.permission_bits(data_file_name(config));
-    if (!options.mode) options.mode = files.permission_bits(COMPLETED_FILE_NAME);
-    // Only the read and write bits: a lock file is never run.
-    if (options.mode) *options.mode &= 0666;
+    options.mode = platform::new_file_mode_like(files.resolve(data_file_name(config)));
     return options;
 }
 

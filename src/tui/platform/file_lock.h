@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "tui/platform/file_modes.h"
+
 namespace platform {
 
 class FileLock {
@@ -49,9 +51,9 @@ struct LockAttempt {
 };
 
 struct LockFileOptions {
-    // Permission bits of a lock file this call creates: exactly these, whatever the umask;
-    // nullopt for the usual 0666 less the umask.
-    std::optional<unsigned> mode;
+    // The mode and group of a lock file this call creates (file_modes.h): exactly these,
+    // whatever the umask; nullopt for the usual 0666 less the umask.
+    std::optional<NewFileMode> mode;
     // For a directory others may write (TEMP): links are not followed, and an existing file
     // is used only when it is our own regular file with one name.
     bool private_file = false;

@@ -107,7 +107,7 @@ int open_lock_file(const std::filesystem::path& path, const LockFileOptions& opt
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | common, options.mode ? 0600 : 0666);
     if (fd >= 0) {
         created = true;
-        if (options.mode) ::fchmod(fd, *options.mode & 07777);
+        if (options.mode) give_new_file_mode(fd, *options.mode);
     } else if (errno == EEXIST) {
         fd = ::open(path.c_str(), O_RDWR | common);
         raced = fd < 0 && errno == ENOENT;

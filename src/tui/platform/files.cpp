@@ -287,12 +287,6 @@ std::optional<FileIdentity> Files::identity(std::string_view name) const {
     return identity_of(st);
 }
 
-std::optional<unsigned> Files::permission_bits(std::string_view name) const {
-    struct stat st {};
-    if (::stat(resolve(name).c_str(), &st) != 0) return std::nullopt;
-    return static_cast<unsigned>(st.st_mode & 07777);
-}
-
 std::unique_ptr<InputFile> Files::open_read(std::string_view name) const {
     const OpenResult opened = open_for_reading(resolve(name));
     if (!opened) return nullptr;

@@ -98,8 +98,6 @@ class Files {
     std::optional<std::tm> modification_time(std::string_view name) const;
     // The identity of the file the name leads to; nullopt when there is none.
     std::optional<FileIdentity> identity(std::string_view name) const;
-    // The permission bits of the file (what a file made to go with it should get).
-    std::optional<unsigned> permission_bits(std::string_view name) const;
 
     // The data file whose mode and group new files take ("DSLG.DAT" until the program sets
     // the configured name).

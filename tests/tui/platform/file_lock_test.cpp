@@ -108,7 +108,8 @@ TEST(FileLock, ALockFileRemovedUnderItsHolderIsNoLongerInPlace) {
 TEST(FileLock, ANewLockFileHasExactlyTheModeAskedFor) {
     ScratchDirectory dir;
     const mode_t old_mask = ::umask(077);
-    platform::LockAttempt attempt = platform::lock_file(dir / NAME, {0664, false});
+    platform::LockAttempt attempt =
+        platform::lock_file(dir / NAME, {platform::NewFileMode{0664, std::nullopt}, false});
     ::umask(old_mask);
     ASSERT_EQ(attempt.outcome, LockOutcome::locked);
     struct stat st {};
@@ -131,7 +132,7 @@ TEST(FileLock, APrivateLockFileRefusesPlantedNames) {
     dir.put("victim", "precious");
     fs::create_symlink(dir / "victim", dir / "link.LCK");
     fs::create_hard_link(dir / "victim", dir / "hard.LCK");
-    const platform::LockFileOptions private_file{0600, true};
+    const platform::LockFileOptions private_file{platform::NewFileMode{0600, std::nullopt}, true};
     EXPECT_EQ(platform::lock_file(dir / "link.LCK", private_file).outcome,
               LockOutcome::unavailable);
     EXPECT_EQ(platform::lock_file(dir / "hard.LCK", private_file).outcome,
