@@ -283,7 +283,7 @@ int start_printer(PrintContext& ctx) {
         show_renderer_missing(ctx.ui);
         return 0;
     }
-    platform::PortOptions options{ctx.programs, {}};
+    platform::PortOptions options{ctx.programs, {}, ctx.files.new_file_mode()};
     options.form =
         platform::FormJob{ctx.config.printer_type.get() == 1 ? platform::StreamLanguage::laser
                                                              : platform::StreamLanguage::epson,

@@ -59,7 +59,10 @@ class PortOutput final : public platform::OutputFile {
 }  // namespace
 
 std::unique_ptr<platform::PrinterPort> PortStandardPrinter::open_port() {
-    return platform::open_printer_port(platform::standard_printer_target(files_, device_root_));
+    platform::PortOptions options;
+    options.new_file_mode = files_.new_file_mode();
+    return platform::open_printer_port(platform::standard_printer_target(files_, device_root_),
+                                       options);
 }
 
 std::uint8_t PortStandardPrinter::first_port_status() {

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "tui/platform/file_access.h"
+#include "tui/platform/file_port.h"
 #include "tui/platform/port_io.h"
 #include "tui/platform/render_port.h"
 
@@ -202,15 +204,21 @@ std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target, const P
         default:
             break;
     }
-    int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    if (target.device == PortDevice::file) flags |= O_CREAT | O_TRUNC;
-    const int fd = ::open(target.path.c_str(), flags, 0666);
-    if (fd < 0) {
-        set_error(error, target.path.string() + ": " + std::strerror(errno));
+    if (target.device == PortDevice::file) {
+        return open_file_port(target.path, options.new_file_mode.value_or(umask_file_mode()),
+                              error);
+    }
+    // The device kinds open only character devices: a path that names a plain file (or
+    // anything else) is refused, never written over.
+    const OpenResult opened = open_device_for_writing(target.path);
+    if (!opened) {
+        set_error(error, target.path.string() + ": " +
+                             (opened.failure == OpenFailure::failed ? std::strerror(errno)
+                                                                    : "not a character device"));
         return nullptr;
     }
-    make_raw(fd);
-    return std::make_unique<DevicePort>(fd, target.device);
+    make_raw(opened.fd);
+    return std::make_unique<DevicePort>(opened.fd, target.device);
 }
 
 }  // namespace platform

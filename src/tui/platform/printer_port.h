@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tui/platform/child_process.h"
+#include "tui/platform/file_modes.h"
 #include "tui/platform/files.h"
 #include "tui/platform/helper_programs.h"
 #include "tui/platform/printer_port_map.h"
@@ -70,6 +71,9 @@ struct PortOptions {
     // None: a plain text job (the result viewer). A render port then hands the text to lp
     // as a normal document (CUPS prints text itself); a pdf port does not open.
     std::optional<FormJob> form;
+    // The mode a new file of a file port takes (Files::new_file_mode of the data
+    // directory); none: the umask's.
+    std::optional<NewFileMode> new_file_mode;
 };
 
 // Opens the target for raw binary writing. Null when it cannot be opened; error then says

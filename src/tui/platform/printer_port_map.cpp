@@ -139,6 +139,25 @@ PortTarget port_target(std::string_view port_name, std::string_view overrides_te
     std::string line;
     std::optional<PortTarget> found;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A line that cannot be read whole makes the port it may name unusable, so that a
+        // job never goes to the default port instead of the one the line meant.
+        const std::size_t nul = line.find('\0');
+        if (nul != std::string::npos || line.size() > MAX_PORT_LINE) {
+            const std::string head = lower(line.substr(0, std::min(nul, MAX_PORT_LINE)));
+            const std::size_t start = head.find_first_not_of(" \t");
+            const std::string first =
+                start == std::string::npos
+                    ? ""
+                    : head.substr(start, head.find_first_of(" \t", start) - start);
+            const bool cut_inside = start + first.size() == head.size();
+            if (!first.empty() && first[0] != '#' &&
+                (first == wanted || (cut_inside && wanted.starts_with(first)))) {
+                found = unusable("a line of " + std::string(PRINTER_PORTS_FILE) +
+                                 " cannot be read whole");
+            }
+            continue;
+        }
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words_in(line);
         std::vector<std::string> words;
@@ -152,7 +171,13 @@ PortTarget port_target(std::string_view port_name, std::string_view overrides_te
 
 PortTarget configured_port_target(std::string_view port_name, const Files& files,
                                   const fs::path& device_root) {
-    const std::string text = files.read_all(PRINTER_PORTS_FILE, 64 * 1024).value_or("");
+    const std::string text =
+        files.read_all(PRINTER_PORTS_FILE, MAX_PORTS_FILE_SIZE + 1).value_or("");
+    // Lines past what is read could name any port.
+    if (text.size() > MAX_PORTS_FILE_SIZE) {
+        return unusable(std::string(PRINTER_PORTS_FILE) + " is longer than " +
+                        std::to_string(MAX_PORTS_FILE_SIZE / 1024) + " KB");
+    }
     return port_target(port_name, text, files, device_root);
 }
 

@@ -16,8 +16,9 @@
 //   com1  queue OfficeLaser       the raw stream goes to `lp -d OfficeLaser -o raw`
 //   lpt1  render OfficeInkjet     the stream drawn into a PDF, printed by `lp -d OfficeInkjet`
 //   lpt2  pdf forms/DSLG-%d.pdf   the stream drawn into a PDF file; %d is the form date
-// A line whose target is unusable (an unknown kind, a queue name outside the safe set)
-// makes that port unusable rather than silently printing somewhere else.
+// A line whose target is unusable (an unknown kind, a queue name outside the safe set), or
+// that cannot be read whole (longer than MAX_PORT_LINE, a NUL byte), makes that port
+// unusable rather than silently printing somewhere else.
 
 #include <filesystem>
 #include <string>
@@ -29,6 +30,10 @@ namespace platform {
 
 inline constexpr char PRINTER_PORTS_FILE[] = "PRINTERS.CFG";
 inline constexpr std::size_t MAX_QUEUE_NAME = 127;
+// What is read of PRINTERS.CFG: a longer file makes every port unusable, a longer line (or
+// one with a NUL byte) the port it may name.
+inline constexpr std::size_t MAX_PORTS_FILE_SIZE = 64 * 1024;
+inline constexpr std::size_t MAX_PORT_LINE = 1024;
 
 enum class PortDevice {
     parallel,      // a Linux parallel printer (lp driver): status from LPGETSTATUS

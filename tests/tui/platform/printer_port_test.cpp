@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/lp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -137,6 +138,37 @@ TEST(PortMapping, OverridesFromTheUsersFile) {
     EXPECT_EQ(from_file.path, t.data / "out.prn");
 }
 
+// A line that cannot be read whole never lets the job go to the default port: a NUL byte
+// in it or more than the reader takes makes the port it may name unusable; a file longer
+// than is read makes every port unusable.
+TEST(PortMapping, ALineThatCannotBeReadWholeMakesItsPortUnusable) {
+    DeviceTree t;
+    t.make("lp0");
+    using namespace std::string_literals;
+    const std::string overrides = "lpt1\0 queue Office\n"s + "lp\0t2 queue Office\n"s +
+                                  "com1 queue " + std::string(2000, 'A') + "\n" +
+                                  "com2 queue Office\n" + "# a comment\0 com3\n"s;
+    struct Case {
+        const char* port;
+        PortDevice device;
+    } cases[] = {
+        {"lpt1", PortDevice::unusable},
+        {"lpt2", PortDevice::unusable},  // the name is cut at the NUL: every lp... port
+        {"lpt3", PortDevice::unusable},
+        {"com1", PortDevice::unusable},
+        {"com2", PortDevice::queue},   // whole lines around them are read as ever
+        {"com3", PortDevice::serial},  // a comment names no port
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::port_target(c.port, overrides, t.files, t.dev.path()).device, c.device)
+            << c.port;
+    }
+    t.data.put(platform::PRINTER_PORTS_FILE,
+               "com2 queue Office\n" + std::string(platform::MAX_PORTS_FILE_SIZE, '#'));
+    EXPECT_EQ(platform::configured_port_target("lpt1", t.files, t.dev.path()).device,
+              PortDevice::unusable);
+}
+
 TEST(PortMapping, RenderAndPdfPorts) {
     DeviceTree t;
     const std::string overrides =
@@ -223,15 +255,62 @@ TEST(PrinterPortOnPty, MissingDevicesAndUnusableTargetsDoNotOpen) {
     bad.problem = "queue name not allowed";
     EXPECT_FALSE(platform::open_printer_port(bad, &error));
     EXPECT_EQ(error, "queue name not allowed");
-    // A plain file, or anything that is not a parallel printer, has no lp status.
+    // A character device that is not a parallel printer has no lp status.
     PortTarget not_lp;
     not_lp.device = PortDevice::parallel;
-    not_lp.path = dev / "lp0";
-    dev.put("lp0", "");
+    not_lp.path = "/dev/null";
     auto port = platform::open_printer_port(not_lp);
     ASSERT_TRUE(port);
     EXPECT_EQ(port->status(), std::nullopt);
     EXPECT_EQ(port->ready(), std::nullopt);
+}
+
+// The device kinds open only character devices: PRINTERS.CFG (which anyone of the group may
+// edit) pointing a device port at a file never writes the stream over it.
+TEST(PrinterPortOnPty, DeviceKindsRefuseAnythingButACharacterDevice) {
+    ScratchDirectory dir;
+    dir.put("private", "a file the clerk can write");
+    std::filesystem::create_symlink(dir / "private", dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (PortDevice device : {PortDevice::parallel, PortDevice::usb_parallel, PortDevice::serial}) {
+        for (const char* name : {"private", "link", "fifo"}) {
+            PortTarget t;
+            t.device = device;
+            t.path = dir / name;
+            std::string error;
+            EXPECT_FALSE(platform::open_printer_port(t, &error)) << name;
+            EXPECT_NE(error.find("not a character device"), std::string::npos) << error;
+        }
+    }
+    EXPECT_EQ(dir.get("private"), "a file the clerk can write");
+}
+
+// A file target is written like the print file: beside the name, renamed over it at the end;
+// a link under the name is replaced, never written through; a cancelled job leaves the old
+// file.
+TEST(PrinterPortOnFile, IsWrittenBesideTheNameNeverThroughALink) {
+    ScratchDirectory dir;
+    dir.put("private", "the clerk's own file");
+    std::filesystem::create_symlink(dir / "private", dir / "out.prn");
+    PortTarget t;
+    t.device = PortDevice::file;
+    t.path = dir / "out.prn";
+    auto port = platform::open_printer_port(t);
+    ASSERT_TRUE(port);
+    for (char c : std::string("page"))
+        ASSERT_EQ(port->write_byte(static_cast<std::uint8_t>(c)), PortWrite::written);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "out.prn")) << "replaced only at the end";
+    EXPECT_TRUE(port->finish());
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "out.prn"));
+    EXPECT_EQ(dir.get("out.prn"), "page");
+    EXPECT_EQ(dir.get("private"), "the clerk's own file");
+
+    auto cancelled = platform::open_printer_port(t);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->write_byte('x'), PortWrite::written);
+    cancelled->abandon();
+    EXPECT_EQ(dir.get("out.prn"), "page");
+    EXPECT_EQ(dir.listing(), "out.prn private");
 }
 
 TEST(PrinterPortOnFile, WritesTheFileAndFinishes) {
