@@ -57,8 +57,8 @@ std::optional<int> days_value(std::string_view text) {
     return value;
 }
 
-std::int64_t ReportBuilder::period_key(const Date& date) const {
-    switch (by_) {
+std::int64_t period_key(PeriodKind by, const Date& date) {
+    switch (by) {
         case PeriodKind::day:
             return day_number(date);
         case PeriodKind::week:
@@ -86,55 +86,53 @@ std::string period_label(PeriodKind by, std::int64_t key) {
     return std::string(text, 10);
 }
 
-ReportBuilder::VehicleState& ReportBuilder::vehicle(std::string_view number) {
-    std::uint64_t key = static_cast<std::uint64_t>(number.size()) << 56;
-    for (std::size_t i = 0; i < number.size() && i < 7; ++i)
-        key |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(number[i])) << (8 * i);
-    return vehicles_[key];
-}
-
-bool ReportBuilder::is_comeback(const VehicleState& state, const HistoryRecord& record) const {
-    if (state.last_completed == INT64_MIN) return false;
-    const auto came_in = in_shop_date(record.field(Field::date_in_shop), record.closeout);
-    if (!came_in) return false;
-    const std::int64_t gap = day_number(*came_in) - state.last_completed;
-    return gap >= 0 && gap <= COMEBACK_DAYS;
-}
-
-void ReportBuilder::add(const HistoryRecord& record) {
-    note_closeout(record.closeout);
-    const std::string_view code = record.field(Field::service_code);
-    std::uint64_t key = static_cast<std::uint64_t>(closeout_period_) << 16;
-    if (!code.empty()) key |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(code[0])) << 8;
-    if (code.size() > 1) key |= static_cast<std::uint8_t>(code[1]);
-    GroupFigures& group = groups_[key];
-    ++group.completed;
-    if (const auto days = days_value(record.field(Field::days_in_shop))) group.add_days(*days);
-
-    const std::string_view number = record.field(Field::vehicle);
-    if (number.empty()) return;
-    VehicleState& state = vehicle(number);
-    if (is_comeback(state, record)) {
-        ++group.comebacks;
-        ++state.comebacks;
+RecordFacts FactReader::read(const HistoryRecord& record, bool in_range) {
+    if (record.closeout != closeout_ || closeout_day_ == 0) {
+        closeout_ = record.closeout;
+        closeout_day_ = day_number(closeout_);
+        closeout_period_ = period_key(by_, closeout_);
     }
-    ++state.completions;
-    state.last_completed = std::max(state.last_completed, closeout_day_);
-}
-
-void ReportBuilder::note_closeout(const Date& closeout) {
-    if (closeout == closeout_ && closeout_day_ != 0) return;
-    closeout_ = closeout;
-    closeout_day_ = day_number(closeout);
-    closeout_period_ = period_key(closeout);
-}
-
-void ReportBuilder::note_completion(const HistoryRecord& record) {
+    RecordFacts facts;
+    facts.in_range = in_range;
+    facts.closeout_day = closeout_day_;
+    const std::string_view code = record.field(Field::service_code);
+    facts.group = static_cast<std::uint64_t>(closeout_period_) << 16;
+    if (!code.empty())
+        facts.group |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(code[0])) << 8;
+    if (code.size() > 1) facts.group |= static_cast<std::uint8_t>(code[1]);
+    if (const auto days = days_value(record.field(Field::days_in_shop))) facts.days = *days;
     const std::string_view number = record.field(Field::vehicle);
-    if (number.empty()) return;
-    note_closeout(record.closeout);
-    VehicleState& state = vehicle(number);
-    state.last_completed = std::max(state.last_completed, closeout_day_);
+    if (!number.empty()) {
+        facts.vehicle = static_cast<std::uint64_t>(number.size()) << 56;
+        for (std::size_t i = 0; i < number.size() && i < 7; ++i)
+            facts.vehicle |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(number[i]))
+                             << (8 * i);
+        if (const auto came_in = in_shop_date(record.field(Field::date_in_shop), closeout_))
+            facts.came_in_day = day_number(*came_in);
+    }
+    return facts;
+}
+
+void ReportBuilder::add(const RecordFacts& facts) {
+    GroupFigures* group = nullptr;
+    if (facts.in_range) {
+        group = &groups_[facts.group];
+        ++group->completed;
+        if (facts.days >= 0) group->add_days(facts.days);
+    }
+    if (facts.vehicle == 0) return;
+    VehicleState& state = vehicles_[facts.vehicle];
+    if (group != nullptr) {
+        const bool comeback = state.last_completed != INT64_MIN && facts.came_in_day != INT64_MIN &&
+                              facts.came_in_day >= state.last_completed &&
+                              facts.came_in_day - state.last_completed <= COMEBACK_DAYS;
+        if (comeback) {
+            ++group->comebacks;
+            ++state.comebacks;
+        }
+        ++state.completions;
+    }
+    state.last_completed = std::max(state.last_completed, facts.closeout_day);
 }
 
 ReportData ReportBuilder::finish() const {

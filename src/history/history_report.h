@@ -67,15 +67,44 @@ struct ReportData {
     std::vector<VehicleRow> most_seen;  // most completions first
 };
 
+// What the report takes of a record, read off its line. Made for many records at once in
+// other threads; ReportBuilder then only counts.
+struct RecordFacts {
+    std::uint64_t group = 0;    // period key << 16 | the service code's two bytes
+    std::uint64_t vehicle = 0;  // the number's up to 7 bytes, its length in the top byte; 0: none
+    std::int64_t closeout_day = 0;
+    std::int64_t came_in_day = INT64_MIN;  // INT64_MIN: no valid date in shop
+    int days = -1;                         // -1: no days count
+    bool in_range = true;                  // within the report's dates
+};
+
+// Reads the facts of records; keeps the figures of the last closeout date, which the
+// records of a block share.
+class FactReader {
+  public:
+    explicit FactReader(PeriodKind by) : by_(by) {}
+    RecordFacts read(const HistoryRecord& record, bool in_range);
+
+  private:
+    PeriodKind by_;
+    Date closeout_{};
+    std::int64_t closeout_day_ = 0, closeout_period_ = 0;
+};
+
+// The period key of a date: its day number, its week's Monday's, or year * 12 + month - 1.
+std::int64_t period_key(PeriodKind by, const Date& date);
+
 class ReportBuilder {
   public:
-    explicit ReportBuilder(PeriodKind by) : by_(by) {}
+    explicit ReportBuilder(PeriodKind by) : by_(by), facts_(by) {}
 
     // A record within the report's dates.
-    void add(const HistoryRecord& record);
+    void add(const HistoryRecord& record) { add(facts_.read(record, true)); }
     // A record outside the report's dates: only its completion is noted, so that a comeback
     // just after the first date is found.
-    void note_completion(const HistoryRecord& record);
+    void note_completion(const HistoryRecord& record) { add(facts_.read(record, false)); }
+    // A record by its facts, in file order.
+    void add(const RecordFacts& facts);
 
     ReportData finish() const;
 
@@ -85,20 +114,11 @@ class ReportBuilder {
         std::uint64_t comebacks = 0;
         std::int64_t last_completed = INT64_MIN;
     };
-    std::int64_t period_key(const Date& date) const;
-    void note_closeout(const Date& closeout);
-    VehicleState& vehicle(std::string_view number);
-    bool is_comeback(const VehicleState& state, const HistoryRecord& record) const;
 
     PeriodKind by_;
-    // Key: period key << 16 | the service code's two bytes.
-    FlatTable<GroupFigures> groups_;
-    // Key: the vehicle number's up to 7 bytes, its length in the top byte.
-    FlatTable<VehicleState> vehicles_;
-    // The closeout date of the last record and its day and period keys: the records of a
-    // block share them.
-    Date closeout_{};
-    std::int64_t closeout_day_ = 0, closeout_period_ = 0;
+    FactReader facts_;
+    FlatTable<GroupFigures> groups_;    // by RecordFacts::group
+    FlatTable<VehicleState> vehicles_;  // by RecordFacts::vehicle
 };
 
 // The days in shop of a record as a count, or nullopt when the line has none.

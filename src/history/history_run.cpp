@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "history/csv_rows.h"
@@ -85,15 +86,21 @@ unsigned worker_count(const RunTuning& tuning) {
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
 }
 
-// Runs the job in a thread of its own, or here when no thread can be had.
+// Runs the job in a thread of its own, or here when no thread can be had. The future must be
+// kept: destroying it waits for the job.
 template <typename Job>
-std::future<void> start(Job job) {
+auto start(Job job) -> std::future<decltype(job())> {
+    using Result = decltype(job());
     try {
         return std::async(std::launch::async, std::move(job));
     } catch (const std::system_error&) {
-        job();
-        std::promise<void> done;
-        done.set_value();
+        std::promise<Result> done;
+        if constexpr (std::is_void_v<Result>) {
+            job();
+            done.set_value();
+        } else {
+            done.set_value(job());
+        }
         return done.get_future();
     }
 }
@@ -120,13 +127,13 @@ CsvRows csv_rows(const RecordBatch& batch) {
     return rows;
 }
 
-void add_to_report(ReportBuilder& builder, const RecordBatch& batch) {
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (batch.in_range(i))
-            builder.add(batch[i]);
-        else
-            builder.note_completion(batch[i]);  // for comebacks just after the first date
-    }
+std::vector<RecordFacts> facts_of(const RecordBatch& batch, PeriodKind by) {
+    std::vector<RecordFacts> facts;
+    facts.reserve(batch.size());
+    FactReader reader(by);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        facts.push_back(reader.read(batch[i], batch.in_range(i)));
+    return facts;
 }
 
 }  // namespace
@@ -149,9 +156,7 @@ RunResult write_csv(platform::InputFile& input, const Options& options, OutputBu
             return;
         }
         auto shared = std::make_shared<RecordBatch>(std::move(batch));
-        std::packaged_task<CsvRows()> task([shared] { return csv_rows(*shared); });
-        pending.push_back(task.get_future());
-        start(std::move(task));
+        pending.push_back(start([shared] { return csv_rows(*shared); }));
         while (pending.size() > workers)
             write_oldest();
     });
@@ -164,19 +169,34 @@ RunResult write_csv(platform::InputFile& input, const Options& options, OutputBu
 RunResult gather_report(platform::InputFile& input, const Options& options, ReportData& data,
                         const DamageReport& damage, const RunTuning& tuning) {
     ReportBuilder builder(options.by);
-    const bool threaded = worker_count(tuning) > 1;
-    // One batch is added while the reader reads the next.
+    const unsigned workers = worker_count(tuning);
+    // The facts of the batches are read in worker threads; one thread adds them up in file
+    // order, one batch after the other, while the reader reads on.
+    std::deque<std::future<std::vector<RecordFacts>>> pending;
     std::future<void> adding;
+    auto add_oldest = [&pending, &adding, &builder] {
+        auto oldest = std::move(pending.front());
+        pending.pop_front();
+        if (adding.valid()) adding.get();
+        adding = start([&builder, facts = std::move(oldest)]() mutable {
+            for (const RecordFacts& f : facts.get())
+                builder.add(f);
+        });
+    };
     BatchingSink sink(options, true, tuning.batch_records, damage, [&](RecordBatch&& batch) {
-        if (!threaded) {
-            add_to_report(builder, batch);
+        if (workers == 1) {
+            for (const RecordFacts& f : facts_of(batch, options.by))
+                builder.add(f);
             return;
         }
-        if (adding.valid()) adding.get();
         auto shared = std::make_shared<RecordBatch>(std::move(batch));
-        adding = start([&builder, shared] { add_to_report(builder, *shared); });
+        pending.push_back(start([shared, by = options.by] { return facts_of(*shared, by); }));
+        while (pending.size() > workers)
+            add_oldest();
     });
     const RunResult result = read_through(input, sink);
+    while (!pending.empty())
+        add_oldest();
     if (adding.valid()) adding.get();
     data = builder.finish();
     return result;
