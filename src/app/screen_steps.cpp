@@ -18,9 +18,6 @@
 namespace app {
 namespace {
 
-inline constexpr int NEEDED_ROWS = 25;
-inline constexpr int NEEDED_COLS = 80;
-
 // At a request to end the session (a hang-up, SIGTERM) every poll keeps unsaved lists in
 // the recovery files, stops a print job (a queue drops the job it was given only in part;
 // the spool goes), gives the data directory up, gives the display back and ends the
@@ -58,19 +55,17 @@ void offer_interrupted_session(Program& program) {
     }
 }
 
-std::string display_size_line(int rows, int cols) {
-    char text[128];
-    std::snprintf(text, sizeof text, "Screen size %dx%d; at least %dx%d is needed.\n", cols, rows,
-                  NEEDED_COLS, NEEDED_ROWS);
-    return text;
-}
-
-// init_screen, with the size found and needed after its message when it refuses.
+// init_screen; when it refuses, why follows its message on standard error: the terminal's
+// own reason, or the size found and needed.
 bool set_up_screen(Program& program) {
     if (!ensure_ui(program)) return false;
     tui::Tui& ui = *program.ui;
     if (tui::init_screen(ui, program.console) != 0) {
-        program.console.write(display_size_line(ui.terminal.rows(), ui.terminal.cols()));
+        const std::string refusal = ui.terminal.refusal();
+        program.console.write_error(
+            (refusal.empty() ? platform::screen_size_message(ui.terminal.cols(), ui.terminal.rows())
+                             : refusal) +
+            "\n");
         return false;
     }
     return true;

@@ -175,15 +175,15 @@ TEST(MainScreen, PaneRowsOnTallerDisplays) {
     }
 }
 
+// Standard output holds just the program's own line; the size goes to standard error.
 TEST(MainScreen, DisplayTooSmallEndsWithThreeAndSaysWhatIsNeeded) {
     platform::HeadlessTerminal::Options options = session_options();
-    options.rows = 24;
+    options.rows = 23;
     DslgSession session(options);
     session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
     EXPECT_EQ(session.start(), 3);
-    EXPECT_EQ(session.console.output(),
-              "Video mode not supported\n"
-              "Screen size 80x24; at least 80x25 is needed.\n");
+    EXPECT_EQ(session.console.output(), "Video mode not supported\n");
+    EXPECT_EQ(session.console.errors(), "Screen size 80x23; at least 80x24 is needed.\n");
     EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({BRAKES}));
 }
 

@@ -50,4 +50,51 @@ TEST(DslgStartUp, AKeyTypedEarlySkipsTheAnimationFramesAndIsReadAtTheMainScreen)
     }
 }
 
+// A terminal that cannot place the cursor (or one terminfo does not know) gets no escape
+// sequence at all: the program's line, the reason, status 3, the data untouched. An 80x24
+// window is taken; 80x23 is refused with the size found and needed.
+TEST(DslgStartUp, TerminalsThatCannotShowTheScreenAreRefusedWithTheReason) {
+    struct Case {
+        std::string term;
+        int rows;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{"dumb", 25, "The terminal TERM=dumb cannot place the cursor: DSLG needs"},
+          Case{"no-such-terminal", 25, "TERM=no-such-terminal is not known to terminfo"},
+          Case{"xterm-256color", 23, "Screen size 80x23; at least 80x24 is needed."},
+          Case{"xterm-256color", 24, ""}}) {
+        testing_support::ScratchDirectory dir;
+        const std::string data = in_shop_file(
+            {LineFields{"NORTH", "", "100", "", "", "", "", "03/10", "0800", "  1", "BRAKES"}});
+        dir.put("DSLG.DAT", data);
+        testing_support::PtyTerminal::Options options;
+        options.rows = c.rows;
+        options.term = c.term;
+        testing_support::PtyTerminal term(options);
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        ASSERT_TRUE(term.start(DSLG_BINARY));
+        std::filesystem::current_path(here);
+        if (c.reason.empty()) {
+            ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+            EXPECT_EQ(term.row_text(24).substr(0, 4), "    ") << term.screen_text();
+            EXPECT_NE(term.screen_text().find("Vehicles completed Today"), std::string::npos);
+            term.send("\x1bx");  // Alt+X; the day counts moved on, so: not saved
+            ASSERT_TRUE(term.wait_for_text("Data has changed!")) << term.screen_text();
+            term.send("n");
+            EXPECT_TRUE(term.wait_exit().has_value());
+            continue;
+        }
+        const auto status = term.wait_exit();
+        ASSERT_TRUE(status.has_value()) << c.term;
+        EXPECT_EQ(WEXITSTATUS(*status), 3) << c.term;
+        EXPECT_EQ(term.output().find('\x1b'), std::string::npos) << c.term << term.output();
+        EXPECT_NE(term.output().find("Video mode not supported\r\n"), std::string::npos)
+            << term.output();
+        EXPECT_NE(term.output().find(c.reason), std::string::npos) << term.output();
+        EXPECT_EQ(dir.get("DSLG.DAT"), data);
+    }
+}
+
 }  // namespace

@@ -260,13 +260,13 @@ TEST(TerminalProbe, SmallerWindowShowsANoticeUntilLargeEnough) {
 }
 
 TEST(TerminalProbe, TooSmallAtTheStart) {
-    PtyTerminal term(options([](auto& o) { o.rows = 24; }));
+    PtyTerminal term(options([](auto& o) { o.rows = 23; }));
     ASSERT_TRUE(term.start(PROBE));
     const auto status = term.wait_exit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(WEXITSTATUS(*status), 3);
     EXPECT_NE(term.screen_text().find("Video mode not supported\n"), std::string::npos);
-    EXPECT_NE(term.screen_text().find("Screen size 80x24; at least 80x25 is needed.\n"),
+    EXPECT_NE(term.screen_text().find("Screen size 80x23; at least 80x24 is needed.\n"),
               std::string::npos);
     EXPECT_EQ(term.output().find("\x1b[?1049h"), std::string::npos);  // nothing was changed
 }

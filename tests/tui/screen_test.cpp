@@ -467,7 +467,7 @@ TEST(InitScreen, MonochromeAdapterPausesASecondAndTakesTheMonochromeScheme) {
 
 TEST(InitScreen, UnsuitableDisplayIsReportedBeforeAnythingIsDrawn) {
     const platform::HeadlessTerminal::Options displays[] = {
-        {.rows = 25, .cols = 79}, {.rows = 24, .cols = 80}, {.refuse_open = true}};
+        {.rows = 25, .cols = 79}, {.rows = 23, .cols = 80}, {.refuse_open = true}};
     for (const auto& display : displays) {
         ScreenFixture f(display);
         const auto before = f.cells();

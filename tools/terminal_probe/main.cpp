@@ -120,8 +120,12 @@ int main(int argc, char** argv) {
     options.quiet = quiet != nullptr && std::strcmp(quiet, "1") == 0;
     platform::SystemTerminal terminal(options);
     if (!terminal.open()) {
-        std::printf("Video mode not supported\n%s\n",
-                    platform::screen_size_message(terminal.cols(), terminal.rows()).c_str());
+        std::printf("Video mode not supported\n");
+        std::fprintf(stderr, "%s\n",
+                     (terminal.refusal().empty()
+                          ? platform::screen_size_message(terminal.cols(), terminal.rows())
+                          : terminal.refusal())
+                         .c_str());
         return 3;
     }
     Probe probe{terminal, {}};

@@ -171,7 +171,8 @@ std::size_t HeadlessTerminal::keys_buffered() const {
 // --- display -----------------------------------------------------------------------------
 
 bool HeadlessTerminal::open() {
-    if (options_.refuse_open || options_.rows < 25 || options_.cols < 80) return false;
+    if (options_.refuse_open || options_.rows < SMALLEST_ROWS || options_.cols < SMALLEST_COLUMNS)
+        return false;
     open_ = true;
     closed_ = false;
     return true;

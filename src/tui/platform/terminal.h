@@ -11,6 +11,15 @@
 
 namespace platform {
 
+// The smallest display the program works on: 80 columns and 24 rows (a terminal window's
+// default size; the upper pane then has a row less than on the PC's 25).
+inline constexpr int SMALLEST_COLUMNS = 80;
+inline constexpr int SMALLEST_ROWS = 24;
+
+// The line that follows "Video mode not supported" when the display is too small:
+// "Screen size 72x20; at least 80x24 is needed."
+std::string screen_size_message(int cols, int rows);
+
 // One screen cell: a code page 437 character and an attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink).
 struct Cell {
@@ -50,9 +59,12 @@ class Terminal {
 
     // --- display -------------------------------------------------------------------------
     // Takes over the display (full screen, raw input). False when the display cannot be
-    // used, e.g. fewer than 80 columns or 25 rows; rows() and cols() then tell what was
+    // used, e.g. fewer than 80 columns or 24 rows; rows() and cols() then tell what was
     // found and nothing has been changed. The size is read once here and stays.
     virtual bool open() = 0;
+    // After a failed open(): why the display cannot be used when it is not its size (a
+    // terminal that cannot place the cursor); empty otherwise.
+    virtual std::string refusal() const { return {}; }
     // Gives the display back as it was before open(). Safe to call twice.
     virtual void close() = 0;
     virtual int rows() const = 0;

@@ -82,18 +82,34 @@ bool locale_is_utf8() {
     return utf8;
 }
 
+std::string cursor_addressing_refusal(const char* term, bool known) {
+    const std::string needed =
+        ": DSLG needs a terminal that can place the cursor, such as xterm, kitty, tmux or "
+        "the Linux console.";
+    if (term == nullptr || *term == '\0') return "The terminal type is not set (TERM)" + needed;
+    std::string shown;
+    for (const char* c = term; *c != '\0' && shown.size() < 64; ++c)
+        shown += static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F ? '?' : *c;
+    if (!known) return "The terminal type TERM=" + shown + " is not known to terminfo" + needed;
+    return "The terminal TERM=" + shown + " cannot place the cursor" + needed;
+}
+
 TerminalAbilities read_terminal_abilities(int fd) {
     TerminalAbilities a;
     a.style.utf8 = locale_is_utf8();
     a.linux_console = is_linux_console(fd);
 
+    // Without cursor addressing every frame would be garbage on the terminal: refused.
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) {
+        a.refusal = cursor_addressing_refusal(std::getenv("TERM"), false);
         a.style.colours = choose_colour_depth({}, std::getenv);
         a.enter_alternate_screen = "\x1b[?1049h";
         a.leave_alternate_screen = "\x1b[?1049l";
         return a;
     }
+    if (string_capability("cup", "").empty())
+        a.refusal = cursor_addressing_refusal(std::getenv("TERM"), true);
     a.style.colours = choose_colour_depth(read_colours(), std::getenv);
     a.enter_alternate_screen = string_capability("smcup", "");
     a.leave_alternate_screen = string_capability("rmcup", "");

@@ -25,12 +25,17 @@ struct TerminalAbilities {
     int terminfo_lines = 0;              // terminfo's size, for when the window says none
     int terminfo_columns = 0;
     bool linux_console = false;
+    // Why the terminal cannot be used: TERM unset, unknown to terminfo, or an entry without
+    // cursor addressing (cup), as TERM=dumb. Empty for a usable terminal.
+    std::string refusal;
 };
 
-// Reads the abilities of the terminal on fd. Without a terminfo entry for TERM, the
-// common ANSI strings are taken, in 8 colours unless the environment says more (see
-// colour_depth.h).
+// Reads the abilities of the terminal on fd from the terminfo entry of TERM.
 TerminalAbilities read_terminal_abilities(int fd);
+
+// The message for a terminal the program cannot drive: TERM's value (nullptr when unset)
+// and whether terminfo knows it.
+std::string cursor_addressing_refusal(const char* term, bool known);
 
 // True when the locale's character set (LC_CTYPE from the environment) is UTF-8.
 bool locale_is_utf8();

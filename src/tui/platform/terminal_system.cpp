@@ -141,8 +141,15 @@ std::string SystemTerminal::leave_string() const {
 bool SystemTerminal::open() {
     if (open_) return true;
     rows_ = cols_ = 0;
+    refusal_.clear();
     if (!pick_descriptors()) return false;
     abilities_ = read_terminal_abilities(out_);
+    if (!abilities_.refusal.empty()) {
+        refusal_ = abilities_.refusal;
+        if (owns_fd_) ::close(in_);
+        in_ = out_ = -1;
+        return false;
+    }
     if (!read_size(rows_, cols_)) {
         rows_ = std::max(abilities_.terminfo_lines, 0);
         cols_ = std::max(abilities_.terminfo_columns, 0);

@@ -26,13 +26,6 @@
 
 namespace platform {
 
-inline constexpr int SMALLEST_COLUMNS = 80;
-inline constexpr int SMALLEST_ROWS = 25;
-
-// The line shown after "Video mode not supported" when the window is too small:
-// "Screen size 72x20; at least 80x25 is needed."
-std::string screen_size_message(int cols, int rows);
-
 struct SystemTerminalOptions {
     bool quiet = false;  // no tones, no bells
     // A lone ESC is the Esc key once this much time has passed without more bytes.
@@ -57,6 +50,7 @@ class SystemTerminal final : public Terminal {
     ColourDepth colours() const { return abilities_.style.colours; }
 
     bool open() override;
+    std::string refusal() const override { return refusal_; }
     void close() override;
     int rows() const override { return rows_; }
     int cols() const override { return cols_; }
@@ -115,6 +109,7 @@ class SystemTerminal final : public Terminal {
     int rows_ = 0;
     int cols_ = 0;
     bool too_small_ = false;
+    std::string refusal_;
     std::vector<Cell> cells_;
     CursorState cursor_{};
     std::optional<ScreenWriter> writer_;

@@ -129,7 +129,8 @@ TEST(HeadlessDisplay, OpenRefusesSmallDisplays) {
     };
     const Case cases[] = {{{.rows = 25, .cols = 80}, true},
                           {{.rows = 50, .cols = 132}, true},
-                          {{.rows = 24, .cols = 80}, false},
+                          {{.rows = 24, .cols = 80}, true},
+                          {{.rows = 23, .cols = 80}, false},
                           {{.rows = 25, .cols = 79}, false},
                           {{.refuse_open = true}, false}};
     for (const Case& c : cases) {

@@ -50,6 +50,34 @@ class TermVariable : public EnvironmentSettings {
         : EnvironmentSettings(std::vector<std::pair<std::string, const char*>>{{"TERM", value}}) {}
 };
 
+// A terminal that cannot place the cursor is refused, with the reason a person can act on.
+TEST(TerminalAbilities, RefusesTerminalsWithoutCursorAddressing) {
+    struct Case {
+        const char* term;  // nullptr: TERM unset
+        const char* refusal;
+    };
+    const std::string needed =
+        ": DSLG needs a terminal that can place the cursor, such as xterm, kitty, tmux or the "
+        "Linux console.";
+    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const Case& c : {Case{"xterm-256color", ""}, Case{"linux", ""}, Case{"vt100", ""},
+                          Case{"dumb", "The terminal TERM=dumb cannot place the cursor"},
+                          Case{"no-such-terminal-here",
+                               "The terminal type TERM=no-such-terminal-here is not known to "
+                               "terminfo"},
+                          Case{"odd\x1b[2J",
+                               "The terminal type TERM=odd?[2J is not known to "
+                               "terminfo"},
+                          Case{nullptr, "The terminal type is not set (TERM)"},
+                          Case{"", "The terminal type is not set (TERM)"}}) {
+        TermVariable term(c.term);
+        const std::string refusal = read_terminal_abilities(fd).refusal;
+        EXPECT_EQ(refusal, *c.refusal ? c.refusal + needed : "") << (c.term ? c.term : "unset");
+    }
+    ::close(fd);
+}
+
 TEST(TerminalAbilities, ScrollControlsFromTerminfo) {
     struct Case {
         const char* term;

@@ -42,7 +42,7 @@ TEST(BellLimiter, OneBellPerRunOfTones) {
 }
 
 TEST(ScreenSizeMessage, SaysWhatWasFoundAndNeeded) {
-    EXPECT_EQ(screen_size_message(72, 20), "Screen size 72x20; at least 80x25 is needed.");
+    EXPECT_EQ(screen_size_message(72, 20), "Screen size 72x20; at least 80x24 is needed.");
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// DSLG in an 80x24 window (a terminal's default size): the main screen and every box, dialog,
+// the result viewer and the vehicle lookup open whole, their frames closed above the last
+// row, on the demo shop's data.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/dslg_session.h"
+#include "tui/events.h"
+
+namespace {
+
+using testing_support::DslgSession;
+using testing_support::session_options;
+
+constexpr std::uint16_t KEY_F2 = 0x3C00;
+constexpr std::uint16_t KEY_F5 = 0x3F00;
+constexpr std::uint16_t ALT_F = 0x2100, ALT_S = 0x1F00, ALT_O = 0x1800, ALT_C = 0x2E00,
+                        ALT_V = 0x2F00, ALT_E = 0x1200;
+
+void alt(platform::HeadlessTerminal& t, std::uint16_t code) {
+    t.key(code, platform::SHIFT_ALT);
+}
+
+// A box's top left corner without its bottom left corner below it in the same column: a
+// box cut off by the screen's end. The text of the first such corner's row; empty if none.
+std::string cut_off_box(const DslgSession& s, int rows) {
+    const std::pair<std::string, std::string> corners[] = {{"┌", "└"}, {"╔", "╚"}};
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= 80; ++c)
+            for (const auto& [top, bottom] : corners) {
+                if (s.text(r, c, 1) != top) continue;
+                bool closed = false;
+                for (int below = r + 1; below <= rows && !closed; ++below)
+                    closed = s.text(below, c, 1) == bottom;
+                if (!closed) return "row " + std::to_string(r) + ": " + s.row(r);
+            }
+    return "";
+}
+
+struct Screen {
+    const char* what;
+    std::function<void(platform::HeadlessTerminal&)> keys;
+    const char* shown;  // a text the screen must show
+};
+
+TEST(SmallWindow, EveryScreenFitsIn24Rows) {
+    const Screen screens[] = {
+        {"main screen", [](auto&) {}, "Vehicles completed Today"},
+        {"help", [](auto& t) { t.key(tui::KEY_F1); }, ""},
+        {"file menu", [](auto& t) { alt(t, ALT_F); }, "ReOpen"},
+        {"edit menu", [](auto& t) { alt(t, ALT_E); }, "Add vehicle"},
+        {"search menu", [](auto& t) { alt(t, ALT_S); }, "Search GLMS Data"},
+        {"sort menu", [](auto& t) { alt(t, ALT_O); }, ""},
+        {"config menu", [](auto& t) { alt(t, ALT_C); }, "< Current Settings >"},
+        {"entry form", [](auto& t) { t.key(KEY_F2); }, ""},
+        {"service code help",
+         [](auto& t) {
+             t.key(KEY_F2);
+             t.keys({tui::KEY_TAB, tui::KEY_TAB, tui::KEY_TAB, tui::KEY_F1});
+         },
+         "Accident"},
+        {"entry form lookup",
+         [](auto& t) {
+             t.key(KEY_F2);
+             t.keys({tui::KEY_TAB, tui::KEY_TAB});
+             t.type("6502889");
+             alt(t, ALT_V);
+         },
+         ""},
+        {"completion time",
+         [](auto& t) {
+             t.keys({tui::KEY_DOWN, tui::KEY_DELETE});
+         },
+         ""},
+        {"adjust days",
+         [](auto& t) {
+             alt(t, ALT_F);
+             t.type("d");
+         },
+         ""},
+        {"daily totals", [](auto& t) { t.key(KEY_F5); }, ""},
+        {"print dialog",
+         [](auto& t) {
+             alt(t, ALT_F);
+             t.type("p");
+         },
+         ""},
+        {"closeout",
+         [](auto& t) {
+             alt(t, ALT_F);
+             t.type("c");
+         },
+         ""},
+        {"find",
+         [](auto& t) {
+             alt(t, ALT_S);
+             t.type("f");
+         },
+         ""},
+        {"history search",
+         [](auto& t) {
+             alt(t, ALT_S);
+             t.type("p");
+         },
+         ""},
+        {"history results",
+         [](auto& t) {
+             alt(t, ALT_S);
+             t.type("pm100\r");
+         },
+         ""},
+        {"vehicle lookup",
+         [](auto& t) {
+             alt(t, ALT_S);
+             t.type("g");
+         },
+         ""},
+        {"printer port",
+         [](auto& t) {
+             alt(t, ALT_C);
+             t.type("p");
+         },
+         ""},
+        {"tour end times",
+         [](auto& t) {
+             alt(t, ALT_C);
+             t.type("e");
+         },
+         ""},
+        {"exit question",
+         [](auto& t) {
+             t.keys({tui::KEY_DOWN, tui::KEY_DELETE, tui::KEY_ENTER});
+             alt(t, 0x2D00);  // Alt+X
+         },
+         "Data has changed!"},
+    };
+    const std::filesystem::path demo = std::filesystem::path(DSLG_SOURCE_DIR) / "data/demo";
+    for (const Screen& screen : screens) {
+        DslgSession s(session_options(24));
+        for (const auto& entry : std::filesystem::directory_iterator(demo)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            s.put_data_file(entry.path().filename().string(),
+                            std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        s.put_data_file("DSLGDEL.DAT", "Completed on 03/08/96:\r\n" +
+                                           std::string(77, ' ').replace(16, 3, "100") +
+                                           " 1200\r\n");
+        screen.keys(s.term);
+        ASSERT_EQ(s.start(), std::nullopt) << screen.what << ": the program ended";
+        std::string all;
+        for (int r = 1; r <= 24; ++r)
+            all += s.row(r) + "\n";
+        EXPECT_EQ(cut_off_box(s, 24), "") << screen.what << "\n" << all;
+        if (*screen.shown) {
+            EXPECT_TRUE(s.shows(screen.shown)) << screen.what << "\n" << all;
+        }
+        EXPECT_FALSE(s.shows("is not available yet")) << screen.what;
+    }
+}
+
+}  // namespace
