@@ -18,6 +18,7 @@
 
 #include "search/history_match.h"
 #include "search/search_screen.h"
+#include "support/forwarding_terminal.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/headless_terminal.h"
 #include "tui/platform/private_files.h"
@@ -29,23 +30,17 @@ namespace {
 struct NoFeedback : search::SearchFeedback {};
 
 // A display whose frames are made by the real screen writer and written to /dev/null; the
-// rest is the headless display's.
-class FramedTerminal final : public platform::Terminal {
+// rest is the headless display's (no input: the search never waits for any).
+class FramedTerminal final : public testing_support::ForwardingTerminal {
   public:
     explicit FramedTerminal(platform::HeadlessTerminal& inner)
-        : inner_(inner),
+        : ForwardingTerminal(inner),
           writer_(inner.rows(), inner.cols(), {}),
           sink_(::open("/dev/null", O_WRONLY | O_CLOEXEC)) {}
     ~FramedTerminal() override { ::close(sink_); }
     std::uint64_t frames = 0;
     std::uint64_t bytes = 0;
 
-    bool open() override { return inner_.open(); }
-    void close() override { inner_.close(); }
-    int rows() const override { return inner_.rows(); }
-    int cols() const override { return inner_.cols(); }
-    bool monochrome() const override { return inner_.monochrome(); }
-    std::span<platform::Cell> cells() override { return inner_.cells(); }
     void set_cursor(int row, int col, platform::CursorShape shape) override {
         cursor_ = {row, col, shape};
     }
@@ -56,19 +51,8 @@ class FramedTerminal final : public platform::Terminal {
         bytes += out_.size();
         if (!out_.empty() && ::write(sink_, out_.data(), out_.size()) < 0) bytes = 0;
     }
-    void wait_frame() override {}
-    bool key_waiting() override { return false; }
-    std::uint16_t read_key() override { return 0; }
-    std::uint8_t shift_flags() override { return 0; }
-    bool mouse_present() override { return false; }
-    platform::MouseState mouse_state() override { return {}; }
-    void move_mouse(int, int) override {}
-    void tone_start(unsigned) override {}
-    void tone_stop() override {}
-    void wait_input(std::chrono::milliseconds, int) override { present(); }
 
   private:
-    platform::HeadlessTerminal& inner_;
     platform::ScreenWriter writer_;
     platform::CursorState cursor_{};
     std::string out_;

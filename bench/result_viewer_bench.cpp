@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "search/result_viewer.h"
+#include "support/forwarding_terminal.h"
 #include "tui/platform/clock.h"
 #include "tui/platform/headless_terminal.h"
 #include "tui/platform/private_files.h"
@@ -57,37 +58,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A headless terminal that notes when the program waits for input.
-class TimedTerminal final : public platform::Terminal {
+class TimedTerminal final : public testing_support::ForwardingTerminal {
   public:
-    explicit TimedTerminal(platform::HeadlessTerminal& inner) : inner_(inner) {}
+    explicit TimedTerminal(platform::HeadlessTerminal& inner) : ForwardingTerminal(inner) {}
     std::vector<Clock::time_point> waits;
 
-    bool open() override { return inner_.open(); }
-    void close() override { inner_.close(); }
-    int rows() const override { return inner_.rows(); }
-    int cols() const override { return inner_.cols(); }
-    bool monochrome() const override { return inner_.monochrome(); }
-    std::span<platform::Cell> cells() override { return inner_.cells(); }
-    void set_cursor(int row, int col, platform::CursorShape shape) override {
-        inner_.set_cursor(row, col, shape);
-    }
-    void present() override { inner_.present(); }
-    void wait_frame() override { inner_.wait_frame(); }
-    bool key_waiting() override { return inner_.key_waiting(); }
-    std::uint16_t read_key() override { return inner_.read_key(); }
-    std::uint8_t shift_flags() override { return inner_.shift_flags(); }
-    bool mouse_present() override { return inner_.mouse_present(); }
-    platform::MouseState mouse_state() override { return inner_.mouse_state(); }
-    void move_mouse(int col, int row) override { inner_.move_mouse(col, row); }
-    void tone_start(unsigned frequency) override { inner_.tone_start(frequency); }
-    void tone_stop() override { inner_.tone_stop(); }
     void wait_input(std::chrono::milliseconds timeout, int extra_fd) override {
         waits.push_back(Clock::now());
-        inner_.wait_input(timeout, extra_fd);
+        ForwardingTerminal::wait_input(timeout, extra_fd);
     }
-
-  private:
-    platform::HeadlessTerminal& inner_;
 };
 
 // A result file of `lines` history lines in the temporary directory, removed at exit.
