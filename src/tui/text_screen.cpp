@@ -72,7 +72,9 @@ void ensure_screen_size(Tui& ui) {
     ScreenState& s = ui.screen;
     if (s.size_known) return;
     s.screen_rows = std::max(1, ui.terminal.rows());
-    s.screen_cols = std::max(1, ui.terminal.cols());
+    // The screen is the PC's 80 columns at the left of a wider window; the terminal keeps
+    // the cells beyond them blank.
+    s.screen_cols = std::clamp(ui.terminal.cols(), 1, platform::SMALLEST_COLUMNS);
     s.video_mode = ui.terminal.monochrome() ? VIDEO_MODE_MONO_TEXT : VIDEO_MODE_COLOUR_TEXT;
     s.size_known = true;
     // The window starts as the whole screen; a cursor already moved stays where it is.
@@ -102,8 +104,10 @@ bool on_screen(Tui& ui, int row, int col) {
 
 platform::Cell& cell_at(Tui& ui, int row, int col) {
     ensure_screen_size(ui);
-    return ui.terminal.cells()[static_cast<std::size_t>(row - 1) * ui.screen.screen_cols +
-                               static_cast<std::size_t>(col - 1)];
+    // The terminal's rows may be wider than the screen.
+    return ui.terminal
+        .cells()[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(ui.terminal.cols()) +
+                 static_cast<std::size_t>(col - 1)];
 }
 
 void set_text_window(Tui& ui, int top, int left, int bottom, int right) {

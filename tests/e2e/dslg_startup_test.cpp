@@ -97,4 +97,43 @@ TEST(DslgStartUp, TerminalsThatCannotShowTheScreenAreRefusedWithTheReason) {
     }
 }
 
+// In a window wider than 80 columns the truck drives off the screen's right edge at column
+// 80: nothing it drew stays beside the main screen, and after the window grows the new
+// cells are blank too.
+TEST(DslgStartUp, CellsBesideTheScreenStayBlankInAWideWindow) {
+    testing_support::ScratchDirectory dir;
+    dir.put("DSLG.DAT", in_shop_file({LineFields{"NORTH", "", "100", "", "", "", "", "03/10",
+                                                 "0800", "  1", "BRAKES"}}));
+    testing_support::PtyTerminal::Options options;
+    options.cols = 100;
+    options.rows = 30;
+    testing_support::PtyTerminal term(options);
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    ASSERT_TRUE(term.start(DSLG_BINARY));
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+    ASSERT_NE(term.output().find(TRUCK_LETTERING), std::string::npos);  // the truck came by
+    auto beside = [&](int rows, int cols) {
+        std::string drawn;
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 81; c <= cols; ++c)
+                if (const auto cell = term.cell(r, c);
+                    cell.text != " " ||
+                    (cell.bg != -1 && cell.bg != testing_support::PALETTE_BLACK))
+                    drawn += "(" + std::to_string(r) + "," + std::to_string(c) + ")";
+        return drawn;
+    };
+    term.pump(300ms);
+    EXPECT_EQ(beside(30, 100), "") << term.screen_text();
+    term.resize(35, 120);
+    term.pump(500ms);
+    EXPECT_EQ(beside(35, 120), "") << term.screen_text();
+    EXPECT_TRUE(term.wait_for_text("Location"));
+    term.send("\x1bx");
+    ASSERT_TRUE(term.wait_for_text("Data has changed!")) << term.screen_text();
+    term.send("n");
+    EXPECT_TRUE(term.wait_exit().has_value());
+}
+
 }  // namespace
