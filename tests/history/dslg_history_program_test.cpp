@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "history_fixture.h"
 #include "shoplog/closeout.h"
 #include "support/line_fields.h"
 #include "support/scratch_directory.h"
@@ -53,6 +54,72 @@ TEST(DslgHistoryProgram, CsvOfTheHistoryInTheCurrentDirectoryWithDamageOnStandar
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\r\n1996-03-07,,,2000407,PM,"), std::string::npos);
+}
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    return std::string(text);
+}
+
+// A history made by tools/history_gen, its CSV compared field by field with the columns of
+// the generated lines.
+TEST(DslgHistoryProgram, TheCsvOfAGeneratedHistoryHoldsEveryGeneratedField) {
+    testing_support::ScratchDirectory dir;
+    const std::string generate =
+        "'" HISTORY_GEN_BINARY "' '" + (dir / "DSLGDEL.DAT").string() + "' 400000 5";
+    ASSERT_EQ(std::system(generate.c_str()), 0);
+    const std::string history = dir.get("DSLGDEL.DAT");
+    const ProgramRun r = run(dir, "csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto rows = history_test::parse_csv(r.out);
+
+    std::size_t row = 1, records = 0;
+    std::string closeout;
+    for (std::size_t at = 0; at < history.size();) {
+        const std::size_t end = history.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = history.substr(at, end - at);
+        at = end + 2;
+        if (line.starts_with("Completed on ")) {
+            // MM/DD/YY, years from 90 on; the generator's calendar turns the century.
+            const int yy = std::stoi(line.substr(19, 2));
+            closeout = std::to_string(yy >= 80 ? 1900 + yy : 2000 + yy) + "-" + line.substr(13, 2) +
+                       "-" + line.substr(16, 2);
+            continue;
+        }
+        ++records;
+        ASSERT_LT(row, rows.size());
+        const auto& f = rows[row++];
+        ASSERT_EQ(f.size(), 13u);
+        EXPECT_EQ(f[0], closeout);
+        EXPECT_EQ(f[1], trimmed(line.substr(0, 9)));
+        EXPECT_EQ(f[2], trimmed(line.substr(10, 5)));
+        EXPECT_EQ(f[3], trimmed(line.substr(16, 7)));
+        EXPECT_EQ(f[4], trimmed(line.substr(24, 2)));
+        EXPECT_EQ(f[5], trimmed(line.substr(27, 7)));
+        EXPECT_EQ(f[6], trimmed(line.substr(35, 4)));
+        // The generator's dates in shop lie in the closeout's month (days 1-28): this year,
+        // or the year before when the day is after the closeout's.
+        const std::string in = line.substr(46, 5);
+        const bool before =
+            in.substr(0, 2) == closeout.substr(5, 2) && in.substr(3, 2) > closeout.substr(8, 2);
+        const std::string year =
+            std::to_string(std::stoi(closeout.substr(0, 4)) - (before ? 1 : 0));
+        const std::string iso = year + "-" + in.substr(0, 2) + "-" + in.substr(3, 2);
+        EXPECT_EQ(line.substr(40, 5), in);  // the generator dates the work order that day
+        EXPECT_EQ(f[7], iso);
+        EXPECT_EQ(f[8], iso);
+        EXPECT_EQ(f[9], trimmed(line.substr(52, 4)));
+        EXPECT_EQ(f[10], trimmed(line.substr(57, 3)));
+        EXPECT_EQ(f[11], trimmed(line.substr(61, 16)));
+        EXPECT_EQ(f[12], trimmed(line.substr(78, 4)));
+    }
+    EXPECT_GT(records, 4000u);
+    EXPECT_EQ(row, rows.size());
 }
 
 TEST(DslgHistoryProgram, FilesThatCannotBeReadAndBadArgumentsEndWithAMessage) {
