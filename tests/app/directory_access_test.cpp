@@ -107,18 +107,22 @@ TEST_F(TwoClerks, ReadOnlyLooksAndEndsWithoutAQuestionKeepingNothing) {
     session.term.type("r");
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_FALSE(session.program.shop_log.data_saved) << "the day counts moved on";
-    session.push_command(tui::CMD_FIND_CURRENT);
-    EXPECT_FALSE(session.resume());
-    EXPECT_TRUE(session.shows("Search for: ["));
-    EXPECT_FALSE(session.shows(READ_ONLY_NOTICE));
-
-    session.term.key(tui::KEY_ESC);
     session.term.key(tui::alt_letter_key('X'));
     EXPECT_TRUE(session.resume());
     EXPECT_FALSE(session.shows("Data has changed!"));
     expect_files_as_they_were();
     EXPECT_EQ(session.dir.listing(), "DSLG.DAT DSLG.LCK DSLG.RCV DSLGDV.DAT DSLGDV.RCV");
     EXPECT_EQ(session.dir.get(LOCK_FILE_NAME), shoplog::lock_note(ANN));
+
+    // Looking is not refused: Find in Current opens its dialog.
+    ClerksWorld world;
+    world.held_by(ANN);
+    world.session.term.type("r");
+    ASSERT_EQ(world.session.start(), std::nullopt);
+    world.session.push_command(tui::CMD_FIND_CURRENT);
+    EXPECT_FALSE(world.session.resume());
+    EXPECT_TRUE(world.session.shows("Search for: ["));
+    EXPECT_FALSE(world.session.shows(READ_ONLY_NOTICE));
 }
 
 // A note left behind by a holder whose lock is free: the question, then the directory is
