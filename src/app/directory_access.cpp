@@ -155,6 +155,13 @@ bool may_write_data_files(Program& program) {
     if (answer == 'S') return true;
     if (answer != 'R') return false;
     const bool had_changes = !log.data_saved;
+    // A pair kept earlier and not yet loaded would be overwritten: those lists would be lost.
+    if (had_changes && shoplog::recovery_files_exist(program.files)) {
+        shoplog::show_notice(*program.ui,
+                             "\t Data Files Changed \n^Changes kept earlier still wait in the "
+                             "recovery files\n^for Load, so nothing was reloaded.");
+        return false;
+    }
     if (had_changes && !shoplog::write_recovery_files(log, program.files)) {
         shoplog::show_notice(*program.ui,
                              "\t Data Files Changed \n^Your changes could not be kept in the "

@@ -250,6 +250,21 @@ TEST_F(SavedElsewhere, ReloadShowsWhereTheChangesWereKept) {
     EXPECT_TRUE(session.shows("here offers to load them."));
 }
 
+// Recovery files kept earlier and not yet loaded are not overwritten by a reload.
+TEST_F(SavedElsewhere, ReloadNeverOverwritesChangesKeptEarlier) {
+    start_then_saved_elsewhere();
+    session.dir.put(shoplog::RECOVERY_IN_SHOP_FILE_NAME, "earlier");
+    session.dir.put(shoplog::RECOVERY_COMPLETED_FILE_NAME, "");
+    session.push_command(tui::CMD_SAVE);
+    session.term.type("r");
+    EXPECT_FALSE(session.resume());
+    EXPECT_TRUE(session.shows("Changes kept earlier still wait in the recovery files"));
+    EXPECT_TRUE(session.shows("for Load, so nothing was reloaded."));
+    EXPECT_EQ(session.dir.get(shoplog::RECOVERY_IN_SHOP_FILE_NAME), "earlier");
+    EXPECT_EQ(session.dir.get("DSLG.DAT"), in_shop_file({THEIRS}));
+    EXPECT_EQ(shoplog::slot_text(session.program.shop_log.in_shop_lines[0].station_id), "NORTH");
+}
+
 TEST_F(SavedElsewhere, ExitsSaveAsksToo) {
     start_then_saved_elsewhere();
     session.term.key(tui::alt_letter_key('X'));
