@@ -2,8 +2,8 @@
 //   FeedDrainedPty: a 200-line job fed one byte per poll while another thread reads the
 //     printer as fast as it can: bytes per second and CPU time per job.
 //   PortNotReady: the printer stops taking bytes for 10 s; the loop waits the way the
-//     terminal's wait does (poll on the keyboard and the port, one tick at most): CPU share
-//     of one core (target: under 0.5 %).
+//     program's wait does (poll on the keyboard and the port; a tick only when the port gives
+//     nothing to sleep on): CPU share of one core (target: under 0.5 %).
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
@@ -129,9 +129,11 @@ void PortNotReady(benchmark::State& state) {
         long polls = 0;
         while (std::chrono::steady_clock::now() < end) {
             print::feed_printer(b.ctx);  // the idle work of one poll
-            const int fd = b.ui.hooks.print_port_fd();
-            pollfd p[2] = {{keyboard[0], POLLIN, 0}, {fd, POLLOUT, 0}};
-            ::poll(p, fd >= 0 ? 2 : 1, static_cast<int>(tui::ONE_TICK.count()));
+            const tui::PrintWait wait = b.ui.hooks.print_wait();
+            const auto timeout = wait.next_tick ? std::chrono::milliseconds(tui::ONE_TICK)
+                                                : std::chrono::milliseconds(tui::LONGEST_SLEEP);
+            pollfd p[2] = {{keyboard[0], POLLIN, 0}, {wait.fd, POLLOUT, 0}};
+            ::poll(p, wait.fd >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
             ++polls;
         }
         const double cpu = cpu_seconds() - cpu0;
