@@ -91,8 +91,8 @@ TEST(DslgInTerminal, KeysAndClicksWhileTheWindowIsTooSmallAreDropped) {
     ASSERT_TRUE(dslg.term.wait_for_text("1 Vehicle completed Today")) << dslg.term.screen_text();
     dslg.term.resize(24, 80);
     ASSERT_TRUE(dslg.term.wait_for_text("Please enlarge the window to 80x25"));
-    dslg.term.send("\x1b[3~");              // Del: the completion question
-    dslg.term.send("\r");                   // Enter: the offered time
+    dslg.term.send("\x1b[3~");                   // Del: the completion question
+    dslg.term.send("\r");                        // Enter: the offered time
     dslg.term.send("\x1b[<0;5;7M\x1b[<0;5;7m");  // a click on the second line
     dslg.term.send(
         "\x1b"
@@ -151,6 +151,39 @@ TEST(DslgInTerminal, F10OpensTheMenuBarAndTheMouseWorksTheScrollBar) {
     ASSERT_TRUE(dslg.term.wait_for_text("Data has changed!"));
     dslg.term.send("n");
     EXPECT_EQ(dslg.exit_status(), 0);
+}
+
+// Ctrl+Z, the terminal's suspend character, suspends DSLG as it would any program run from a
+// shell with job control: the shell's screen comes back; fg brings DSLG back, redrawn.
+TEST(DslgInTerminal, CtrlZSuspendsAndTheResumeRedraws) {
+    testing_support::ScratchDirectory dir;
+    const std::string day = today_mm_dd();
+    dir.put("DSLG.DAT", in_shop_file({LineFields{"NORTH", "", "100", "", "", "", "", day, "0800",
+                                                 "  1", "BRAKES"}}));
+    testing_support::PtyTerminal term;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    // set -m: DSLG runs as a job of its own, which the stop signal really stops.
+    ASSERT_TRUE(term.start("/bin/bash", {"--norc", "-c",
+                                         std::string("set -m; '") + DSLG_BINARY +
+                                             "'; echo suspended-$?; read -r _; fg; "
+                                             "echo ended-$?; sleep 30"}));
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+
+    term.send("\x1a");  // Ctrl+Z
+    ASSERT_TRUE(term.wait_for_text("suspended-148", 10s)) << term.screen_text();
+    EXPECT_FALSE(term.alternate_screen());
+    EXPECT_TRUE(term.cursor_visible());
+
+    term.send("\r");  // the script's read: then fg
+    ASSERT_TRUE(term.wait_until([&] { return term.alternate_screen(); }, 10s));
+    ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+    EXPECT_EQ(term.row_text(6).substr(0, 19), "NORTH           100") << term.screen_text();
+    term.send("\x1bx");  // Alt+X: nothing changed, no question
+    ASSERT_TRUE(term.wait_for_text("ended-0", 10s)) << term.screen_text();
+    EXPECT_EQ(dir.get("DSLG.DAT"), in_shop_file({LineFields{"NORTH", "", "100", "", "", "", "", day,
+                                                            "0800", "  1", "BRAKES"}}));
 }
 
 }  // namespace

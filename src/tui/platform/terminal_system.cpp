@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
@@ -32,6 +33,8 @@ constexpr std::string_view KITTY_ON = "\x1b[>15u";
 constexpr std::string_view KITTY_OFF = "\x1b[<u";
 constexpr std::string_view WIN32_ON = "\x1b[?9001h";
 constexpr std::string_view WIN32_OFF = "\x1b[?9001l";
+
+constexpr std::uint16_t CTRL_Z_KEY = 0x2C1A;
 
 constexpr auto FRAME_PERIOD = std::chrono::microseconds(16'667);  // 60 Hz
 // While the program works without sleeping, at most one frame a tick reaches the terminal.
@@ -169,6 +172,7 @@ bool SystemTerminal::open() {
     raw_.c_cflag = (raw_.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
     raw_.c_cc[VMIN] = 1;
     raw_.c_cc[VTIME] = 0;
+    suspend_on_ctrl_z_ = (original_.c_lflag & ISIG) && original_.c_cc[VSUSP] == 0x1A;
 
     shift_source_ =
         abilities_.linux_console ? ShiftSource::linux_console : ShiftSource::none_f10_for_alt;
@@ -385,6 +389,13 @@ void SystemTerminal::take_events() {
         }
         switch (e.kind) {
             case InputEvent::Kind::key:
+                if (e.code == CTRL_Z_KEY && suspend_on_ctrl_z_) {
+                    // Raw input takes Ctrl+Z as a key; where it is the terminal's suspend
+                    // character it suspends as in a shell (the handler gives the terminal
+                    // back, and the resume redraws).
+                    ::raise(SIGTSTP);
+                    break;
+                }
                 keyboard_.push_back(Item{true, e.code, e.flags, e.flags_after});
                 break;
             case InputEvent::Kind::shift:

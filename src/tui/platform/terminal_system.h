@@ -109,6 +109,7 @@ class SystemTerminal final : public Terminal {
     int rows_ = 0;
     int cols_ = 0;
     bool too_small_ = false;
+    bool suspend_on_ctrl_z_ = false;  // the terminal's suspend character is Ctrl+Z
     std::string refusal_;
     std::vector<Cell> cells_;
     CursorState cursor_{};
