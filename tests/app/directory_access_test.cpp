@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_session.h"
+#include "app/closing_banner.h"
 #include "shoplog/directory_lock.h"
 #include "shoplog/recovery_files.h"
 #include "tui/events.h"
@@ -123,6 +124,22 @@ TEST_F(TwoClerks, ReadOnlyLooksAndEndsWithoutAQuestionKeepingNothing) {
     EXPECT_FALSE(world.session.resume());
     EXPECT_TRUE(world.session.shows("Search for: ["));
     EXPECT_FALSE(world.session.shows(READ_ONLY_NOTICE));
+}
+
+// The history search and the vehicle lookup on their own write no data file: they run
+// beside the holder without a question.
+TEST_F(TwoClerks, TheStandaloneToolsNeedNoLock) {
+    held_by(ANN);
+    EXPECT_EQ(session.start("/S"), 0);
+    EXPECT_FALSE(session.shows("Data Directory in Use"));
+    EXPECT_EQ(session.console.output(), history_file_missing_text());
+
+    ClerksWorld lookup;
+    lookup.held_by(ANN);
+    ASSERT_EQ(lookup.session.start("/V"), std::nullopt);
+    EXPECT_TRUE(lookup.session.shows("Cannot open file \"VEH.DAT\""));
+    EXPECT_FALSE(lookup.session.shows("Data Directory in Use"));
+    EXPECT_EQ(lookup.session.dir.get(LOCK_FILE_NAME), shoplog::lock_note(ANN));
 }
 
 // A note left behind by a holder whose lock is free: the question, then the directory is
