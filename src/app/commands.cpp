@@ -6,6 +6,7 @@
 #include "app/file_commands.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/owner_warnings.h"
 #include "app/print_commands.h"
 #include "app/search_commands.h"
 #include "app/shop_commands.h"
@@ -171,6 +172,7 @@ void run_command(Program& program, const tui::Event& ev) {
             break;
     }
     if (chosen) return;
+    show_owner_warnings(program);
     sync_pane_counts(program);
     draw_main_screen(program);
     program.ui->events.help_context = tui::MAIN_SCREEN_HELP;

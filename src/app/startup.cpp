@@ -3,6 +3,7 @@
 #include "app/closing_banner.h"
 #include "app/command_line.h"
 #include "app/directory_access.h"
+#include "app/owner_warnings.h"
 #include "app/screen_steps.h"
 #include "config/configuration.h"
 #include "shoplog/data_files.h"
@@ -98,6 +99,7 @@ int run_program(Program& program, std::optional<std::string_view> first_argument
     program.directory = {};
     if (status != EXIT_NORMAL) return status;
     show_closing_banner(program.console);
+    print_owner_warnings(program);
     return EXIT_NORMAL;
 }
 

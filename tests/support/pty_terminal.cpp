@@ -1,10 +1,12 @@
 #include "support/pty_terminal.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -129,6 +131,13 @@ bool PtyTerminal::start(const std::string& program, const std::vector<std::strin
             ::unsetenv(name);
         for (const std::string& setting : options_.environment)
             ::putenv(const_cast<char*>(setting.c_str()));
+        if (const auto& as = options_.run_as) {
+            ::umask(as->umask);
+            const bool changed = (as->directory.empty() || ::chdir(as->directory.c_str()) == 0) &&
+                                 ::setgroups(1, &as->gid) == 0 && ::setgid(as->gid) == 0 &&
+                                 ::setuid(as->uid) == 0;
+            if (!changed) ::_exit(126);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args)

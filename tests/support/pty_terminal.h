@@ -44,6 +44,16 @@ class PtyTerminal {
         std::vector<std::string> environment;  // more "NAME=value" settings
         bool answer_kitty_query = false;       // answer CSI ? u with CSI ? 0 u
         bool answer_win32_query = false;       // answer DECRQM 9001 with "reset"
+        // Runs the program as another user (a test running as root): its user and group,
+        // its umask and its working directory. The program must be where that user can
+        // reach it.
+        struct RunAs {
+            uid_t uid = 0;
+            gid_t gid = 0;
+            mode_t umask = 022;
+            std::string directory;
+        };
+        std::optional<RunAs> run_as;
     };
 
     explicit PtyTerminal(Options options);

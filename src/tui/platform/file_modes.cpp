@@ -31,8 +31,18 @@ NewFileMode umask_file_mode() {
 
 NewFileMode new_file_mode_like(const std::filesystem::path& data_file) {
     struct stat st {};
-    if (!trusted_status(data_file, st) || !S_ISREG(st.st_mode)) return umask_file_mode();
-    return {static_cast<mode_t>(st.st_mode & READ_WRITE_BITS), st.st_gid};
+    if (trusted_status(data_file, st) && S_ISREG(st.st_mode)) {
+        return {static_cast<mode_t>(st.st_mode & READ_WRITE_BITS), st.st_gid};
+    }
+    // No data file yet: the umask's mode; in a directory shared by its group (set-group-id),
+    // the group keeps the read and write bits the directory gives it.
+    NewFileMode mode = umask_file_mode();
+    std::filesystem::path directory = data_file.parent_path();
+    if (directory.empty()) directory = ".";
+    if (::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID)) {
+        mode.permissions |= st.st_mode & 0060;
+    }
+    return mode;
 }
 
 bool give_new_file_mode(int fd, const NewFileMode& mode) {

@@ -25,7 +25,8 @@ struct NewFileMode {
 };
 
 // The mode new files take after the data file: its read and write bits and its group
-// (following trusted links only). Without a data file (a first run), 0666 under the umask.
+// (following trusted links only). Without a data file (a first run), 0666 under the umask,
+// plus the group's read and write bits of a set-group-id directory (a group's shared one).
 NewFileMode new_file_mode_like(const std::filesystem::path& data_file);
 
 // 0666 under the process's umask: what a new file gets where there is no data file.

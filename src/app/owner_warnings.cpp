@@ -1,0 +1,32 @@
+#include "app/owner_warnings.h"
+
+#include <string>
+
+#include "tui/message_box.h"
+#include "tui/platform/private_files.h"
+#include "tui/platform/visible_text.h"
+
+namespace app {
+
+tui::BoxLines owner_warning_lines(std::string_view name, std::string_view user) {
+    return {"^" + platform::visible_text(name) + " now belongs to " + std::string(user) + ":",
+            "^its earlier owner could not be kept."};
+}
+
+void show_owner_warnings(Program& program) {
+    for (const std::string& name : program.files.take_owner_changes()) {
+        tui::notice_box(*program.ui, owner_warning_lines(name, platform::user_name()));
+    }
+}
+
+void print_owner_warnings(Program& program) {
+    for (const std::string& name : program.files.take_owner_changes()) {
+        std::string text;
+        for (const std::string& line : owner_warning_lines(name, platform::user_name())) {
+            text += line.substr(1) + (text.empty() ? " " : "\n");
+        }
+        program.console.write(text);
+    }
+}
+
+}  // namespace app
