@@ -65,14 +65,17 @@ int run(const history::Options& options) {
         result = gather_report(*input, options, data, damage);
         out.write(report_text(data, options.file));
 #ifdef DSLG_HISTORY_CHARTS
+        std::string failed;
         for (const auto& [file, kind] :
              {std::pair{options.pdf, ChartFormat::pdf}, std::pair{options.png, ChartFormat::png}}) {
-            if (file.empty()) continue;
+            if (file.empty() || !failed.empty()) continue;
             const std::string error = draw_report_charts(data, options.file, file, kind);
-            if (!error.empty()) {
-                std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, file.c_str(), error.c_str());
-                return 1;
-            }
+            if (!error.empty()) failed = file + ": " + error;
+        }
+        if (!options.pdf.empty() || !options.png.empty()) release_chart_caches();
+        if (!failed.empty()) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, failed.c_str());
+            return 1;
         }
 #endif
     }

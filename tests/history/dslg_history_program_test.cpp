@@ -18,12 +18,10 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// Runs the program in the directory with the arguments (given to the shell as they are),
-// with the environment settings before it.
-ProgramRun run(const testing_support::ScratchDirectory& dir, const std::string& arguments,
-               const std::string& environment = "") {
-    const std::string command = "cd '" + dir.path().string() + "' && " + environment + " '" +
-                                DSLG_HISTORY_BINARY "' " + arguments + " >out.txt 2>err.txt";
+// Runs the program in the directory with the arguments (given to the shell as they are).
+ProgramRun run(const testing_support::ScratchDirectory& dir, const std::string& arguments) {
+    const std::string command = "cd '" + dir.path().string() + "' && '" DSLG_HISTORY_BINARY "' " +
+                                arguments + " >out.txt 2>err.txt";
     ProgramRun r;
     const int status = std::system(command.c_str());
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -163,15 +161,11 @@ TEST(DslgHistoryProgram, ReportAsTextAndWithCharts) {
               std::string::npos)
         << text.out;
 #ifdef DSLG_HISTORY_CHARTS
-    // cairo's fontconfig font faces keep patterns that no call gives back; a sanitizer build
-    // would report them as leaks at the end of the program.
-    const ProgramRun charts =
-        run(dir, "report --pdf r.pdf --png r.png", "ASAN_OPTIONS=detect_leaks=0");
+    const ProgramRun charts = run(dir, "report --pdf r.pdf --png r.png");
     EXPECT_EQ(charts.status, 0) << charts.err;
     EXPECT_EQ(dir.get("r.pdf").substr(0, 5), "%PDF-");
     EXPECT_EQ(dir.get("r.png").substr(1, 3), "PNG");
-    const ProgramRun unwritable =
-        run(dir, "report --pdf no/such/dir/r.pdf", "ASAN_OPTIONS=detect_leaks=0");
+    const ProgramRun unwritable = run(dir, "report --pdf no/such/dir/r.pdf");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("dslg-history: no/such/dir/r.pdf: "), std::string::npos);
 #else

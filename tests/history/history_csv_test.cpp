@@ -72,7 +72,7 @@ std::vector<GeneratedDay> generate(std::mt19937& random) {
             shoplog::set_slot(line->service_code, codes[pick(4)]);
             if (pick(3) == 0) shoplog::set_slot(line->spare_vehicle, "3000123");
             shoplog::set_slot(line->work_order_number, std::to_string(1000 + pick(9000)));
-            char date[8];
+            char date[24];  // room for any int
             std::snprintf(date, sizeof date, "%02d/%02d", 1 + pick(12), 1 + pick(29));
             shoplog::set_slot(line->date_in_shop, date);
             if (pick(4) != 0) shoplog::set_slot(line->work_order_date, pick(2) ? date : "13/40");
@@ -116,7 +116,7 @@ TEST(HistoryCsv, EveryFieldOfAGeneratedHistoryComesBack) {
     const std::vector<GeneratedDay> days = generate(random);
     std::string file;
     for (const GeneratedDay& g : days) {
-        char form_date[16];
+        char form_date[40];
         std::snprintf(form_date, sizeof form_date, "%02d/%02d/%02d", g.month, g.day, g.year % 100);
         file += shoplog::history_block(g.lines, form_date);
     }
@@ -161,7 +161,7 @@ TEST(HistoryCsv, TheRowsComeInFileOrderWhateverTheThreads) {
     std::string file;
     int day = 1;
     for (const GeneratedDay& g : generate(random)) {
-        char form_date[16];
+        char form_date[40];
         std::snprintf(form_date, sizeof form_date, "%02d/%02d/%02d", g.month, g.day, g.year % 100);
         file += shoplog::history_block(g.lines, form_date);
         if (++day % 9 == 0) file += "torn line\r\n";

@@ -75,7 +75,7 @@ TEST_F(DailyBackupTest, AMissingFileIsNotedAndTheOthersAreCopied) {
 
 TEST_F(DailyBackupTest, After31EarlierBackupsTheNewest30AreKept) {
     for (int day = 1; day <= 31; ++day) {
-        char date[16];
+        char date[40];
         std::snprintf(date, sizeof date, "2026-11-%02d", day <= 30 ? day : 30);
         if (day == 31) std::snprintf(date, sizeof date, "2026-12-01");
         earlier_backup(date);
@@ -98,7 +98,7 @@ TEST_F(DailyBackupTest, After31EarlierBackupsTheNewest30AreKept) {
 // earlier ones all stay, nothing half made is left, the data files are as they were.
 TEST_F(DailyBackupTest, AFullDiskLeavesNoBackupAndRemovesNoneOfTheEarlierOnes) {
     for (int day = 1; day <= 30; ++day) {
-        char date[16];
+        char date[40];
         std::snprintf(date, sizeof date, "2026-11-%02d", day);
         earlier_backup(date);
     }
