@@ -408,9 +408,13 @@ const Attack ATTACKS[] = {
      {"DSLG.DAT", "DSLGDEL.DAT"}},
 };
 
-TEST(SharedDirectory, AttacksOfAnotherClerkOfTheGroup) {
+// One test per row, so that the rows run side by side.
+class SharedDirectoryAttack : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SharedDirectoryAttack, LeavesEverythingOutsideAndEveryDataFileWhole) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the two users and their group";
-    for (const Attack& attack : ATTACKS) {
+    {
+        const Attack& attack = ATTACKS[GetParam()];
         TwoClerks clerks;
         if (!clerks.made()) GTEST_SKIP() << "useradd/groupadd are not available here";
         attack.plant(clerks);
@@ -434,6 +438,9 @@ TEST(SharedDirectory, AttacksOfAnotherClerkOfTheGroup) {
         EXPECT_EQ(clerks.leaks(), std::vector<fs::path>{}) << attack.planted;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SharedDirectoryAttack,
+                         testing::Range<std::size_t>(0, std::size(ATTACKS)));
 
 TEST(SharedDirectory, GlmsxlatAsTheVictim) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make the two users and their group";
@@ -512,8 +519,12 @@ const ReadFile DSLG_FILES[] = {
     {"DSLGDEL.DAT", {"/S"}, "", "The search data file cannot be found."},
 };
 
-TEST(SpecialFiles, EveryKindInPlaceOfEveryFileDslgReadsIsAnsweredWithinASecond) {
-    for (const ReadFile& file : DSLG_FILES) {
+// One test per file, so that they run side by side.
+class SpecialFileForDslg : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(SpecialFileForDslg, EveryKindInItsPlaceIsAnswered) {
+    {
+        const ReadFile& file = DSLG_FILES[GetParam()];
         for (const SpecialKind& kind : SPECIAL_KINDS) {
             ScratchDirectory dir;
             if (std::string(file.name) != "DSLG.DAT") dir.put("DSLG.DAT", IN_SHOP);
@@ -539,6 +550,9 @@ TEST(SpecialFiles, EveryKindInPlaceOfEveryFileDslgReadsIsAnsweredWithinASecond) 
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialFileForDslg,
+                         testing::Range<std::size_t>(0, std::size(DSLG_FILES)));
 
 TEST(SpecialFiles, PrintersCfgOfAnyKindGivesTheDefaultPortsAtOnce) {
     for (const SpecialKind& kind : SPECIAL_KINDS) {
