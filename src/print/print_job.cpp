@@ -1,6 +1,9 @@
 #include "print/print_job.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -19,6 +22,7 @@
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
 #include "tui/platform/installed_data.h"
+#include "tui/platform/system_log.h"
 #include "tui/progress.h"
 #include "tui/screen.h"
 
@@ -64,6 +68,38 @@ void show_renderer_missing(tui::Tui& ui) {
                {330, 660, 440});
 }
 
+// "lpt1 (/dev/usb/lp0)", "lpt1 (queue Office through lp)": the port as the system log
+// names it.
+std::string describe_port(std::string_view name, const platform::PortTarget& target) {
+    std::string where;
+    switch (target.device) {
+        case platform::PortDevice::parallel:
+        case platform::PortDevice::usb_parallel:
+        case platform::PortDevice::serial:
+        case platform::PortDevice::file:
+            where = target.path.string();
+            break;
+        case platform::PortDevice::queue:
+            where = "queue " + target.queue + " through lp";
+            break;
+        case platform::PortDevice::render:
+            where = "queue " + target.queue + " through the renderer and lp";
+            break;
+        case platform::PortDevice::pdf:
+            where = "PDF file " + target.path.string();
+            break;
+        case platform::PortDevice::unusable:
+            where = "unusable: " + target.problem;
+            break;
+    }
+    return "printer port " + std::string(name) + " (" + where + ")";
+}
+
+// What the operating system said about the last failed call.
+std::string system_error() {
+    return errno != 0 ? std::strerror(errno) : "no error given";
+}
+
 void show_printer_error(tui::Tui& ui) {
     show_error(ui, {"There has been a printer error...", "Please reset printer and try again"},
                {330, 440, 320});
@@ -84,17 +120,30 @@ class ToolkitReporter final : public FormReporter {
     tui::Tui& ui_;
 };
 
+// The pair of templates a form needs, from the data directory, else the pair installed with
+// DSLG. When neither place has the pair the form writer shows its message; the system log
+// gets the places searched.
+platform::Files form_templates(const platform::Files& files, std::string_view page1,
+                               std::string_view continuation) {
+    const platform::Files templates = platform::shipped_file_set(files, {page1, continuation});
+    if (!templates.is_regular_file(page1) || !templates.is_regular_file(continuation))
+        platform::system_log::problem("printer templates " + std::string(page1) + " and " +
+                                      std::string(continuation) + " are in neither " +
+                                      std::filesystem::absolute(files.directory()).string() +
+                                      " nor " + platform::installed_data_directory().string());
+    return templates;
+}
+
 FormResult default_writer(PrintContext& ctx, platform::OutputFile& spool, const FormInput& input,
                           FormReporter& reporter) {
-    // A pair of templates in the data directory wins, else the pair installed with DSLG.
-    if (ctx.config.printer_type.get() == 1) {
-        const platform::Files templates = platform::shipped_file_set(
-            ctx.files, {LASER_PAGE1_TEMPLATE, LASER_CONTINUATION_TEMPLATE});
-        return write_laser_form(spool, templates, input, reporter);
-    }
-    const platform::Files templates = platform::shipped_file_set(
-        ctx.files, {DOT_MATRIX_PAGE1_TEMPLATE, DOT_MATRIX_CONTINUATION_TEMPLATE});
-    return write_dot_matrix_form(spool, templates, input, reporter);
+    if (ctx.config.printer_type.get() == 1)
+        return write_laser_form(
+            spool, form_templates(ctx.files, LASER_PAGE1_TEMPLATE, LASER_CONTINUATION_TEMPLATE),
+            input, reporter);
+    return write_dot_matrix_form(
+        spool,
+        form_templates(ctx.files, DOT_MATRIX_PAGE1_TEMPLATE, DOT_MATRIX_CONTINUATION_TEMPLATE),
+        input, reporter);
 }
 
 int classify_port(std::string_view port) {
@@ -278,7 +327,12 @@ int start_printer(PrintContext& ctx) {
 
     const platform::PortTarget target = platform::configured_port_target(
         config::field_text(ctx.config.printer_port), ctx.files, ctx.device_root);
+    job.port_description = describe_port(config::field_text(ctx.config.printer_port), target);
+    job.failure.clear();
     if (platform::port_needs_renderer(target) && !platform::renderer_installed(ctx.programs)) {
+        platform::system_log::problem(job.port_description + ": the renderer " +
+                                      ctx.programs.renderer.string() + " is not installed (" +
+                                      platform::RENDERER_PACKAGE + ")");
         stop_print_job(ctx);
         show_renderer_missing(ctx.ui);
         return 0;
@@ -288,17 +342,32 @@ int start_printer(PrintContext& ctx) {
         platform::FormJob{ctx.config.printer_type.get() == 1 ? platform::StreamLanguage::laser
                                                              : platform::StreamLanguage::epson,
                           shoplog::form_date_iso(ctx.ui.clock, ctx.log.day_offset), &ctx.files};
-    job.port = platform::open_printer_port(target, options);
+    std::string open_error;
+    job.port = platform::open_printer_port(target, options, &open_error);
 
     bool usable = job.port != nullptr;
+    if (!usable)
+        platform::system_log::problem(job.port_description + " cannot be opened: " +
+                                      (open_error.empty() ? "no reason given" : open_error));
     if (usable) {
         install_hooks(ctx);
         set_active(ctx, true);
         const std::optional<bool> ready = job.port->ready();
         usable = ready && *ready;
+        if (!usable)
+            platform::system_log::problem(
+                job.port_description +
+                (ready ? std::string(" is not ready for output")
+                       : " does not answer whether it is ready: " + system_error()));
         if (usable && job.port_kind == PORT_PARALLEL) {
             const std::optional<std::uint8_t> status = job.port->status();
             usable = status && *status == platform::PRINTER_STATUS_OK;
+            if (!usable) {
+                char text[64];
+                std::snprintf(text, sizeof text, " reports printer status %02X, not ready",
+                              status ? *status : 0);
+                platform::system_log::problem(job.port_description + text);
+            }
         }
     }
     if (!usable) {
@@ -316,11 +385,17 @@ int feed_printer(PrintContext& ctx) {
 
     // A failed write is reported at the next call even if the port then says not ready.
     if (!job.print_error) {
+        errno = 0;
         const std::optional<bool> ready = job.port->ready();
-        if (!ready) job.print_error = true;
+        if (!ready) {
+            job.print_error = true;
+            job.failure = "stopped answering: " + system_error();
+        }
         if (ready && !*ready) return 0;  // not an error: try again at the next poll
     }
     if (job.print_error) {
+        platform::system_log::problem(job.port_description + ": " + job.failure + " after " +
+                                      std::to_string(job.bytes_sent) + " bytes");
         stop_print_job(ctx);
         show_printer_error(ui);
         return 0;
@@ -338,17 +413,23 @@ int feed_printer(PrintContext& ctx) {
                 tui::beep(ui, 660);
                 tui::beep(ui, 440);
             } else {
+                platform::system_log::problem(
+                    job.port_description +
+                    ": the device or the print command reported a failure at the end of the "
+                    "job");
                 show_printer_error(ui);
             }
             return 1;
         }
     }
 
+    errno = 0;
     switch (job.port->write_byte(*job.pending_byte)) {
         case platform::PortWrite::not_ready:
             return 0;
         case platform::PortWrite::failed:
             job.print_error = true;  // reported at the next call
+            job.failure = "a write failed: " + system_error();
             return 1;
         case platform::PortWrite::written:
             break;

@@ -34,6 +34,9 @@ inline constexpr std::uint32_t LAST_PAGE_END = 0x7FFFFFFF;
 struct PrintJob {
     bool print_active = false;
     bool print_error = false;
+    // For the system log: the port and where it leads, and what went wrong with it.
+    std::string port_description;
+    std::string failure;
     bool print_paused = false;
     int page_count = 0;
     int current_page = 1;

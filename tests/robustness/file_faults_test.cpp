@@ -29,6 +29,7 @@
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_fixture.h"
+#include "support/program_copy.h"
 #include "support/scratch_directory.h"
 
 namespace robustness {
@@ -302,6 +303,10 @@ void put_exports(const fs::path& dir) {
     write_file(dir / "VEH.DAT", "an earlier lookup file");
 }
 
+// GLMSXLAT as the fault's user can run it (made by the test before any child switches to
+// nobody).
+std::string glmsxlat_program = GLMSXLAT_BINARY;
+
 int run_glmsxlat(const fs::path& dir) {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -310,7 +315,7 @@ int run_glmsxlat(const fs::path& dir) {
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        ::execl(GLMSXLAT_BINARY, "GLMSXLAT", static_cast<char*>(nullptr));
+        ::execl(glmsxlat_program.c_str(), "GLMSXLAT", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
@@ -554,6 +559,7 @@ std::vector<Case> cases() {
 }
 
 TEST(FileFaults, EveryFaultKeepsTheDataAndIsReported) {
+    glmsxlat_program = testing_support::program_copy_for_any_user(GLMSXLAT_BINARY);
     for (const Case& c : cases()) {
         for (Fault fault : c.faults) {
             testing_support::ScratchDirectory dir;
