@@ -20,6 +20,39 @@ int read_byte() {
     return ::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
 }
 
+// Standard input without line editing or echo for its lifetime, when it is a terminal.
+class KeyMode {
+  public:
+    KeyMode() {
+        if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+        termios raw = saved_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        terminal_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    }
+    ~KeyMode() {
+        if (terminal_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    }
+    KeyMode(const KeyMode&) = delete;
+    KeyMode& operator=(const KeyMode&) = delete;
+    bool terminal() const { return terminal_; }
+
+  private:
+    termios saved_{};
+    bool terminal_ = false;
+};
+
+// A function key or an arrow is one key: its whole sequence is taken, none of it left for
+// the shell. Ctrl-C cuts the wait, as a key that is not Enter.
+int read_whole_key() {
+    platform::ConsoleKeyOptions options;
+    options.signals_interrupt = true;
+    const platform::ConsoleKey key = platform::read_console_key(STDIN_FILENO, options);
+    if (key.result != platform::ConsoleKeyResult::key || key.bytes.empty()) return -1;
+    return static_cast<unsigned char>(key.bytes[0]);
+}
+
 }  // namespace
 
 PosixConsole::PosixConsole()
@@ -44,26 +77,20 @@ void PosixConsole::err(std::string_view text) {
 
 int PosixConsole::read_key() {
     std::fflush(stdout);
-    termios saved{};
-    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved) != 0) return read_byte();
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    // A function key or an arrow is one key: its whole sequence is taken, none of it left
-    // for the shell. Ctrl-C cuts the wait, as a key that is not Enter.
-    platform::ConsoleKeyOptions options;
-    options.signals_interrupt = true;
-    const platform::ConsoleKey key = platform::read_console_key(STDIN_FILENO, options);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    if (key.result != platform::ConsoleKeyResult::key || key.bytes.empty()) return -1;
-    return static_cast<unsigned char>(key.bytes[0]);
+    const KeyMode mode;
+    return mode.terminal() ? read_whole_key() : read_byte();
 }
 
 void PosixConsole::discard_waiting_key() {
+    // On a terminal a key typed meanwhile is only readable without line editing.
+    const KeyMode mode;
     pollfd waiting{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN)) read_byte();
+    if (::poll(&waiting, 1, 0) != 1 || !(waiting.revents & POLLIN)) return;
+    if (mode.terminal()) {
+        read_whole_key();
+    } else {
+        read_byte();
+    }
 }
 
 std::uint32_t PosixConsole::ticks() {

@@ -66,6 +66,27 @@ TEST(ConsolePromptKey, AFunctionKeyOrArrowIsOneKeyAndNoneOfItReachesTheShell) {
     }
 }
 
+// Enter at GLMSXLAT's question creates the configuration; a key typed right after it (here
+// in the same burst) is dropped whole before the program ends, not left half for the shell.
+TEST(ConsolePromptKey, AKeyTypedAfterEnterAtGlmsxlatsQuestionIsDroppedWhole) {
+    testing_support::ScratchDirectory dir;
+    testing_support::PtyTerminal term;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const bool started = term.start(
+        "/bin/sh", {"-c", "\"$0\"; echo \"status $?\"; IFS= read -r rest; echo \"left [$rest]\"",
+                    GLMSXLAT_BINARY});
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(term.wait_for_text("or any other key to quit", 10s)) << term.screen_text();
+    term.send("\r\x1b[A");
+    ASSERT_TRUE(term.wait_for_text("status 1")) << term.screen_text();
+    EXPECT_TRUE(dir.has("GLMSDATA.CFG"));
+    term.send("\r");
+    ASSERT_TRUE(term.wait_for_text("left [")) << term.screen_text();
+    EXPECT_NE(term.screen_text().find("left []"), std::string::npos) << term.screen_text();
+}
+
 // A SIGTERM while DSLG asks about an invalid configuration ends it by that signal at once,
 // the terminal's mode given back (nothing is unsaved yet at that question).
 TEST(ConsolePromptKey, TerminateAtTheQuestionEndsTheProgramBySignal) {
