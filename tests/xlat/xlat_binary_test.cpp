@@ -110,6 +110,14 @@ TEST(GlmsxlatProgram, PromptForTheDefaultConfigurationIsAnsweredOnStandardInput)
 // sparse file, which takes many seconds to read through). The interrupted end keeps the
 // earlier lookup file.
 TEST(GlmsxlatProgram, InterruptInsideAnEndlessLineKeepsTheEarlierLookupFile) {
+    // From the interrupt to the program's end. A sanitizer build checks for leaks on its
+    // way out, which takes longer on a loaded machine; reading the line through takes
+    // far longer still.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr auto END_LIMIT = std::chrono::seconds(3);
+#else
+    constexpr auto END_LIMIT = std::chrono::seconds(1);
+#endif
     struct Case {
         const char* name;
         const char* endless;   // the export that is one endless line
@@ -133,8 +141,7 @@ TEST(GlmsxlatProgram, InterruptInsideAnEndlessLineKeepsTheEarlierLookupFile) {
         const auto interrupted_at = std::chrono::steady_clock::now();
         child.interrupt();
         xlat_test::ChildResult result = child.finish();
-        EXPECT_LT(std::chrono::steady_clock::now() - interrupted_at, std::chrono::seconds(1))
-            << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted_at, END_LIMIT) << c.name;
         EXPECT_EQ(result.exit_code, 3) << c.name;
         EXPECT_TRUE(result.errors.ends_with("\rProcess interrupted... \t\t\n"))
             << c.name << ": " << result.errors;
