@@ -6,13 +6,32 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "tui/tui.h"
 
 namespace tui {
 namespace {
 
+// The letters of code page 437 beyond ASCII: Ç ü é ... Ü (0x80-0x9A), á í ó ú ñ Ñ
+// (0xA0-0xA5) and ß (0xE1). A UTF-8 terminal's ü arrives as its code 0x81.
+bool code_page_letter(int c) {
+    return (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
+}
+
+// Capitals as code page 437 has them: ASCII, and ç ü é ä å æ ö ñ (the others have none).
+int upper_case(int c) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    static constexpr std::pair<int, int> CAPITALS[] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90},
+                                                       {0x84, 0x8E}, {0x86, 0x8F}, {0x91, 0x92},
+                                                       {0x94, 0x99}, {0xA4, 0xA5}};
+    for (const auto& [small, capital] : CAPITALS)
+        if (c == small) return capital;
+    return c;
+}
+
 bool printable(int c) {
+    if (code_page_letter(c)) return true;
     return c > 0 && c < 0x80 && (std::isalnum(c) || std::ispunct(c) || c == ' ');
 }
 
@@ -177,7 +196,7 @@ int Field::type_character(int c) {
         toggle_check_box();
         return KEEP_EDITING;
     }
-    if (has(FF_UPPER) && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    if (has(FF_UPPER)) c = upper_case(c);
     if (offset_ >= max_len_ || !printable(c) || (has(FF_DIGITS) && !std::isdigit(c))) {
         refuse();
         return KEEP_EDITING;

@@ -103,6 +103,32 @@ TEST_P(DslgInRealTerminal, MenuBarPanesAndExitWithThePersonsKeys) {
     EXPECT_EQ(row_of(term.screen_rows(), "Vehicles completed Today"), 0) << term.screen_text();
 }
 
+// Letters of the PC's code page typed in a UTF-8 terminal reach the field as their code
+// page characters, in capitals where the field wants them, as the PC's keyboard gave them.
+TEST_P(DslgInRealTerminal, CodePageLettersTypedInUtf8) {
+    XTerminal term(GetParam(), {DSLG_BINARY}, options());
+    if (!term.skip_reason().empty()) GTEST_SKIP() << term.skip_reason();
+    ASSERT_TRUE(term.wait_for_text("3 Listed, 2 in Shop")) << term.screen_text();
+    term.press("F2");  // the entry form, in its first field (the station)
+    ASSERT_TRUE(term.wait_for_text("Adding a New Vehicle")) << term.screen_text();
+    term.type("müñé");
+    ASSERT_TRUE(term.wait_for_text("MÜÑÉ")) << term.screen_text();
+    // Esc ends the form; Yes adds the line; File Save stores the code page bytes.
+    term.press("Escape");
+    ASSERT_TRUE(term.wait_for_text("Is Information OK?")) << term.screen_text();
+    term.press("y");
+    ASSERT_TRUE(term.wait_for_text("4 Listed")) << term.screen_text();
+    const bool kitty = GetParam() == Emulator::kitty;
+    term.press(kitty ? "alt+f" : "F10 Return");
+    ASSERT_TRUE(term.wait_for_text("ReOpen")) << term.screen_text();
+    term.press("s");
+    ASSERT_TRUE(term.wait_until([&](const auto&) {
+        return dir.get("DSLG.DAT").find("M\x9A\xA5\x90") != std::string::npos;
+    })) << term.screen_text();
+    term.press(kitty ? "alt+x" : "F10 Return x");
+    EXPECT_EQ(term.wait_exit(), 0) << term.screen_text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Emulators, DslgInRealTerminal,
                          testing::Values(Emulator::xterm, Emulator::kitty), [](const auto& info) {
                              return testing_support::emulator_name(info.param);

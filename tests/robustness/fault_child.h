@@ -9,7 +9,8 @@
 //   disk_full_rlimit   RLIMIT_FSIZE of one page (EFBIG past it); needs no rights at all
 //   read_only_mount    the directory bind-mounted read-only onto itself
 //   read_only_nobody   the directory mode 0555, the child running as `nobody` (as root) or
-//                      as itself; the path for machines where mounting is not allowed
+//                      as itself with its files mode 0444; the path for machines where
+//                      mounting is not allowed
 //   unreadable_nobody  like read_only_nobody, and every file in it mode 0000
 //   none               no fault (a directory in place of a file, growing files)
 
@@ -93,7 +94,14 @@ class FaultControl {
                     }
                 }
                 if (::chmod(dir_.c_str(), 0555) != 0) return false;
-                if (::geteuid() != 0) return true;
+                if (::geteuid() != 0) {
+                    // Running as the files' owner: their own modes make them read-only,
+                    // as another user's files are to nobody.
+                    if (fault_ == Fault::read_only_nobody)
+                        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+                            ::chmod(entry.path().c_str(), 0444);
+                    return true;
+                }
                 // The saved id stays root, so lift() can come back.
                 return ::setgroups(0, nullptr) == 0 && ::setresgid(NOBODY, NOBODY, 0) == 0 &&
                        ::setresuid(NOBODY, NOBODY, 0) == 0;
@@ -122,7 +130,7 @@ class FaultControl {
                     ::setresgid(0, 0, 0);
                 }
                 ::chmod(dir_.c_str(), 0755);
-                if (fault_ == Fault::unreadable_nobody) {
+                if (fault_ == Fault::unreadable_nobody || ::geteuid() != 0) {
                     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
                         ::chmod(entry.path().c_str(), 0644);
                     }
