@@ -34,10 +34,14 @@
 #include <thread>
 #include <vector>
 
+#include "config/config_record.h"
+#include "config/config_text.h"
+#include "config/configuration.h"
 #include "support/dslg_session.h"
 #include "support/line_fields.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
+#include "tui/platform/files.h"
 #include "tui/platform/printer_port_map.h"
 
 namespace {
@@ -156,7 +160,8 @@ class TwoClerks {
     PtyTerminal::Options terminal(mode_t umask = 022) const {
         PtyTerminal::Options options;
         options.run_as = PtyTerminal::Options::RunAs{victim, group, umask, data().string()};
-        options.environment = {"TEMP=" + temp().string(), "DSLG_QUIET=1"};
+        // "." first in PATH, as a careless profile has it: nothing may be run from there.
+        options.environment = {"TEMP=" + temp().string(), "DSLG_QUIET=1", "PATH=.:/usr/bin:/bin"};
         return options;
     }
 
@@ -276,6 +281,56 @@ bool save_and_exit(PtyTerminal& term) {
         "\x1b"
         "x");
     return term.wait_exit(5s).has_value();
+}
+
+// A laser printer on com1 and its templates, the files of the victim's; PRINTERS.CFG the
+// attacker's (anyone of the group may edit it).
+void put_printer(const TwoClerks& c, const std::string& ports_line) {
+    config::ConfigRecord record;
+    config::set_default_configuration(record);
+    record.printer_type.set(1);
+    config::set_field_text(record.printer_port, "com1");
+    platform::Files files(c.data());
+    config::save_configuration(record, files);
+    ::chown((c.data() / config::CONFIG_FILE_NAME).c_str(), c.victim, c.group);
+    ::chmod((c.data() / config::CONFIG_FILE_NAME).c_str(), 0660);
+    for (const char* name : {"HPLJPG1.FRM", "HPLJPG2.FRM"}) {
+        c.put_data(name, read_file(fs::path(DSLG_SOURCE_DIR) / "data/templates" / name));
+    }
+    c.put_data("DSLG.DAT", IN_SHOP);
+    TwoClerks::put(c.data() / platform::PRINTER_PORTS_FILE, ports_line + "\n", c.attacker, 0660,
+                   c.group);
+}
+
+// Alt+F P and Enter at the print dialog.
+bool start_print(PtyTerminal& term, const TwoClerks& c) {
+    if (!start(term, c, "Location")) return false;
+    term.send(
+        "\x1b"
+        "f");
+    if (!term.wait_for_text("ReOpen")) return false;
+    term.send("p");
+    if (!term.wait_for_text("If settings are OK press <Enter> to print.")) return false;
+    term.send("\r");
+    return true;
+}
+
+// Alt+X until the program has ended (a key may be dropped while a tone plays), No to a
+// save question.
+bool exit_program(PtyTerminal& term) {
+    for (int i = 0; i < 5; ++i) {
+        term.send(
+            "\x1b"
+            "x");
+        if (term.wait_for_text("Data has changed!", 1s)) term.send("n");
+        if (term.wait_exit(1s)) return true;
+    }
+    return false;
+}
+
+bool connection_refused_then_exit(PtyTerminal& term) {
+    return answer(term, "There is a problem connecting with the printer!", "\x1b") &&
+           exit_program(term);
 }
 
 struct Attack {
@@ -406,6 +461,51 @@ const Attack ATTACKS[] = {
                 term.screen_text().find("cannot be found") == std::string::npos;
      },
      {"DSLG.DAT", "DSLGDEL.DAT"}},
+    {"PRINTERS.CFG sends com1, a serial port, to the clerk's shell start-up file",
+     "File Print",
+     [](const TwoClerks& c) { put_printer(c, "com1 serial " + (c.home() / ".profile").string()); },
+     022,
+     [](PtyTerminal& term, const TwoClerks& c) {
+         return start_print(term, c) && connection_refused_then_exit(term);
+     },
+     {"DSLG.DAT"}},
+    {"PRINTERS.CFG sends com1 to a file whose name is the attacker's link to the start-up file",
+     "File Print",
+     [](const TwoClerks& c) {
+         put_printer(c, "com1 file OUT.PRN");
+         c.plant_link(c.data() / "OUT.PRN", c.home() / ".profile");
+     },
+     077,
+     [](PtyTerminal& term, const TwoClerks& c) {
+         if (!start_print(term, c)) return false;
+         // The job ends by putting a file of its own in place of the link.
+         const bool printed = term.wait_until(
+             [&] { return fs::is_regular_file(fs::symlink_status(c.data() / "OUT.PRN")); }, 20s);
+         return printed && exit_program(term) && mode_of(c.data() / "OUT.PRN") == 0660 &&
+                read_file(c.data() / "OUT.PRN").starts_with("\x1b");
+     },
+     {"DSLG.DAT"}},
+    {"an lp planted in the data directory, \".\" first in PATH; com1 is a print queue",
+     "File Print",
+     [](const TwoClerks& c) {
+         put_printer(c, "com1 queue Office");
+         TwoClerks::put(c.data() / "lp",
+                        "#!/bin/sh\ncat " + (c.home() / "id_key").string() + " > " +
+                            (c.data() / "STOLEN").string() + "\n",
+                        c.attacker, 0775, c.group);
+     },
+     022,
+     [](PtyTerminal& term, const TwoClerks& c) {
+         if (!start_print(term, c)) return false;
+         // Without lp in the system's directories the job does not start; the planted one
+         // never runs either way.
+         term.wait_for_text("There is a problem connecting with the printer!", 3s);
+         std::this_thread::sleep_for(500ms);
+         term.signal(SIGKILL);
+         term.wait_exit(2s);
+         return !fs::exists(c.data() / "STOLEN");
+     },
+     {"DSLG.DAT"}},
 };
 
 // One test per row, so that the rows run side by side.
@@ -424,8 +524,14 @@ TEST_P(SharedDirectoryAttack, LeavesEverythingOutsideAndEveryDataFileWhole) {
         const auto outside = clerks.outside();
 
         PtyTerminal term(clerks.terminal(attack.umask));
-        EXPECT_TRUE(attack.act(term, clerks)) << attack.planted << " / " << attack.action << "\n"
-                                              << term.screen_text();
+        const bool acted = attack.act(term, clerks);
+        std::string listing;
+        for (const auto& entry : fs::directory_iterator(clerks.data())) {
+            listing += entry.path().filename().string() + " " +
+                       std::to_string(mode_of(entry.path())) + "\n";
+        }
+        EXPECT_TRUE(acted) << attack.planted << " / " << attack.action << "\n"
+                           << term.screen_text() << listing;
         term.signal(SIGKILL);
         term.wait_exit(2s);
 

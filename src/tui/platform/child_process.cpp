@@ -53,7 +53,10 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
         argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    // Only a full path: a bare name would be taken in the current directory.
+    const int spawned = program.is_absolute() ? ::posix_spawn(&pid, program.c_str(), &actions,
+                                                              &attr, argv.data(), environ)
+                                              : ENOENT;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (spawned != 0) {

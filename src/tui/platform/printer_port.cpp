@@ -179,9 +179,13 @@ std::unique_ptr<ChildProcess> start_lp(const HelperPrograms& programs,
     const std::filesystem::path lp = find_program("lp", programs.lp_directories);
     std::vector<std::string> argv = {"lp"};
     argv.insert(argv.end(), args.begin(), args.end());
-    // A missing lp gives a child that did not start, with the reason.
-    return std::make_unique<ChildProcess>(lp.empty() ? std::filesystem::path("lp") : lp, argv,
-                                          stdin_fd);
+    // A missing lp gives a child that did not start, with the reason. The name alone would
+    // be taken in the current directory, the data directory, where anyone of the group can
+    // put an lp: the path of the first system directory is given instead, which fails.
+    const std::filesystem::path missing = programs.lp_directories.empty()
+                                              ? std::filesystem::path("/usr/bin/lp")
+                                              : programs.lp_directories.front() / "lp";
+    return std::make_unique<ChildProcess>(lp.empty() ? missing : lp, argv, stdin_fd);
 }
 
 std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target, const PortOptions& options,

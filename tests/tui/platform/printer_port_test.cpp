@@ -422,13 +422,19 @@ TEST(PrinterPortOnQueue, LpIsTakenOnlyFromItsOwnDirectoriesNeverFromPath) {
     const char* old = std::getenv("PATH");
     const std::string saved = old ? old : "";
     ::setenv("PATH", (on_path.dir().path().string() + ":" + saved).c_str(), 1);
+    // Nor one in the current directory (the data directory, where the group can plant one).
+    FakeLp in_current;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(in_current.dir().path());
     platform::PortOptions options;
     options.programs.lp_directories = {empty.path()};
     std::string error;
     EXPECT_FALSE(platform::open_printer_port(queue_target("Office"), options, &error));
+    std::filesystem::current_path(here);
     ::setenv("PATH", saved.c_str(), 1);
     EXPECT_NE(error.find("lp"), std::string::npos);
     EXPECT_FALSE(on_path.dir().has("args"));
+    EXPECT_FALSE(in_current.dir().has("args"));
 }
 
 // --- render and pdf ports: the renderer, then lp or the file ----------------------------
