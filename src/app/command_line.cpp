@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "kvdslg_version.h"
+#include "tui/platform/visible_text.h"
 
 namespace app {
 
@@ -19,9 +20,8 @@ std::string version_text() {
 }
 
 std::string directory_argument_hint(std::string_view directory) {
-    std::string shown;
-    for (const char c : directory)  // a control byte in the name would drive the terminal
-        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    // A control byte in the name would drive the terminal.
+    const std::string shown = platform::visible_text(directory);
     return "DSLG takes no directory: it works in its current directory, the data directory.\n"
            "To work in " +
            shown + ", start it there: cd " + shown + " && DSLG\n";

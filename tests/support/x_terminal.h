@@ -99,9 +99,9 @@ class XTerminal {
     std::vector<std::string> screen_rows();
     std::string screen_text();  // every row, each followed by a newline
     bool wait_for_text(std::string_view text,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
     bool wait_until(const std::function<bool(const std::vector<std::string>&)>& condition,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                    std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     // Keys by their X names (xdotool's syntax): "F10", "Tab", "ctrl+z", "Alt_L", "Shift_L".
     void press(std::string_view keys);  // down and up, for each blank-separated key

@@ -1,5 +1,7 @@
 #include "tui/platform/system_log.h"
 
+#include "tui/platform/visible_text.h"
+
 #include <syslog.h>
 
 #include <string>
@@ -16,9 +18,7 @@ std::function<void(std::string_view)>& test_sink() {
 
 void problem(std::string_view text) {
     // A control byte from a configured name would reach whoever reads the log.
-    std::string line;
-    for (const char c : text)
-        line += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    const std::string line = visible_text(text);
     if (test_sink()) {
         test_sink()(line);
         return;

@@ -12,6 +12,7 @@
 
 #include "tui/platform/colour_depth.h"
 #include "tui/platform/terminal_linux_console.h"
+#include "tui/platform/visible_text.h"
 
 namespace platform {
 namespace {
@@ -87,9 +88,7 @@ std::string cursor_addressing_refusal(const char* term, bool known) {
         ": DSLG needs a terminal that can place the cursor, such as xterm, kitty, tmux or "
         "the Linux console.";
     if (term == nullptr || *term == '\0') return "The terminal type is not set (TERM)" + needed;
-    std::string shown;
-    for (const char* c = term; *c != '\0' && shown.size() < 64; ++c)
-        shown += static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F ? '?' : *c;
+    const std::string shown = visible_text(std::string_view(term).substr(0, 64));
     if (!known) return "The terminal type TERM=" + shown + " is not known to terminfo" + needed;
     return "The terminal TERM=" + shown + " cannot place the cursor" + needed;
 }

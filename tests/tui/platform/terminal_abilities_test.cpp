@@ -67,7 +67,7 @@ TEST(TerminalAbilities, RefusesTerminalsWithoutCursorAddressing) {
                                "The terminal type TERM=no-such-terminal-here is not known to "
                                "terminfo"},
                           Case{"odd\x1b[2J",
-                               "The terminal type TERM=odd?[2J is not known to "
+                               "The terminal type TERM=odd^[[2J is not known to "
                                "terminfo"},
                           Case{nullptr, "The terminal type is not set (TERM)"},
                           Case{"", "The terminal type is not set (TERM)"}}) {
