@@ -357,7 +357,7 @@ Outcome Translation::add_modification(std::string_view code, std::string_view ve
 // and DSLG keeps its lookups. (The DOS program wrote in place and had to delete its
 // partly written file.)
 void Translation::report_lookup_file_kept() {
-    const std::string& name = config_.xlat_lookup_file;
+    const std::string name = platform::visible_text(config_.xlat_lookup_file);
     struct stat info {};
     if (::stat(lookup_->target().c_str(), &info) == 0) {
         console_.out(name + " is left as it was.\n");

@@ -425,3 +425,17 @@ TEST_F(XlatRun, DemoLookupFileIsTheTranslationOfTheDemoExports) {
 }
 
 }  // namespace
+
+namespace {
+
+// File names come from GLMSDATA.CFG, which anyone of the group may edit: an escape
+// sequence in one (here one that retitles the terminal window) is shown, never obeyed.
+TEST_F(XlatRun, FileNamesAreShownWithTheirControlBytesMadeVisible) {
+    dir_.write("GLMSDATA.CFG",
+               "S/36 vehicle file=  VEH\x1B]0;owned\x07.TXT\r\nS/36 mod file=      MODS.TXT\r\n"
+               "DSLG GLMS file=     VEH.DAT\r\n");
+    EXPECT_EQ(run(), 3);
+    EXPECT_EQ(console_.output, std::string(BANNER) + "Error opening file: VEH^[]0;OWNED^G.TXT\n");
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "support/scratch_directory.h"
 #include "tui/platform/file_modes.h"
 #include "tui/platform/files.h"
+#include "tui/platform/visible_text.h"
 
 namespace {
 
@@ -218,6 +219,18 @@ TEST(FileAccess, AWrittenFileIsReadBackThroughItsOwnDescriptor) {
     fs::create_symlink(dir / "private", dir / "~$KVDSLG.$PL");
     char bytes[32] = {};
     EXPECT_EQ(std::string(bytes, back->read(bytes, sizeof bytes)), "form stream");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VisibleText, ControlBytesAndHighBytesAreShownNotSent) {
+    EXPECT_EQ(platform::visible_text("DSLG.DAT"), "DSLG.DAT");
+    EXPECT_EQ(platform::visible_text("A\x1B[2JB\x7F\tC"), "A^[[2JB^?^IC");
+    EXPECT_EQ(platform::visible_text("\x9B"
+                                     "1m\xC2\x9B"),
+              "\\x9B1m\\xC2\\x9B");
 }
 
 }  // namespace
