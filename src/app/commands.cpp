@@ -171,8 +171,9 @@ void run_command(Program& program, const tui::Event& ev) {
             }
             break;
     }
-    if (chosen) return;
+    // After every command, menus too (the Config menu saves KVDSLG.CFG itself).
     show_owner_warnings(program);
+    if (chosen) return;
     sync_pane_counts(program);
     draw_main_screen(program);
     program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
