@@ -71,8 +71,13 @@ unsigned mode_of(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// A command of the user database; tried again while another test holds its lock.
 bool run_quietly(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
 }
 
 const std::string IN_SHOP = testing_support::in_shop_file(
