@@ -58,6 +58,7 @@ if [ -n "$preview_deb" ]; then
     files+=(bin/dslg-print-preview share/man/man1/dslg-print-preview.1.gz
             share/doc/kvdslg-print-preview/copyright)
     programs+=(dslg-print-preview)
+    [ -e "$prefix/bin/dslg-history" ] && programs+=(dslg-history)
     dpkg-deb -c "$deb" | grep -q "dslg-print-preview" && fail "kvdslg holds the preview tool"
 fi
 for f in "${files[@]}"; do
@@ -73,6 +74,11 @@ for program in DSLG; do
         fail "$program does not look in /usr/share/kvdslg (configure with -DCMAKE_INSTALL_PREFIX=/usr)"
     fi
 done
+
+# Reproducible builds: no build date or time may go into a binary.
+if grep -rnE "__(DATE|TIME|TIMESTAMP)__" src tools --include=*.cpp --include=*.h; then
+    fail "a source puts the build's date or time into a binary"
+fi
 
 # One version everywhere: the package, every program's --version and manual page.
 for program in "${programs[@]}"; do
