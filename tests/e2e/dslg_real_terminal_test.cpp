@@ -94,10 +94,10 @@ TEST_P(DslgInRealTerminal, MenuBarPanesAndExitWithThePersonsKeys) {
     EXPECT_EQ(moved->foreground(6, 1), vga_colour(7));
     EXPECT_EQ(moved->background(west, 1), vga_colour(1));
 
-    // Alt+X leaves (xterm sends Alt+letter as an accented letter unless told otherwise:
-    // the File menu's Exit there); the data were saved at start, so there is no question.
-    // The terminal's own screen comes back with the farewell line on it.
-    term.press(kitty ? "alt+x" : "F10 Return x");
+    // Alt+X leaves (xterm is told to send Alt+letter as ESC and the letter); the data were
+    // saved at start, so there is no question. The terminal's own screen comes back with
+    // the farewell line on it.
+    term.press("alt+x");
     EXPECT_EQ(term.wait_exit(), 0) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("*** KV DSLG ver 2.3a  ***")) << term.screen_text();
     EXPECT_EQ(row_of(term.screen_rows(), "Vehicles completed Today"), 0) << term.screen_text();
@@ -118,14 +118,13 @@ TEST_P(DslgInRealTerminal, CodePageLettersTypedInUtf8) {
     ASSERT_TRUE(term.wait_for_text("Is Information OK?")) << term.screen_text();
     term.press("y");
     ASSERT_TRUE(term.wait_for_text("4 Listed")) << term.screen_text();
-    const bool kitty = GetParam() == Emulator::kitty;
-    term.press(kitty ? "alt+f" : "F10 Return");
+    term.press("alt+f");
     ASSERT_TRUE(term.wait_for_text("ReOpen")) << term.screen_text();
     term.press("s");
     ASSERT_TRUE(term.wait_until([&](const auto&) {
         return dir.get("DSLG.DAT").find("M\x9A\xA5\x90") != std::string::npos;
     })) << term.screen_text();
-    term.press(kitty ? "alt+x" : "F10 Return x");
+    term.press("alt+x");
     EXPECT_EQ(term.wait_exit(), 0) << term.screen_text();
 }
 

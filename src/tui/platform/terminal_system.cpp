@@ -23,6 +23,11 @@ namespace {
 // released.
 constexpr std::string_view MOUSE_ON = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// xterm sends Alt+letter as an accented letter unless told to send ESC and the letter
+// (metaSendsEscape, mode 1036): saved, set, and restored at the end (XTSAVE, XTRESTORE).
+// Other terminals ignore the mode; the Linux console is not asked.
+constexpr std::string_view ALT_AS_ESC_ON = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view ALT_AS_ESC_OFF = "\x1b[?1036r";
 // Questions asked at open: the kitty keyboard flags (CSI ? u), whether win32 input mode
 // is known (DECRQM CSI ? 9001 $ p), and the primary device attributes (CSI c), which
 // every terminal answers and which therefore closes the round.
@@ -119,6 +124,7 @@ std::string SystemTerminal::enter_string() const {
     s += abilities_.style.hide_cursor;
     s += abilities_.keypad_on;
     s += MOUSE_ON;
+    if (!abilities_.linux_console) s += ALT_AS_ESC_ON;
     if (shift_source_ == ShiftSource::kitty) s += KITTY_ON;
     if (shift_source_ == ShiftSource::win32_input) s += WIN32_ON;
     return s;
@@ -129,6 +135,7 @@ std::string SystemTerminal::leave_string() const {
     if (shift_source_ == ShiftSource::kitty) s += KITTY_OFF;
     if (shift_source_ == ShiftSource::win32_input) s += WIN32_OFF;
     s += MOUSE_OFF;
+    if (!abilities_.linux_console) s += ALT_AS_ESC_OFF;
     s += abilities_.keypad_off;
     s += abilities_.cursor_default_shape;
     s += "\x1b[0m";
