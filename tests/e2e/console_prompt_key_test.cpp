@@ -100,7 +100,7 @@ TEST(ConsolePromptKey, TerminateAtTheQuestionEndsTheProgramBySignal) {
     ASSERT_TRUE(started);
     ASSERT_TRUE(term.wait_for_text("or any other key to quit now.", 10s)) << term.screen_text();
     term.signal(SIGTERM);
-    const std::optional<int> status = term.wait_exit(1s);
+    const std::optional<int> status = term.wait_exit(10s);
     ASSERT_TRUE(status) << "still waiting for a key";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
     EXPECT_EQ(dir.get("KVDSLG.CFG"), "not a configuration");

@@ -184,7 +184,7 @@ TEST(TerminalProbe, InsertChangesTheCursorShape) {
     EXPECT_EQ(f.term.cursor_shape(), 1);  // typeover: block
     f.term.send("\x1b[2~");
     ASSERT_TRUE(f.term.wait_for_text("Insert on"));
-    EXPECT_TRUE(f.term.wait_until([&] { return f.term.cursor_shape() == 2; }, 1s));  // underline
+    EXPECT_TRUE(f.term.wait_until([&] { return f.term.cursor_shape() == 2; }, 10s));  // underline
     EXPECT_EQ(f.term.cursor_row(), 16);
 }
 

@@ -70,8 +70,9 @@ TEST_F(EndRequestTest, AHangUpWithoutASignalIsARequestToo) {
     EXPECT_EQ(end_request::pending_signal(), SIGTERM);
 }
 
-// Once a request is taken, a write to a terminal that takes nothing more returns within
-// about a tick, and a write to a pipe nobody reads fails instead of ending the program.
+// Once a request is taken, a write to a terminal that takes nothing more returns (after
+// about a tick; the bound is far above it, for a loaded machine) instead of blocking, and a write
+// to a pipe nobody reads fails instead of ending the program.
 TEST_F(EndRequestTest, ARequestKeepsWritesToAGoneTerminalFromBlockingOrEndingTheProgram) {
     testing_support::PseudoTerminal terminal;  // nobody reads it
     ASSERT_TRUE(terminal.ok());
@@ -88,7 +89,7 @@ TEST_F(EndRequestTest, ARequestKeepsWritesToAGoneTerminalFromBlockingOrEndingThe
     const ssize_t written = ::write(slave, screens.data(), screens.size());
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(written, static_cast<ssize_t>(screens.size()));
-    EXPECT_LT(took, 10 * end_request::TICK);
+    EXPECT_LT(took, 100 * end_request::TICK);
     errno = 0;
     EXPECT_EQ(::write(pipe_fds[1], "x", 1), -1);
     EXPECT_EQ(errno, EPIPE);

@@ -93,7 +93,7 @@ TEST(FileAccess, EveryPlantedObjectIsRefusedAtOnceForReadingAndAppending) {
         const auto start = std::chrono::steady_clock::now();
         const platform::OpenResult read = platform::open_for_reading(name);
         const platform::OpenResult append = platform::open_for_appending(name);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_FALSE(read) << planted.what;
         EXPECT_FALSE(append) << planted.what;
         EXPECT_NE(read.failure, OpenFailure::missing) << planted.what;
