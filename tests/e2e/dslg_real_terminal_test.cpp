@@ -101,6 +101,9 @@ TEST_P(DslgInRealTerminal, MenuBarPanesAndExitWithThePersonsKeys) {
     EXPECT_EQ(term.wait_exit(), 0) << term.screen_text();
     ASSERT_TRUE(term.wait_for_text("*** KV DSLG ver 2.3a  ***")) << term.screen_text();
     EXPECT_EQ(row_of(term.screen_rows(), "Vehicles completed Today"), 0) << term.screen_text();
+    const auto after = term.screenshot();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->background(6, 5), vga_colour(0));  // the terminal's own colours again
 }
 
 // Letters of the PC's code page typed in a UTF-8 terminal reach the field as their code
