@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "dslg_in_terminal.h"
 #include "support/dslg_session.h"
@@ -114,8 +115,15 @@ TEST_P(DslgInRealTerminal, CodePageLettersTypedInUtf8) {
     ASSERT_TRUE(term.wait_for_text("3 Listed, 2 in Shop")) << term.screen_text();
     term.press("F2");  // the entry form, in its first field (the station)
     ASSERT_TRUE(term.wait_for_text("Adding a New Vehicle")) << term.screen_text();
-    term.type("müñé");
-    ASSERT_TRUE(term.wait_for_text("MÜÑÉ")) << term.screen_text();
+    // One letter at a time, each seen before the next: xdotool maps each letter the
+    // keyboard lacks to a spare key for that one press.
+    std::string expected;
+    for (const auto& [letter, capital] :
+         {std::pair{"m", "M"}, {"ü", "Ü"}, {"ñ", "Ñ"}, {"é", "É"}}) {
+        term.type(letter);
+        expected += capital;
+        ASSERT_TRUE(term.wait_for_text(" " + expected)) << term.screen_text();
+    }
     // Esc ends the form; Yes adds the line; File Save stores the code page bytes.
     term.press("Escape");
     ASSERT_TRUE(term.wait_for_text("Is Information OK?")) << term.screen_text();
