@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shoplog/data_files.h"
 #include "shoplog/recovery_files.h"
@@ -36,13 +37,19 @@ std::int64_t modified_ns(const platform::Files& files, std::string_view name) {
 
 }  // namespace
 
-tui::BoxLines recovery_question(const platform::Files& files, std::string_view data_file_name) {
+tui::BoxLines recovery_question(const platform::Files& files, std::string_view data_file_name,
+                                int pair, int waiting) {
     tui::BoxLines lines{RECOVERY_TITLE, RECOVERY_QUESTION_1};
+    const RecoveryPair names = recovery_pair(pair);
     // The in-shop recovery file is written last: its time is when the pair was complete.
-    const std::string kept = when_written(files, RECOVERY_IN_SHOP_FILE_NAME);
+    const std::string kept = when_written(files, names.in_shop);
     if (!kept.empty()) lines.push_back("^They were kept " + kept + ".");
+    if (waiting > 1) {
+        lines.push_back("^" + std::to_string(waiting) +
+                        " sessions were kept; this is the earliest.");
+    }
     // The later of the two data files, when it is later than the pair.
-    std::int64_t latest_ns = modified_ns(files, RECOVERY_IN_SHOP_FILE_NAME);
+    std::int64_t latest_ns = modified_ns(files, names.in_shop);
     std::string_view latest;
     for (const std::string_view name : {data_file_name, std::string_view(COMPLETED_FILE_NAME)}) {
         if (const std::int64_t ns = modified_ns(files, name); ns > latest_ns) {
@@ -62,26 +69,33 @@ tui::BoxLines recovery_question(const platform::Files& files, std::string_view d
 RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files,
                               std::string_view data_file_name) {
     remove_stale_recovery_temporaries(files);
-    if (!recovery_files_exist(files)) {
-        // A lone file is what is left of a pair that could not be finished: of no use.
-        discard_recovery_files(files);
-        return RecoveryChoice::none;
-    }
-    const int answer =
-        tui::message_box(ui, -1, -1, recovery_question(files, data_file_name), RECOVERY_BUTTONS);
-    if (answer == 'L') {
-        if (!load_recovery_files(log, files)) {
+    // A lone file is what is left of a pair that could not be finished: of no use.
+    for (int pair = 0; pair < RECOVERY_PAIRS; ++pair)
+        if (!recovery_files_exist(files, pair)) discard_recovery_files(files, pair);
+    // Each pair in turn, the earliest first. One pair is loaded at most: the lists are then
+    // that pair's, and the later pairs wait for the next start.
+    const std::vector<int> pairs = waiting_recovery_pairs(files);
+    RecoveryChoice choice = RecoveryChoice::none;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const int waiting = static_cast<int>(pairs.size() - i);
+        const int answer = tui::message_box(
+            ui, -1, -1, recovery_question(files, data_file_name, pairs[i], waiting),
+            RECOVERY_BUTTONS);
+        if (answer == 'L') {
+            if (load_recovery_files(log, files, pairs[i])) {
+                discard_recovery_files(files, pairs[i]);
+                return RecoveryChoice::loaded;
+            }
             tui::message_box(ui, -1, -1, {RECOVERY_TITLE, RECOVERY_UNREADABLE}, OK_BUTTON);
-            return RecoveryChoice::kept;
+            choice = RecoveryChoice::kept;
+        } else if (answer == 'D') {
+            discard_recovery_files(files, pairs[i]);
+            if (choice == RecoveryChoice::none) choice = RecoveryChoice::discarded;
+        } else {
+            choice = RecoveryChoice::kept;
         }
-        discard_recovery_files(files);
-        return RecoveryChoice::loaded;
     }
-    if (answer == 'D') {
-        discard_recovery_files(files);
-        return RecoveryChoice::discarded;
-    }
-    return RecoveryChoice::kept;
+    return choice;
 }
 
 void end_session_if_requested(tui::Tui& ui, const ShopLog& log, platform::Files& files,

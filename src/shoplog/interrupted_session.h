@@ -31,15 +31,19 @@ enum class RecoveryChoice {
     kept,       // Esc, or the files could not be read: they stay for the next start
 };
 
-// Before the main screen, after the data files are loaded: when recovery files exist, asks
-// whether to load or discard them and does it. The question says when the lists were kept
+// Before the main screen, after the data files are loaded: for each pair of recovery files,
+// the earliest first, asks whether to load or discard it and does it, until one is loaded
+// (the later ones wait for the next start). The question says when the lists were kept
 // and warns when a data file (the in-shop file of that name, or the completed file) was
-// saved after that. The caller resets the panes afterwards.
+// saved after that. The caller resets the panes afterwards. Loaded when a pair was loaded,
+// else kept when a pair is left, else discarded (none: nothing was offered).
 RecoveryChoice offer_recovery(tui::Tui& ui, ShopLog& log, platform::Files& files,
                               std::string_view data_file_name = "DSLG.DAT");
 
-// The lines of that question, title first.
-tui::BoxLines recovery_question(const platform::Files& files, std::string_view data_file_name);
+// The lines of that question for a pair, title first; `waiting` pairs are still to offer,
+// this one included.
+tui::BoxLines recovery_question(const platform::Files& files, std::string_view data_file_name,
+                                int pair = 0, int waiting = 1);
 
 // The check_end_request hook: when a request to end is pending, unsaved lists go to the
 // recovery files, then the work still running is stopped (stop_work, when given), the

@@ -154,18 +154,21 @@ void expect_one_more_completed(const testing_support::ScratchDirectory& dir, int
         EXPECT_EQ(times, 1) << number;
 }
 
-// Names in the directory besides the data files and the fixtures: temporaries, pending
-// pairs, recovery files, a spool.
+// Names in the directory besides the data files and the fixtures, sorted: temporaries,
+// pending pairs, recovery files, a spool.
 std::string strays(const testing_support::ScratchDirectory& dir) {
     static const std::vector<std::string> known = {
         IN_SHOP,       COMPLETED,     "KVDSLG.CFG", platform::PRINTER_PORTS_FILE,
         "HPLJPG1.FRM", "HPLJPG2.FRM", "filler",     "DSLG.LCK"};
-    std::string found;
+    std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();
-        if (std::find(known.begin(), known.end(), name) == known.end())
-            found += (found.empty() ? "" : " ") + name;
+        if (std::find(known.begin(), known.end(), name) == known.end()) names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
+    std::string found;
+    for (const std::string& name : names)
+        found += (found.empty() ? "" : " ") + name;
     return found;
 }
 
@@ -517,6 +520,80 @@ TEST(ProgramFaults, ATerminalThatGoesAwayLeavesTheUnsavedChangesForTheNextStart)
         EXPECT_EQ(census.numbers.size(), 4u);
         EXPECT_EQ(census.numbers["3000000"], 1);
         EXPECT_EQ(strays(dir), "");
+    }
+}
+
+// The vehicle completed at 11:30 in the completed data file; empty when none is.
+std::string completed_at_1130(const testing_support::ScratchDirectory& dir) {
+    const std::string bytes = dir.get(COMPLETED);
+    for (std::size_t at = 0; at + shoplog::COMPLETED_RECORD_SIZE <= bytes.size();
+         at += shoplog::COMPLETED_RECORD_SIZE) {
+        shoplog::VehicleLine line{};
+        std::memcpy(&line, bytes.data() + at, shoplog::COMPLETED_RECORD_SIZE);
+        if (shoplog::slot_text(line.completion_time) == COMPLETION_TIME)
+            return std::string(shoplog::slot_text(line.vehicle_number));
+    }
+    return {};
+}
+
+// An end with unsaved changes while an earlier session's pair still waits (left for later
+// at the offer) keeps the new lists beside it: the earlier pair is never written over.
+// The next start offers the earliest first, the one after the other.
+TEST(ProgramFaults, AnEndWhileAnEarlierPairWaitsKeepsBothPairs) {
+    testing_support::ScratchDirectory dir;
+    const DayFiles day = put_day(dir, 2, 1);
+    {
+        RunningDslg first(dir);  // completes the second vehicle in the shop
+        ASSERT_TRUE(first.started()) << first.term.screen_text();
+        ASSERT_TRUE(first.complete_a_line()) << first.term.screen_text();
+        first.term.signal(SIGHUP);
+        EXPECT_EQ(ended_as(first.wait_end()), "signal " + std::to_string(SIGHUP));
+    }
+    ASSERT_EQ(strays(dir), "DSLG.RCV DSLGDV.RCV");
+    const std::string earlier_in_shop = dir.get(shoplog::RECOVERY_IN_SHOP_FILE_NAME);
+    const std::string earlier_completed = dir.get(shoplog::RECOVERY_COMPLETED_FILE_NAME);
+    {
+        RunningDslg second(dir, RECOVERY_OFFER);  // leaves the pair; the first is selected
+        ASSERT_TRUE(second.started()) << second.term.screen_text();
+        ASSERT_TRUE(second.dismiss(RECOVERY_OFFER)) << second.term.screen_text();
+        ASSERT_TRUE(second.wait_for(MAIN_SCREEN)) << second.term.screen_text();
+        ASSERT_TRUE(second.complete_a_line()) << second.term.screen_text();
+        second.term.signal(SIGTERM);
+        EXPECT_EQ(ended_as(second.wait_end()), "signal " + std::to_string(SIGTERM));
+    }
+    EXPECT_EQ(strays(dir), "DSLG.RC1 DSLG.RCV DSLGDV.RC1 DSLGDV.RCV");
+    EXPECT_EQ(dir.get(shoplog::RECOVERY_IN_SHOP_FILE_NAME), earlier_in_shop);
+    EXPECT_EQ(dir.get(shoplog::RECOVERY_COMPLETED_FILE_NAME), earlier_completed);
+    EXPECT_EQ(dir.get(IN_SHOP), day.in_shop);
+    EXPECT_EQ(dir.get(COMPLETED), day.completed);
+
+    // Each start loads one pair, the earliest first, and saves it.
+    struct Start {
+        const char* more;     // what the question says of the pairs still waiting
+        const char* vehicle;  // completed at 11:30 after the save
+        const char* left;     // the pairs still waiting
+    } starts[] = {
+        {"2 sessions were kept; this is the earliest.", "1000001", "DSLG.RC1 DSLGDV.RC1"},
+        {nullptr, "1000000", ""},
+    };
+    for (const Start& start : starts) {
+        RunningDslg again(dir, RECOVERY_OFFER);
+        ASSERT_TRUE(again.started()) << again.term.screen_text();
+        ASSERT_TRUE(again.wait_for("Load them, or discard them?")) << again.term.screen_text();
+        if (start.more) {
+            EXPECT_TRUE(again.shows(start.more)) << again.term.screen_text();
+        } else {
+            EXPECT_FALSE(again.shows("sessions were kept")) << again.term.screen_text();
+        }
+        again.term.send("l");
+        ASSERT_TRUE(again.wait_for("2 Vehicles completed Today")) << again.term.screen_text();
+        EXPECT_FALSE(again.shows(RECOVERY_OFFER)) << "one pair a start";
+        again.term.send(ALT_X);
+        ASSERT_TRUE(again.wait_for("Data has changed!")) << again.term.screen_text();
+        again.term.send("y");
+        EXPECT_EQ(ended_as(again.wait_end()), "exit 0");
+        EXPECT_EQ(completed_at_1130(dir), start.vehicle);
+        EXPECT_EQ(strays(dir), start.left);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shoplog/interrupted_session.h"
 #include "shoplog/line_fixture.h"
@@ -185,6 +187,7 @@ TEST_F(OfferTest, LoadDiscardOrLeaveForLater) {
         {tui::KEY_ESC, RecoveryChoice::kept, "FROMFILE", true, true},
     };
     for (const Case& c : cases) {
+        discard_recovery_files(files);
         ASSERT_TRUE(write_recovery_files(log, files));
         ShopLog start;
         append_line(start.in_shop_lines, {.station_id = "FROMFILE"});
@@ -227,6 +230,102 @@ TEST_F(OfferTest, SaysWhenTheListsWereKeptAndWarnsOfLaterSaves) {
         "^on 12/26/26 at 04:45:07; Load puts the kept lists in their place.",
         RECOVERY_QUESTION_2};
     EXPECT_EQ(recovery_question(files, DATA_FILE), saved_later);
+}
+
+// A pair still waiting is never written over: the next lists go to the next free names,
+// until all are taken; the earliest kept pair comes first.
+TEST_F(RecoveryTest, AWaitingPairIsNeverWrittenOver) {
+    const auto pair_bytes = [&](int pair) {
+        const RecoveryPair names = recovery_pair(pair);
+        return dir.get(names.in_shop) + "|" + dir.get(names.completed);
+    };
+    ASSERT_EQ(write_recovery_files(log, files)->in_shop, RECOVERY_IN_SHOP_FILE_NAME);
+    const std::string first = pair_bytes(0);
+    append_line(log.in_shop_lines, {.station_id = "LATER"});
+    const std::optional<RecoveryPair> second = write_recovery_files(log, files);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->in_shop, "DSLG.RC1");
+    EXPECT_EQ(second->completed, "DSLGDV.RC1");
+    EXPECT_EQ(pair_bytes(0), first);
+    EXPECT_EQ(dir.get("DSLG.RC1").size(), 3 * IN_SHOP_RECORD_SIZE);
+
+    // The earliest first, whatever its names; a lone file is no pair.
+    namespace fs = std::filesystem;
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(dir / "DSLG.RC1", now - std::chrono::hours(2));
+    fs::last_write_time(dir / RECOVERY_IN_SHOP_FILE_NAME, now - std::chrono::hours(1));
+    dir.put("DSLGDV.RC2", "");
+    EXPECT_EQ(waiting_recovery_pairs(files), (std::vector<int>{1, 0}));
+    ShopLog loaded;
+    ASSERT_TRUE(load_recovery_files(loaded, files, 1));
+    EXPECT_EQ(loaded.in_shop_lines.count, 3);
+
+    // Every name taken: nothing is written and nothing is changed.
+    for (int pair = 3; pair < RECOVERY_PAIRS; ++pair)
+        ASSERT_TRUE(write_recovery_files(log, files));
+    const std::string listing = dir.listing();
+    EXPECT_FALSE(write_recovery_files(log, files));
+    EXPECT_FALSE(keep_unsaved_lists(log, files));
+    EXPECT_EQ(dir.listing(), listing);
+    EXPECT_EQ(pair_bytes(0), first);
+    expect_data_files_untouched();
+}
+
+// Two pairs: each is offered in turn, the earliest first, until one is loaded; the other
+// stays for the next start.
+TEST_F(OfferTest, EachPairIsOfferedInTurnAndOneIsLoaded) {
+    namespace fs = std::filesystem;
+    append_line(log.in_shop_lines, {.station_id = "LATER"});
+    ASSERT_EQ(write_recovery_files(log, files)->in_shop, "DSLG.RC1");
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(dir / RECOVERY_IN_SHOP_FILE_NAME, now - std::chrono::hours(2));
+    fs::last_write_time(dir / "DSLG.RC1", now - std::chrono::hours(1));
+    const std::string later = dir.get("DSLG.RC1");
+
+    struct Case {
+        std::vector<std::uint16_t> keys;
+        RecoveryChoice choice;
+        int in_shop;       // lines in the shop afterwards
+        const char* left;  // the directory afterwards
+    };
+    const std::uint16_t L = platform::key_for_char('l'), D = platform::key_for_char('d');
+    const Case cases[] = {
+        {{L}, RecoveryChoice::loaded, 2, "DSLG.DAT DSLG.RC1 DSLGDV.DAT DSLGDV.RC1"},
+        {{tui::KEY_ESC, L}, RecoveryChoice::loaded, 3, "DSLG.DAT DSLG.RCV DSLGDV.DAT DSLGDV.RCV"},
+        {{D, D}, RecoveryChoice::discarded, 1, "DSLG.DAT DSLGDV.DAT"},
+        {{D, tui::KEY_ESC}, RecoveryChoice::kept, 1, "DSLG.DAT DSLG.RC1 DSLGDV.DAT DSLGDV.RC1"},
+    };
+    for (const Case& c : cases) {
+        for (int pair = 0; pair < 2; ++pair) {
+            const RecoveryPair names = recovery_pair(pair);
+            if (!dir.has(names.in_shop)) {
+                log.in_shop_lines.count = 2 + pair;
+                ASSERT_TRUE(write_recovery_files(log, files));
+                fs::last_write_time(dir / names.in_shop, now - std::chrono::hours(2 - pair));
+            }
+        }
+        ShopLog start;
+        append_line(start.in_shop_lines, {.station_id = "FROMFILE"});
+        testing_support::ScreenFixture f;
+        std::string first_question;
+        f.ui.hooks.check_end_request = [&](tui::Tui&) {
+            if (first_question.empty())
+                for (int r = 1; r <= 25; ++r)
+                    first_question += f.row(r) + "\n";
+        };
+        for (const std::uint16_t key : c.keys)
+            f.term.key(key);
+        EXPECT_EQ(offer_recovery(f.ui, start, files), c.choice) << c.left;
+        EXPECT_EQ(start.in_shop_lines.count, c.in_shop) << c.left;
+        EXPECT_EQ(dir.listing(), c.left);
+        EXPECT_NE(first_question.find("2 sessions were kept; this is the earliest."),
+                  std::string::npos)
+            << first_question;
+        if (dir.has("DSLG.RC1")) {
+            EXPECT_EQ(dir.get("DSLG.RC1"), later);
+        }
+        expect_data_files_untouched();
+    }
 }
 
 TEST_F(OfferTest, NothingToOfferShowsNothingAndClearsALoneFile) {
