@@ -152,10 +152,12 @@ std::vector<std::string> split_rows(const std::string& text, int rows) {
     return out;
 }
 
-// The runs of a shell script in the terminal: its pid, then the command in its directory,
-// then its exit status; afterwards it sleeps so the window stays open.
+// The shell script in the terminal: its pid, a wait until the harness has the window
+// (so the command starts in a terminal that is up and focused), then the command in its
+// directory and its exit status; afterwards it sleeps so the window stays open.
 constexpr const char* SHELL_SCRIPT =
-    "echo $$ > \"$1\"; status=$2; cd \"$3\" || exit 1; shift 3; \"$@\"; "
+    "echo $$ > \"$1\"; status=$2; while [ ! -e \"$status.go\" ]; do sleep 0.05; done; "
+    "cd \"$3\" || exit 1; shift 3; \"$@\"; "
     "echo $? > \"$status.part\"; mv \"$status.part\" \"$status\"; exec sleep 86400";
 
 }  // namespace
@@ -349,6 +351,10 @@ bool XTerminal::start(const std::vector<std::string>& command) {
     cell_width_ = width / columns_;
     cell_height_ = height / rows_;
     xdotool({"windowfocus", "--sync", window_});
+    // The emulator answers before the command starts: its text can be read.
+    while (Clock::now() < deadline && screen_rows().empty())
+        std::this_thread::sleep_for(50ms);
+    std::ofstream(work_ / "status.go").flush();
     return shell_pid_ > 0 && cell_width_ > 0 && cell_height_ > 0;
 }
 

@@ -30,8 +30,11 @@ struct SystemTerminalOptions {
     bool quiet = false;  // no tones, no bells
     // A lone ESC is the Esc key once this much time has passed without more bytes.
     std::chrono::milliseconds escape_timeout{30};
-    // How long open() waits for the answers about keyboard protocols.
-    std::chrono::milliseconds query_timeout{200};
+    // How long open() waits for the answers about keyboard protocols at most. Every
+    // terminal answers the last question (device attributes), which ends the wait, so
+    // this only bounds a terminal that answers none; a slow link or a busy terminal still
+    // gets its answers counted.
+    std::chrono::milliseconds query_timeout{1000};
 };
 
 // Which source tells the program about Shift, Ctrl and Alt pressed alone.
