@@ -20,12 +20,13 @@ namespace {
 
 // At a request to end the session (a hang-up, SIGTERM) every poll keeps unsaved lists in
 // the recovery files, stops a print job (a queue drops the job it was given only in part;
-// the spool goes), gives the data directory up, gives the display back and ends the
-// program.
+// the spool goes) or drops the spool being formatted, gives the data directory up, gives the
+// display back and ends the program.
 void install_end_request_check(Program& program) {
     program.ui->hooks.check_end_request = [&program](tui::Tui& ui) {
         shoplog::end_session_if_requested(ui, program.shop_log, program.files, [&program] {
             if (program.print_job.print_active) print::stop_print_job(print_context(program));
+            program.print_job.formatting.reset();  // a spool being formatted: it goes
             program.directory = {};
         });
     };

@@ -247,8 +247,8 @@ int print_command(PrintContext& ctx) {
     // A spool left by another run is no file to keep the mode of: the new one takes the
     // data file's.
     if (job.port_kind != PORT_FILE) ctx.files.remove(job.spool_name);
-    std::unique_ptr<platform::OutputFile> spool = ctx.files.write_atomic(job.spool_name);
-    if (!spool) {
+    job.formatting = ctx.files.write_atomic(job.spool_name);
+    if (!job.formatting) {
         show_temporary_files_error(ui);
         return 0;
     }
@@ -272,13 +272,14 @@ int print_command(PrintContext& ctx) {
     input.lines = lines;
 
     ToolkitReporter reporter(ui);
-    FormResult result = ctx.writer ? ctx.writer(*spool, input, reporter)
-                                   : default_writer(ctx, *spool, input, reporter);
+    platform::OutputFile& spool = *job.formatting;
+    FormResult result = ctx.writer ? ctx.writer(spool, input, reporter)
+                                   : default_writer(ctx, spool, input, reporter);
     // The spool is fed through the descriptor it was written with, never opened again by
     // name: a swap of the name meanwhile cannot put another file into the printer.
-    std::unique_ptr<platform::InputFile> written = spool->read_back();
-    if (result.pages > 0 && (!written || !spool->commit())) result.pages = -1;
-    spool.reset();  // uncommitted: the partial file is removed
+    std::unique_ptr<platform::InputFile> written = spool.read_back();
+    if (result.pages > 0 && (!written || !spool.commit())) result.pages = -1;
+    job.formatting.reset();  // uncommitted: the partial file is removed
     tui::please_wait(ui, 0);
 
     if (result.exit_status != 0) {

@@ -43,6 +43,9 @@ struct PrintJob {
     int port_kind = PORT_PARALLEL;
     std::string spool_name = SPOOL_NAME;
     std::unique_ptr<platform::InputFile> spool;
+    // The spool's temporary while the form is formatted into it: an end of the program
+    // meanwhile drops it (its destructor removes the temporary).
+    std::unique_ptr<platform::OutputFile> formatting;
     std::unique_ptr<platform::PrinterPort> port;
     PageEndOffsets page_end_offsets{};
     int page_cursor = 0;

@@ -209,12 +209,20 @@ pid_t program_in(pid_t started) {
     return 0;
 }
 
+PtyTerminal::Options with_environment(std::vector<std::string> environment) {
+    PtyTerminal::Options options;
+    options.environment = std::move(environment);
+    return options;
+}
+
 // DSLG running in its data directory, driven as the clerk would.
 class RunningDslg {
   public:
     // Started in the directory; started() once `ready` shows.
     explicit RunningDslg(const testing_support::ScratchDirectory& dir,
-                         std::string_view ready = MAIN_SCREEN, Launch launch = Launch::direct) {
+                         std::string_view ready = MAIN_SCREEN, Launch launch = Launch::direct,
+                         std::vector<std::string> environment = {})
+        : term(with_environment(std::move(environment))) {
         // A program whose shell has gone is handed to this process, which can then see how
         // it ended.
         if (launch != Launch::direct) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -642,6 +650,28 @@ bool start_print(RunningDslg& dslg) {
     if (!dslg.wait_for("If settings are OK press <Enter> to print.")) return false;
     dslg.term.send("\r");
     return true;
+}
+
+// An end while the form is formatted into the spool (the template reads slowed): the spool's
+// temporary goes with the program, nothing else is left.
+TEST(ProgramFaults, AnEndWhileTheFormIsFormattedLeavesNoSpool) {
+    for (const int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        testing_support::ScratchDirectory dir;
+        const DayFiles day = put_day(dir, 90, 90);
+        put_printer(dir);
+        RunningDslg dslg(dir, MAIN_SCREEN, Launch::direct, {"DSLG_TEST_READ_DELAY_US=100000"});
+        ASSERT_TRUE(dslg.started()) << dslg.term.screen_text();
+        ASSERT_TRUE(start_print(dslg)) << dslg.term.screen_text();
+        const auto formatting = [&] { return strays(dir).find("KVDSLG") != std::string::npos; };
+        ASSERT_TRUE(dslg.term.wait_until(formatting, WAIT)) << dslg.term.screen_text();
+        dslg.term.signal(sig);
+        EXPECT_EQ(ended_as(dslg.wait_end()), "signal " + std::to_string(sig));
+        EXPECT_TRUE(dslg.terminal_given_back());
+        EXPECT_EQ(strays(dir), "") << "nothing was unsaved";
+        EXPECT_EQ(dir.get(IN_SHOP), day.in_shop);
+        EXPECT_EQ(dir.get(COMPLETED), day.completed);
+    }
 }
 
 // A spool of about 44 KB: more than the pseudo-terminal holds, so the job is still running
