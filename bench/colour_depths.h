@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tui/platform/screen_diff.h"
+#include "platform/screen_diff.h"
 
 namespace bench_support {
 

@@ -6,7 +6,7 @@
 
 #include "../tools/print_preview/demo_form.h"
 #include "../tools/print_preview/print_render.h"
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace {
 

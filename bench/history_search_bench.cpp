@@ -16,13 +16,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
+#include "platform/private_files.h"
+#include "platform/screen_diff.h"
 #include "search/history_match.h"
 #include "search/search_screen.h"
 #include "support/forwarding_terminal.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
-#include "tui/platform/private_files.h"
-#include "tui/platform/screen_diff.h"
 #include "tui/tui.h"
 
 namespace {

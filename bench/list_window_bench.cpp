@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
 #include "tui/list_window.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
 #include "tui/tui.h"
 
 namespace {

@@ -18,13 +18,13 @@
 #include "app/program.h"
 #include "app/screen_steps.h"
 #include "colour_depths.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless_terminal.h"
+#include "platform/screen_diff.h"
 #include "shoplog/vehicle_line.h"
 #include "tui/events.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
-#include "tui/platform/headless_terminal.h"
-#include "tui/platform/screen_diff.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tools/print_preview/demo_form.h"
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <thread>
 
 #include "config/configuration.h"
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
+#include "platform/printer_port_map.h"
 #include "print/print_job.h"
 #include "support/pseudo_terminal.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
-#include "tui/platform/printer_port_map.h"
 
 namespace {
 

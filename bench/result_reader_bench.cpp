@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
+#include "platform/private_files.h"
 #include "search/result_reader.h"
-#include "tui/platform/private_files.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
+#include "platform/private_files.h"
 #include "search/result_viewer.h"
 #include "support/forwarding_terminal.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
-#include "tui/platform/private_files.h"
 #include "tui/tui.h"
 
 // --- heap accounting: bytes live now and the peak since the last reset -------------------

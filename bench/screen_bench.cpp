@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
 #include "tui/tui.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "colour_depths.h"
-#include "tui/platform/screen_diff.h"
+#include "platform/screen_diff.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "tui/platform/console.h"
+#include "platform/console.h"
 
 namespace app {
 
-// Name, version and the release's date and time, then the contact blocks of the facility and its auxiliary
-// facility, each line ended by "\r\n", the two blocks separated by an empty line.
+// Name, version and the release's date and time, then the contact blocks of the facility and its
+// auxiliary facility, each line ended by "\r\n", the two blocks separated by an empty line.
 std::string closing_banner_text();
 
 // The banner in bright white, then the console's normal colour again.

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "kvdslg_version.h"
-#include "tui/platform/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace app {
 

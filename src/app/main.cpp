@@ -7,12 +7,12 @@
 
 #include "app/program.h"
 #include "app/startup.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/console.h"
-#include "tui/platform/end_request.h"
-#include "tui/platform/files.h"
-#include "tui/platform/terminal_system.h"
-#include "tui/platform/write_delay.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/end_request.h"
+#include "platform/files.h"
+#include "platform/terminal_system.h"
+#include "platform/write_delay.h"
 
 int main(int argc, char** argv) {
     // Ctrl+C and Ctrl+Break do not end the program; in the full screen Ctrl+C is a key.

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/private_files.h"
+#include "platform/visible_text.h"
 #include "tui/message_box.h"
-#include "tui/platform/private_files.h"
-#include "tui/platform/visible_text.h"
 
 namespace app {
 

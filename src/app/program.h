@@ -8,16 +8,16 @@
 #include <optional>
 
 #include "config/config_record.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
 #include "print/print_job.h"
 #include "search/form_search.h"
 #include "shoplog/directory_lock.h"
 #include "shoplog/shop_log.h"
 #include "tui/auto_repeat.h"
 #include "tui/list_window.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
-#include "tui/platform/terminal.h"
 #include "tui/tui.h"
 #include "vehicle/vehicle_lookup.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "config/config_record.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace config {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "config/config_record.h"
+#include "platform/files.h"
 #include "tui/choice_list.h"
-#include "tui/platform/files.h"
 #include "tui/tui.h"
 
 namespace config {

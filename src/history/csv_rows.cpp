@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "tui/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace history {
 namespace {

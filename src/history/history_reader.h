@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "history/history_dates.h"
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace history {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tui/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace history {
 

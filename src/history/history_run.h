@@ -10,7 +10,7 @@
 #include "history/history_reader.h"
 #include "history/history_report.h"
 #include "history/output_buffer.h"
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace history {
 

@@ -12,7 +12,7 @@
 #include "history/command_line.h"
 #include "history/history_run.h"
 #include "history/output_buffer.h"
-#include "tui/platform/files.h"
+#include "platform/files.h"
 #ifdef DSLG_HISTORY_CHARTS
 #include "history/charts/report_charts.h"
 #endif

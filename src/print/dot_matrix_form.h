@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "print/dot_matrix_template.h"
 #include "print/form_output.h"
-#include "tui/platform/files.h"
 
 namespace print {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace print {
 

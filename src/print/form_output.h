@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "platform/files.h"
 #include "print/totals.h"
 #include "shoplog/vehicle_line.h"
-#include "tui/platform/files.h"
 
 namespace print {
 

@@ -4,8 +4,8 @@
 // positions in 1/300 inch. Page 1 carries the header texts, the totals and 14 lines; each
 // continuation page the form date, 28 lines and its page number.
 
+#include "platform/files.h"
 #include "print/form_output.h"
-#include "tui/platform/files.h"
 
 namespace print {
 

@@ -11,6 +11,8 @@
 
 #include "config/config_text.h"
 #include "config/settings_panel.h"
+#include "platform/installed_data.h"
+#include "platform/system_log.h"
 #include "print/dot_matrix_form.h"
 #include "print/laser_form.h"
 #include "print/totals.h"
@@ -21,8 +23,6 @@
 #include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
-#include "tui/platform/installed_data.h"
-#include "tui/platform/system_log.h"
 #include "tui/progress.h"
 #include "tui/screen.h"
 

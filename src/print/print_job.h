@@ -13,10 +13,10 @@
 #include <string>
 
 #include "config/config_record.h"
+#include "platform/files.h"
+#include "platform/printer_port.h"
 #include "print/form_output.h"
 #include "shoplog/shop_log.h"
-#include "tui/platform/files.h"
-#include "tui/platform/printer_port.h"
 #include "tui/tui.h"
 
 namespace print {

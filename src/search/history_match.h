@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "search/result_format.h"
-#include "tui/platform/files.h"
 
 namespace search {
 

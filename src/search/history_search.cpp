@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/private_files.h"
 #include "shoplog/dates.h"
-#include "tui/platform/private_files.h"
 
 namespace search {
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "search/history_match.h"
 #include "search/result_paths.h"
-#include "tui/platform/files.h"
 
 namespace search {
 

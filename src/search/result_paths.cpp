@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/private_files.h"
 #include "search/result_format.h"
-#include "tui/platform/private_files.h"
 
 namespace search {
 namespace {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "tui/platform/file_lock.h"
+#include "platform/file_lock.h"
 
 namespace search {
 

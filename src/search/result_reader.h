@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace search {
 

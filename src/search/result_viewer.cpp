@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/private_files.h"
 #include "search/history_lines.h"
 #include "search/result_reader.h"
 #include "tui/auto_repeat.h"
 #include "tui/help_box.h"
 #include "tui/list_window.h"
-#include "tui/platform/private_files.h"
 
 namespace search {
 namespace {

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "tui/platform/files.h"
-#include "tui/platform/printer_port.h"
+#include "platform/files.h"
+#include "platform/printer_port.h"
 #include "tui/tui.h"
 
 namespace search {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "platform/private_files.h"
 #include "shoplog/entry_validation.h"
 #include "tui/field_editor.h"
 #include "tui/help_box.h"
 #include "tui/help_texts.h"
 #include "tui/input_dialog.h"
-#include "tui/platform/private_files.h"
 #include "tui/progress.h"
 
 namespace search {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "platform/files.h"
 #include "search/history_search.h"
 #include "search/result_viewer.h"
 #include "tui/message_box.h"
-#include "tui/platform/files.h"
 #include "tui/tui.h"
 
 namespace search {

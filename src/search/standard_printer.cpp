@@ -1,6 +1,6 @@
 #include "search/standard_printer.h"
 
-#include "tui/platform/printer_port_map.h"
+#include "platform/printer_port_map.h"
 
 namespace search {
 namespace {

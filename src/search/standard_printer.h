@@ -1,6 +1,6 @@
 #pragma once
 // The result viewer's printer: the standard printer device, which is whatever the printer
-// port lpt1 maps to (a device, a file or a print queue; see tui/platform/printer_port_map.h).
+// port lpt1 maps to (a device, a file or a print queue; see platform/printer_port_map.h).
 // The viewer's copy waits for a port that is not ready, a tick at a time, and gives up as a
 // failed write when the port stays not ready for PRINT_STALL_TICKS.
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/files.h"
+#include "platform/printer_port.h"
 #include "search/result_viewer.h"
-#include "tui/platform/files.h"
-#include "tui/platform/printer_port.h"
 #include "tui/tui.h"
 
 namespace search {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "shoplog/shop_log.h"
-#include "tui/platform/clock.h"
 
 namespace shoplog {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/folders.h"
 #include "shoplog/closeout.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
-#include "tui/platform/folders.h"
 
 namespace shoplog {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "config/config_record.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/files.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 
 namespace shoplog {
 

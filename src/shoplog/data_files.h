@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "config/config_record.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "shoplog/shop_log.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
 
 namespace shoplog {
 

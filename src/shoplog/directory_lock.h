@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "config/config_record.h"
-#include "tui/platform/file_lock.h"
-#include "tui/platform/files.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 
 namespace shoplog {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "shoplog/vehicle_line.h"
-#include "tui/platform/clock.h"
 
 namespace shoplog {
 

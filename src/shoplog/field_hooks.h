@@ -1,9 +1,9 @@
 #pragma once
 // The key hooks of the form's date and time fields, also used by the completion time.
 
+#include "platform/clock.h"
 #include "shoplog/shop_log.h"
 #include "tui/field_editor.h"
-#include "tui/platform/clock.h"
 
 namespace shoplog {
 

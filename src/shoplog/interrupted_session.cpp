@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_request.h"
 #include "shoplog/data_files.h"
 #include "shoplog/recovery_files.h"
 #include "tui/message_box.h"
-#include "tui/platform/end_request.h"
 #include "tui/screen.h"
 
 namespace shoplog {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/files.h"
 #include "shoplog/shop_log.h"
 #include "tui/message_box.h"
-#include "tui/platform/files.h"
 #include "tui/tui.h"
 
 namespace shoplog {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "shoplog/shop_log.h"
 #include "shoplog/vehicle_line.h"
-#include "tui/platform/clock.h"
 
 namespace shoplog {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files.h"
 #include "shoplog/shop_log.h"
-#include "tui/platform/files.h"
 
 namespace shoplog {
 

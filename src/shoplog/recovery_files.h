@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "shoplog/shop_log.h"
-#include "tui/platform/files.h"
 
 namespace shoplog {
 

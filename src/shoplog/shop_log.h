@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "shoplog/vehicle_line.h"
-#include "tui/platform/files.h"
 
 namespace shoplog {
 

@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "config/config_record.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "shoplog/data_files.h"
 #include "shoplog/shop_log.h"
 #include "shoplog/vehicle_line.h"
 #include "tui/list_window.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/files.h"
 #include "tui/screen.h"
 #include "tui/tui.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tui/platform/terminal.h"
+#include "platform/terminal.h"
 
 namespace tui {
 

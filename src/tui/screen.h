@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tui/platform/console.h"
-#include "tui/platform/terminal.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace tui {
 

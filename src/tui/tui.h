@@ -4,13 +4,13 @@
 
 #include <functional>
 
+#include "platform/clock.h"
+#include "platform/terminal.h"
 #include "tui/events.h"
 #include "tui/field_editor.h"
 #include "tui/help_box.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/terminal.h"
 #include "tui/progress.h"
 #include "tui/screen.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "tui/platform/files.h"
+#include "platform/files.h"
 #include "vehicle/vehicle_master_record.h"
 
 namespace vehicle {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/config_record.h"
-#include "tui/platform/files.h"
+#include "platform/files.h"
 #include "tui/tui.h"
 #include "vehicle/vehicle_master_record.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "tui/platform/file_access.h"
-#include "tui/platform/file_modes.h"
+#include "platform/file_access.h"
+#include "platform/file_modes.h"
 
 namespace xlat {
 

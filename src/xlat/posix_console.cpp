@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tui/platform/console_key_reader.h"
+#include "platform/console_key_reader.h"
 
 namespace xlat {
 

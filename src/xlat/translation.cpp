@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tui/platform/file_access.h"
-#include "tui/platform/private_files.h"
-#include "tui/platform/visible_text.h"
+#include "platform/file_access.h"
+#include "platform/private_files.h"
+#include "platform/visible_text.h"
 #include "vehicle/vehicle_master_record.h"
 #include "xlat/checked_file.h"
 #include "xlat/dos_names.h"
@@ -50,7 +50,7 @@ constexpr std::string_view MOD_DUE_STATUS = "00";
 enum class Outcome { done, interrupted, failed };
 
 // An export is read only when it is a regular file (never a FIFO or a device, which could
-// block or never end), through trusted links only (tui/platform/file_access.h).
+// block or never end), through trusted links only (platform/file_access.h).
 FileHandle open_export(const std::filesystem::path& path) {
     return FileHandle(platform::open_for_reading(path).fd);
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tui/platform/file_access.h"
+#include "platform/file_access.h"
 #include "xlat/dos_names.h"
 #include "xlat/line_reader.h"
 

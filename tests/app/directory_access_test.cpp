@@ -10,11 +10,11 @@
 
 #include "app/app_session.h"
 #include "app/closing_banner.h"
+#include "platform/file_lock.h"
 #include "shoplog/directory_lock.h"
 #include "shoplog/recovery_files.h"
 #include "tui/events.h"
 #include "tui/menu_tables.h"
-#include "tui/platform/file_lock.h"
 
 namespace app {
 namespace {

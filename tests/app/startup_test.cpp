@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/closing_banner.h"
-#include "kvdslg_version.h"
 #include "app/command_line.h"
 #include "config/configuration.h"
+#include "kvdslg_version.h"
+#include "platform/headless_terminal.h"
 #include "shoplog/data_files.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/headless_terminal.h"
 
 namespace app {
 namespace {

@@ -13,11 +13,11 @@
 #include "app/print_commands.h"
 #include "config/config_text.h"
 #include "config/configuration.h"
+#include "platform/printer_port_map.h"
 #include "print/print_job.h"
 #include "shoplog/recovery_files.h"
 #include "support/pseudo_terminal.h"
 #include "tui/menu_tables.h"
-#include "tui/platform/printer_port_map.h"
 
 namespace app {
 namespace {

@@ -14,10 +14,10 @@
 #include "config/config_text.h"
 #include "config/configuration.h"
 #include "config/numeric_field_hook.h"
+#include "platform/headless_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
 #include "tui/events.h"
-#include "tui/platform/headless_terminal.h"
 
 namespace config {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
 #include "tui/field_editor.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
 #include "tui/tui.h"
 
 namespace {

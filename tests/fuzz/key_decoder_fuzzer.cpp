@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tui/platform/key_decoder.h"
+#include "platform/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

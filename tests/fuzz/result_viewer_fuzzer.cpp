@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "fuzz_directory.h"
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
 #include "search/result_reader.h"
 #include "search/result_viewer.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
 #include "tui/tui.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "history_fixture.h"
+#include "platform/cp437.h"
 #include "shoplog/closeout.h"
 #include "shoplog/vehicle_line.h"
-#include "tui/platform/cp437.h"
 
 namespace history {
 namespace {

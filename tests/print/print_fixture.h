@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "config/config_record.h"
+#include "platform/files.h"
 #include "print/form_output.h"
 #include "shoplog/vehicle_line.h"
-#include "tui/platform/files.h"
 
 namespace print::testing {
 

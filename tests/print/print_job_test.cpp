@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "platform/printer_port_map.h"
 #include "shoplog/line_fixture.h"
 #include "support/pseudo_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
 #include "tui/events.h"
-#include "tui/platform/printer_port_map.h"
 
 namespace print {
 namespace {

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "platform/installed_data.h"
+#include "platform/printer_port_map.h"
+#include "platform/system_log.h"
 #include "print/print_job.h"
 #include "shoplog/line_fixture.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
 #include "tui/events.h"
-#include "tui/platform/installed_data.h"
-#include "tui/platform/printer_port_map.h"
-#include "tui/platform/system_log.h"
 
 namespace print {
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "platform/printer_port_map.h"
 #include "print/print_fixture.h"
 #include "print/print_job.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_fixture.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
-#include "tui/platform/printer_port_map.h"
 
 namespace print {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "print_fixture.h"
 #include "shoplog/line_fixture.h"
-#include "tui/platform/cp437.h"
 
 namespace print {
 namespace {

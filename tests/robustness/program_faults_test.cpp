@@ -29,6 +29,8 @@
 #include "config/config_text.h"
 #include "config/configuration.h"
 #include "fault_child.h"
+#include "platform/files.h"
+#include "platform/printer_port_map.h"
 #include "print/print_job.h"
 #include "shoplog/recovery_files.h"
 #include "shoplog/vehicle_line.h"
@@ -36,8 +38,6 @@
 #include "support/pseudo_terminal.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/files.h"
-#include "tui/platform/printer_port_map.h"
 
 namespace robustness {
 namespace {

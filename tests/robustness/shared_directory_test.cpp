@@ -38,12 +38,12 @@
 #include "config/config_record.h"
 #include "config/config_text.h"
 #include "config/configuration.h"
+#include "platform/files.h"
+#include "platform/printer_port_map.h"
 #include "support/dslg_session.h"
 #include "support/line_fields.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/files.h"
-#include "tui/platform/printer_port_map.h"
 
 namespace {
 

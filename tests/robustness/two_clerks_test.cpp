@@ -15,12 +15,12 @@
 #include <string>
 
 #include "fault_child.h"
+#include "platform/file_lock.h"
 #include "shoplog/directory_lock.h"
 #include "shoplog/recovery_files.h"
 #include "support/dslg_session.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/file_lock.h"
 
 namespace robustness {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "search/memory_files.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/files.h"
 
 namespace {
 

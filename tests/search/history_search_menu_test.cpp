@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/files.h"
 
 namespace {
 

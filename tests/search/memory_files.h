@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "tui/platform/files.h"
+#include "platform/files.h"
 
 namespace search_test {
 

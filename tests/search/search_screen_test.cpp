@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "search/result_format.h"
 #include "search/search_screen_fixture.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/files.h"
 
 namespace {
 

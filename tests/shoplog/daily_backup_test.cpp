@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/files.h"
 
 namespace shoplog {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tui/platform/clock.h"
+#include "platform/clock.h"
 
 namespace shoplog {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "config/configuration.h"
+#include "platform/file_lock.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/file_lock.h"
 
 namespace shoplog {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_request.h"
 #include "shoplog/interrupted_session.h"
 #include "shoplog/line_fixture.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
-#include "tui/platform/end_request.h"
 
 namespace shoplog {
 namespace {

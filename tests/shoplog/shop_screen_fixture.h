@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "platform/files.h"
 #include "shoplog/data_files.h"
 #include "shoplog/line_format.h"
 #include "shoplog/shop_screens.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
 #include "tui/list_window.h"
-#include "tui/platform/files.h"
 
 namespace shoplog::screen_testing {
 

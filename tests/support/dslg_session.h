@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless_terminal.h"
 #include "shoplog/vehicle_line.h"
 #include "support/line_fields.h"
 #include "support/scratch_directory.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
-#include "tui/platform/headless_terminal.h"
 
 namespace testing_support {
 

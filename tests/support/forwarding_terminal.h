@@ -2,7 +2,7 @@
 // A terminal that hands every call to another one: a base for test and benchmark terminals
 // that watch or change a few calls (when the program waits, what a frame costs).
 
-#include "tui/platform/terminal.h"
+#include "platform/terminal.h"
 
 namespace testing_support {
 

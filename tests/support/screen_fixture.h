@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tui/platform/clock.h"
-#include "tui/platform/headless_terminal.h"
+#include "platform/clock.h"
+#include "platform/headless_terminal.h"
 #include "tui/tui.h"
 
 namespace testing_support {

@@ -4,8 +4,8 @@
 // (direct colour). Written out here, apart from the program's tables, as the terminal
 // should receive them.
 
+#include "platform/colour_depth.h"
 #include "support/pty_terminal.h"
-#include "tui/platform/colour_depth.h"
 
 namespace testing_support {
 

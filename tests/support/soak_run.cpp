@@ -17,13 +17,13 @@
 #include "app/startup.h"
 #include "config/config_text.h"
 #include "config/configuration.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless_terminal.h"
 #include "search/form_search.h"
 #include "support/scratch_directory.h"
 #include "tui/list_window.h"
 #include "tui/menu_tables.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
-#include "tui/platform/headless_terminal.h"
 #include "tui/tui.h"
 
 namespace testing_support {

@@ -15,10 +15,10 @@
 #include <sys/stat.h>
 
 #include "config/configuration.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
-#include "tui/platform/cp437.h"
-#include "tui/platform/files.h"
 #include "vehicle/vehicle_lookup.h"
 
 namespace vehicle_testing {

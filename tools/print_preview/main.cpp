@@ -22,8 +22,8 @@
 
 #include "demo_form.h"
 #include "kvdslg_version.h"
+#include "platform/files.h"
 #include "print_render.h"
-#include "tui/platform/files.h"
 
 namespace {
 

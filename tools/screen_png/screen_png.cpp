@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "tui/platform/cp437.h"
+#include "platform/cp437.h"
 
 namespace screen_png {
 namespace {

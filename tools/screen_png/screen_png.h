@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tui/platform/pc_palette.h"
-#include "tui/platform/terminal.h"
+#include "platform/pc_palette.h"
+#include "platform/terminal.h"
 
 namespace screen_png {
 

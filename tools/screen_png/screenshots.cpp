@@ -17,15 +17,15 @@
 
 #include "app/program.h"
 #include "app/startup.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless_terminal.h"
 #include "screen_png.h"
 #include "shoplog/line_format.h"
 #include "shoplog/vehicle_line.h"
 #include "tui/events.h"
 #include "tui/menu_tables.h"
-#include "tui/platform/clock.h"
-#include "tui/platform/console.h"
-#include "tui/platform/files.h"
-#include "tui/platform/headless_terminal.h"
 
 namespace fs = std::filesystem;
 

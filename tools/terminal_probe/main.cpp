@@ -14,7 +14,7 @@
 #include <deque>
 #include <string>
 
-#include "tui/platform/terminal_system.h"
+#include "platform/terminal_system.h"
 
 namespace {
 

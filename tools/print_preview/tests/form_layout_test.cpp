@@ -11,8 +11,8 @@
 using namespace std::string_literals;
 
 #include "demo_form.h"
+#include "platform/files.h"
 #include "print_render.h"
-#include "tui/platform/files.h"
 
 namespace preview {
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "demo_form.h"
+#include "platform/files.h"
 #include "print_render.h"
-#include "tui/platform/files.h"
 
 namespace preview {
 namespace {

@@ -1,0 +1,573 @@
+#include "platform/terminal_system.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/end_request.h"
+#include "platform/terminal_linux_console.h"
+#include "platform/terminal_signals.h"
+
+namespace platform {
+namespace {
+
+// Mouse: X10 press and release (1000), motion while a button is held (1002), reported
+// in the SGR form (1006), which has no limit on the column and tells which button was
+// released.
+constexpr std::string_view MOUSE_ON = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// xterm sends Alt+letter as an accented letter unless told to send ESC and the letter
+// (metaSendsEscape, mode 1036): saved, set, and restored at the end (XTSAVE, XTRESTORE).
+// Other terminals ignore the mode; the Linux console is not asked.
+constexpr std::string_view ALT_AS_ESC_ON = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view ALT_AS_ESC_OFF = "\x1b[?1036r";
+// Questions asked at open: the kitty keyboard flags (CSI ? u), whether win32 input mode
+// is known (DECRQM CSI ? 9001 $ p), and the primary device attributes (CSI c), which
+// every terminal answers and which therefore closes the round.
+constexpr std::string_view KEYBOARD_QUESTIONS = "\x1b[?u\x1b[?9001$p\x1b[c";
+// Kitty flags pushed: 1 disambiguate, 2 report event types (repeat, release), 4 report
+// alternate keys (the shifted key), 8 report all keys as escape codes (modifiers alone).
+constexpr std::string_view KITTY_ON = "\x1b[>15u";
+constexpr std::string_view KITTY_OFF = "\x1b[<u";
+constexpr std::string_view WIN32_ON = "\x1b[?9001h";
+constexpr std::string_view WIN32_OFF = "\x1b[?9001l";
+
+constexpr std::uint16_t CTRL_Z_KEY = 0x2C1A;
+
+constexpr auto FRAME_PERIOD = std::chrono::microseconds(16'667);  // 60 Hz
+// While the program works without sleeping, at most one frame a tick reaches the terminal.
+constexpr auto WORK_FRAME_PERIOD = std::chrono::microseconds(54'925);
+constexpr auto CONSOLE_SHIFT_PERIOD = std::chrono::milliseconds(55);
+// Input found empty this recently is not looked at again by a look that would not wait.
+constexpr auto RECENT_LOOK = std::chrono::milliseconds(1);
+constexpr unsigned LONGEST_CONSOLE_TONE_MS = 2000;
+constexpr std::size_t MOST_MOUSE_REPORTS = 64;
+// How long close() tries to give the terminal back at the end of a request to end.
+constexpr auto GIVE_BACK_TIME = std::chrono::milliseconds(500);
+
+bool env_quiet() {
+    const char* quiet = std::getenv("DSLG_QUIET");
+    return quiet != nullptr && *quiet != '\0' && std::strcmp(quiet, "0") != 0;
+}
+
+}  // namespace
+
+std::string screen_size_message(int cols, int rows) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Screen size %dx%d; at least %dx%d is needed.", cols, rows,
+                  SMALLEST_COLUMNS, SMALLEST_ROWS);
+    return line;
+}
+
+const char* shift_source_name(ShiftSource source) {
+    switch (source) {
+        case ShiftSource::kitty:
+            return "kitty keyboard protocol";
+        case ShiftSource::win32_input:
+            return "win32 input mode";
+        case ShiftSource::linux_console:
+            return "Linux console shift state";
+        case ShiftSource::none_f10_for_alt:
+            break;
+    }
+    return "none (F10 stands for Alt)";
+}
+
+SystemTerminal::SystemTerminal(SystemTerminalOptions options) : options_(options) {}
+
+SystemTerminal::~SystemTerminal() {
+    close();
+}
+
+std::unique_ptr<Terminal> make_system_terminal() {
+    SystemTerminalOptions options;
+    options.quiet = env_quiet();
+    return std::make_unique<SystemTerminal>(options);
+}
+
+// --- opening and closing -----------------------------------------------------------------
+
+bool SystemTerminal::pick_descriptors() {
+    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+        in_ = STDIN_FILENO;
+        out_ = STDOUT_FILENO;
+        owns_fd_ = false;
+        return true;
+    }
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    in_ = out_ = fd;
+    owns_fd_ = true;
+    return true;
+}
+
+bool SystemTerminal::read_size(int& rows, int& cols) const {
+    winsize size{};
+    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows = size.ws_row;
+        cols = size.ws_col;
+        return true;
+    }
+    return false;
+}
+
+std::string SystemTerminal::enter_string() const {
+    std::string s = abilities_.enter_alternate_screen;
+    s += abilities_.autowrap_off;
+    s += abilities_.style.hide_cursor;
+    s += abilities_.keypad_on;
+    s += MOUSE_ON;
+    if (!abilities_.linux_console) s += ALT_AS_ESC_ON;
+    if (shift_source_ == ShiftSource::kitty) s += KITTY_ON;
+    if (shift_source_ == ShiftSource::win32_input) s += WIN32_ON;
+    return s;
+}
+
+std::string SystemTerminal::leave_string() const {
+    std::string s;
+    if (shift_source_ == ShiftSource::kitty) s += KITTY_OFF;
+    if (shift_source_ == ShiftSource::win32_input) s += WIN32_OFF;
+    s += MOUSE_OFF;
+    if (!abilities_.linux_console) s += ALT_AS_ESC_OFF;
+    s += abilities_.keypad_off;
+    s += abilities_.cursor_default_shape;
+    s += "\x1b[0m";
+    // A frame cut short (by a signal) may have left a scroll region set.
+    if (abilities_.style.scroll_region) s += "\x1b[r";
+    s += abilities_.autowrap_on;
+    if (abilities_.leave_alternate_screen.empty()) s += "\x1b[H\x1b[2J";  // no second screen
+    s += abilities_.leave_alternate_screen;
+    s += abilities_.style.show_cursor;
+    return s;
+}
+
+bool SystemTerminal::open() {
+    if (open_) return true;
+    rows_ = cols_ = 0;
+    refusal_.clear();
+    if (!pick_descriptors()) return false;
+    abilities_ = read_terminal_abilities(out_);
+    if (!abilities_.refusal.empty()) {
+        refusal_ = abilities_.refusal;
+        if (owns_fd_) ::close(in_);
+        in_ = out_ = -1;
+        return false;
+    }
+    if (!read_size(rows_, cols_)) {
+        rows_ = std::max(abilities_.terminfo_lines, 0);
+        cols_ = std::max(abilities_.terminfo_columns, 0);
+    }
+    if (rows_ < SMALLEST_ROWS || cols_ < SMALLEST_COLUMNS || ::tcgetattr(in_, &original_) != 0) {
+        if (owns_fd_) ::close(in_);
+        in_ = out_ = -1;
+        return false;
+    }
+
+    // Raw input: no echo, no line editing, no signals from keys (Ctrl+C is a key), no
+    // flow control (Ctrl+S and Ctrl+Q are keys), no CR to LF.
+    raw_ = original_;
+    raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                           ICRNL | IXON | IXOFF);
+    raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_.c_cflag = (raw_.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+    suspend_on_ctrl_z_ = (original_.c_lflag & ISIG) && original_.c_cc[VSUSP] == 0x1A;
+
+    shift_source_ =
+        abilities_.linux_console ? ShiftSource::linux_console : ShiftSource::none_f10_for_alt;
+    KeyDecoderOptions decoding;
+    decoding.utf8 = abilities_.style.utf8;
+    decoding.backspace_byte = abilities_.backspace_byte;
+    decoding.linux_console = abilities_.linux_console;
+    decoder_ = KeyDecoder(decoding);
+    keyboard_.clear();
+    mouse_reports_.clear();
+    flags_ = 0;
+    hold_input_ = false;
+    input_closed_ = output_failed_ = false;
+
+    if (::tcsetattr(in_, TCSADRAIN, &raw_) != 0) {
+        if (owns_fd_) ::close(in_);
+        in_ = out_ = -1;
+        return false;
+    }
+    terminal_signals::install(out_, original_, raw_, leave_string(), enter_string());
+    open_ = true;
+    write_out(enter_string());
+    if (!abilities_.linux_console) ask_keyboard_protocols();
+
+    decoding = decoder_.options();
+    decoding.f10_as_alt = shift_source_ == ShiftSource::none_f10_for_alt;
+    decoding.modifiers_reported =
+        shift_source_ == ShiftSource::kitty || shift_source_ == ShiftSource::win32_input;
+    decoder_.set_options(decoding);
+    terminal_signals::update(leave_string(), enter_string());
+
+    cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), Cell{});
+    cursor_ = CursorState{};
+    writer_.emplace(rows_, cols_, abilities_.style);
+    too_small_ = false;
+    last_frame_ = Clock::now();
+    present();
+    return true;
+}
+
+// Asks which keyboard protocol the terminal speaks and switches the best one on: the
+// kitty protocol, else win32 input mode. Keys typed meanwhile are kept.
+void SystemTerminal::ask_keyboard_protocols() {
+    answered_ = kitty_answered_ = false;
+    win32_mode_state_ = 0;
+    write_out(KEYBOARD_QUESTIONS);
+    const auto deadline = Clock::now() + options_.query_timeout;
+    while (!answered_ && !input_closed_) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pump(left);
+    }
+    if (kitty_answered_) {
+        shift_source_ = ShiftSource::kitty;
+        write_out(KITTY_ON);
+    } else if (win32_mode_state_ >= 1 && win32_mode_state_ <= 4) {
+        // 1 set, 2 reset, 3 and 4 permanently so: the mode is known to the terminal.
+        shift_source_ = ShiftSource::win32_input;
+        write_out(WIN32_ON);
+    }
+}
+
+void SystemTerminal::close() {
+    if (!open_) return;
+    tone_stop();
+    // At the end of a request to end the terminal may be gone or never drain: giving it back
+    // gets a bounded time, and the modes are put back without waiting for the output.
+    const bool ending = end_request::pending();
+    if (ending) ending_deadline_ = Clock::now() + GIVE_BACK_TIME;
+    write_out(leave_string());
+    ::tcsetattr(in_, ending ? TCSANOW : TCSADRAIN, &original_);
+    terminal_signals::remove();
+    if (owns_fd_) ::close(in_);
+    in_ = out_ = -1;
+    open_ = false;
+}
+
+// --- output ------------------------------------------------------------------------------
+
+// A write that blocks because the terminal takes nothing is interrupted by the end
+// request's timer once a request is taken (end_request.h); from then on only close()
+// writes, until its deadline.
+void SystemTerminal::write_out(std::string_view bytes) {
+    while (!bytes.empty() && !output_failed_) {
+        if (end_request::pending() && !(ending_deadline_ && Clock::now() < *ending_deadline_))
+            return;
+        const ssize_t n = ::write(out_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && (errno == EINTR)) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{out_, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else {
+            // The terminal has gone: nothing is shown any more, and the program ends as at
+            // a hang-up.
+            output_failed_ = true;
+            end_request::record_hangup();
+        }
+    }
+}
+
+void SystemTerminal::set_cursor(int row, int col, CursorShape shape) {
+    cursor_ = CursorState{row, col, shape};
+}
+
+void SystemTerminal::check_signals() {
+    if (terminal_signals::take_resumed() && writer_) writer_->forget();
+    if (terminal_signals::take_resized()) {
+        int rows = 0;
+        int cols = 0;
+        if (read_size(rows, cols)) {
+            const bool small = rows < rows_ || cols < cols_;
+            if (small) {
+                show_size_notice();
+                // Nothing typed for a screen nobody can see is acted on.
+                keyboard_.clear();
+                mouse_reports_.clear();
+                hold_input_ = false;
+            }
+            too_small_ = small;
+            // Whatever the terminal did to its contents, everything is sent again.
+            if (writer_) writer_->forget();
+        }
+    }
+}
+
+void SystemTerminal::show_size_notice() {
+    char text[80];
+    std::snprintf(text, sizeof text, "Please enlarge the window to %dx%d", cols_, rows_);
+    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    out += abilities_.style.hide_cursor;
+    out += text;
+    write_out(out);
+}
+
+void SystemTerminal::present() {
+    // At a request to end no frame is sent: the program ends at its next poll.
+    if (!open_ || !writer_ || end_request::pending()) return;
+    check_signals();
+    if (too_small_) return;
+    out_buffer_.clear();
+    last_present_ = Clock::now();
+    writer_->write_frame(cells_, cursor_, out_buffer_);
+    if (!out_buffer_.empty()) write_out(out_buffer_);
+}
+
+// --- input -------------------------------------------------------------------------------
+
+bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
+    if (!open_) return false;
+    // A poll looks at the keyboard, the shift keys and the pointer one after the other: when
+    // the input was found empty a moment ago, a look that would not wait is not made again.
+    const bool just_looked = timeout.count() <= 0 && extra_fd < 0 && !escape_deadline_ &&
+                             Clock::now() - last_empty_look_ < RECENT_LOOK;
+    if (just_looked) return false;
+    auto wait = timeout;
+    if (escape_deadline_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            *escape_deadline_ - Clock::now() + std::chrono::microseconds(999));
+        wait = std::clamp(left, std::chrono::milliseconds(0), wait);
+    }
+    pollfd fds[3];
+    nfds_t count = 0;
+    if (!input_closed_) fds[count++] = pollfd{in_, POLLIN, 0};
+    const nfds_t extra_at = count;
+    if (extra_fd >= 0) fds[count++] = pollfd{extra_fd, POLLOUT, 0};
+    // A request to end (hang-up, SIGTERM) wakes the wait at once.
+    const int wake_fd = end_request::wake_fd();
+    const nfds_t wake_at = count;
+    if (wake_fd >= 0) fds[count++] = pollfd{wake_fd, POLLIN, 0};
+    const int ready = ::poll(fds, count, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)));
+    if (ready == 0) last_empty_look_ = Clock::now();
+    bool arrived = false;
+    if (ready > 0) {
+        if (!input_closed_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[4096];
+            const ssize_t n = ::read(in_, buf, sizeof buf);
+            if (n > 0) {
+                decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), events_);
+                escape_deadline_.reset();
+                if (decoder_.holding()) escape_deadline_ = Clock::now() + options_.escape_timeout;
+                arrived = true;
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // Hung up: no more input will come. Also when no hang-up signal reaches the
+                // program (its terminal belongs to another session), this is its end.
+                input_closed_ = true;
+                end_request::record_hangup();
+            }
+        }
+        if (extra_fd >= 0 && (fds[extra_at].revents & (POLLOUT | POLLERR | POLLHUP)))
+            arrived = true;
+        if (wake_fd >= 0 && (fds[wake_at].revents & POLLIN)) arrived = true;
+    }
+    if (escape_deadline_ && Clock::now() >= *escape_deadline_) {
+        decoder_.flush(events_);
+        escape_deadline_.reset();
+        arrived = true;
+    }
+    if (!events_.empty()) take_events();
+    return arrived;
+}
+
+void SystemTerminal::take_events() {
+    // While the window is too small ("Please enlarge the window") every key and click is
+    // dropped: the clerk cannot see what they would act on.
+    check_signals();
+    for (const InputEvent& e : events_) {
+        if (too_small_ && (e.kind == InputEvent::Kind::key || e.kind == InputEvent::Kind::shift ||
+                           e.kind == InputEvent::Kind::mouse)) {
+            continue;
+        }
+        switch (e.kind) {
+            case InputEvent::Kind::key:
+                if (e.code == CTRL_Z_KEY && suspend_on_ctrl_z_) {
+                    // Raw input takes Ctrl+Z as a key; where it is the terminal's suspend
+                    // character it suspends as in a shell (the handler gives the terminal
+                    // back, and the resume redraws).
+                    ::raise(SIGTSTP);
+                    break;
+                }
+                keyboard_.push_back(Item{true, e.code, e.flags, e.flags_after});
+                break;
+            case InputEvent::Kind::shift:
+                keyboard_.push_back(Item{false, 0, e.flags, e.flags});
+                break;
+            case InputEvent::Kind::mouse:
+                if (mouse_reports_.size() >= MOST_MOUSE_REPORTS) mouse_reports_.pop_front();
+                mouse_reports_.push_back(e.mouse);
+                break;
+            case InputEvent::Kind::kitty_flags:
+                kitty_answered_ = true;
+                break;
+            case InputEvent::Kind::mode_report:
+                if (e.mode == 9001 && e.value != 0) win32_mode_state_ = e.value;
+                break;
+            case InputEvent::Kind::device_attributes:
+                answered_ = true;
+                break;
+        }
+    }
+    events_.clear();
+}
+
+void SystemTerminal::poll_console_shift_state() {
+    if (shift_source_ != ShiftSource::linux_console) return;
+    std::uint8_t modifiers = 0;
+    std::uint8_t locks = 0;
+    if (!read_console_shift_state(in_, modifiers, locks)) return;
+    decoder_.set_modifiers(modifiers, locks, events_);
+    if (!events_.empty()) take_events();
+}
+
+bool SystemTerminal::any_key_queued() const {
+    return std::any_of(keyboard_.begin(), keyboard_.end(), [](const Item& i) { return i.is_key; });
+}
+
+bool SystemTerminal::anything_queued() const {
+    return !keyboard_.empty() || !mouse_reports_.empty();
+}
+
+bool SystemTerminal::key_waiting() {
+    pump(std::chrono::milliseconds(0));
+    return !hold_input_ && !keyboard_.empty() && keyboard_.front().is_key;
+}
+
+std::uint16_t SystemTerminal::read_key() {
+    if (!key_waiting()) return 0;
+    const Item item = keyboard_.front();
+    keyboard_.pop_front();
+    flags_ = item.flags_after;
+    return item.code;
+}
+
+// A shift change at the front of the keyboard queue is taken by this call, and keys and
+// pointer reports wait until the next call: the program sees the shift state alone first.
+// F10 for Alt is two changes read in one go; a pointer report read with either would let
+// the program take that poll for the pointer and miss the Alt press or its release.
+std::uint8_t SystemTerminal::shift_flags() {
+    pump(std::chrono::milliseconds(0));
+    poll_console_shift_state();
+    if (!keyboard_.empty() && !keyboard_.front().is_key) {
+        flags_ = keyboard_.front().flags;
+        keyboard_.pop_front();
+        hold_input_ = true;
+        return flags_;
+    }
+    hold_input_ = false;
+    if (!keyboard_.empty()) return keyboard_.front().flags;
+    return flags_;
+}
+
+MouseState SystemTerminal::mouse_state() {
+    pump(std::chrono::milliseconds(0));
+    if (!hold_input_ && !mouse_reports_.empty()) {
+        mouse_ = mouse_reports_.front();
+        mouse_reports_.pop_front();
+    }
+    return mouse_;
+}
+
+void SystemTerminal::move_mouse(int col, int row) {
+    // A terminal's pointer cannot be moved; the position is taken as the pointer's own, so
+    // the move is not reported back as a motion.
+    mouse_.col = col;
+    mouse_.row = row;
+}
+
+// --- waiting -----------------------------------------------------------------------------
+
+bool SystemTerminal::extra_ready(int extra_fd) const {
+    if (extra_fd < 0) return false;
+    pollfd p{extra_fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+void SystemTerminal::present_when_due() {
+    if (Clock::now() - last_present_ >= WORK_FRAME_PERIOD) present();
+}
+
+void SystemTerminal::wait_input(std::chrono::milliseconds timeout, int extra_fd) {
+    if (!open_) return;
+    // Input already waiting or the print port ready: the program goes on working at once, so
+    // the screen is sent only when a frame is due; a wait that sleeps sends it first.
+    pump(std::chrono::milliseconds(0));
+    if (anything_queued() || end_request::pending() || extra_ready(extra_fd)) {
+        present_when_due();
+        return;
+    }
+    present();
+    // The Linux console tells about Shift, Ctrl and Alt alone only when asked: it is asked
+    // every tick, as the PC's keyboard flags were read at every poll.
+    if (shift_source_ == ShiftSource::linux_console)
+        timeout = std::min(timeout, CONSOLE_SHIFT_PERIOD);
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (pump(std::max(left, std::chrono::milliseconds(0)), extra_fd) && anything_queued())
+            return;
+        if (end_request::pending()) return;  // the program acts on it at its next poll
+        if (extra_ready(extra_fd)) return;
+        if (left.count() <= 0) return;
+        // A signal (resize, resume) may have asked for a redraw in the meantime.
+        present();
+    }
+}
+
+void SystemTerminal::wait_frame() {
+    // With a key waiting the frames follow each other at once: none of them would stay on
+    // screen, so only the last reaches the display (with the first frame drawn after them).
+    if (open_) {
+        pump(std::chrono::milliseconds(0));
+        if (any_key_queued()) return;
+    }
+    present();
+    if (!open_) return;
+    auto next = last_frame_ + FRAME_PERIOD;
+    const auto now = Clock::now();
+    if (next < now) next = now;  // late: this frame is now, the next one a period on
+    while (!any_key_queued()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            next - Clock::now() + std::chrono::microseconds(999));
+        if (Clock::now() >= next) break;
+        pump(left);
+    }
+    last_frame_ = std::max(next, Clock::now() - FRAME_PERIOD);
+}
+
+// --- tones -------------------------------------------------------------------------------
+
+void SystemTerminal::tone_start(unsigned frequency) {
+    tone_on_ = true;
+    if (options_.quiet || !open_ || frequency == 0) return;
+    if (abilities_.linux_console && console_tone(out_, frequency, LONGEST_CONSOLE_TONE_MS)) {
+        console_tone_on_ = true;
+        return;
+    }
+    if (bells_.tone_started(Clock::now())) write_out(abilities_.bell_string);
+}
+
+void SystemTerminal::tone_stop() {
+    if (!tone_on_) return;
+    tone_on_ = false;
+    if (console_tone_on_) console_tone(out_, 0, 0);
+    console_tone_on_ = false;
+    bells_.tone_stopped(Clock::now());
+}
+
+}  // namespace platform
