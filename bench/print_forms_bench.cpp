@@ -8,8 +8,8 @@
 
 namespace {
 
-const platform::Files TEMPLATES{std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                "data" / "templates"};
+// The shipped templates in the source tree, wherever the program runs from.
+const platform::Files TEMPLATES{std::filesystem::path(DSLG_SOURCE_DIR) / "data" / "templates"};
 
 void laser_200_lines(benchmark::State& state) {
     const auto demo = preview::make_demo_form(200, 25);
@@ -20,6 +20,7 @@ void laser_200_lines(benchmark::State& state) {
         bytes = r.stream.size();
         benchmark::DoNotOptimize(r.pages);
     }
+    if (bytes == 0) state.SkipWithError("the templates cannot be read");
     state.counters["spool_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(laser_200_lines)->Unit(benchmark::kMillisecond);
@@ -34,6 +35,7 @@ void epson_154_lines(benchmark::State& state) {
         bytes = r.stream.size();
         benchmark::DoNotOptimize(r.pages);
     }
+    if (bytes == 0) state.SkipWithError("the templates cannot be read");
     state.counters["spool_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(epson_154_lines)->Unit(benchmark::kMillisecond);
