@@ -9,7 +9,11 @@
 namespace app {
 
 tui::BoxLines owner_warning_lines(std::string_view name, std::string_view user) {
-    return {"^" + platform::visible_text(name) + " now belongs to " + std::string(user) + ":",
+    return {std::string("^")
+                .append(platform::visible_text(name))
+                .append(" now belongs to ")
+                .append(user)
+                .append(":"),
             "^its earlier owner could not be kept."};
 }
 

@@ -74,9 +74,13 @@ std::unique_ptr<PrinterPort> open_file_port(const fs::path& target, const NewFil
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temporary =
-            dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                   std::to_string(attempt) + ".prn");
+        const fs::path temporary = dir / std::string(".")
+                                             .append(target.filename().string())
+                                             .append(".")
+                                             .append(std::to_string(::getpid()))
+                                             .append(".")
+                                             .append(std::to_string(attempt))
+                                             .append(".prn");
         const int fd = create_new_file(temporary, replacing ? NewFileMode{} : mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -323,9 +323,15 @@ std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name, std::stri
     const NewFileMode fresh = replacing ? NewFileMode{} : new_file_mode();
     // A fresh name beside the target, so the rename stays within one file system.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temporary =
-            dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                   std::to_string(writes_) + "." + std::to_string(attempt) + ".tmp");
+        const fs::path temporary = dir / std::string(".")
+                                             .append(target.filename().string())
+                                             .append(".")
+                                             .append(std::to_string(::getpid()))
+                                             .append(".")
+                                             .append(std::to_string(writes_))
+                                             .append(".")
+                                             .append(std::to_string(attempt))
+                                             .append(".tmp");
         const int fd = create_new_file(temporary, fresh, O_RDWR);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -345,7 +351,7 @@ namespace {
 // The process id in a temporary's name ".<target>.<pid>.<n>.<attempt>.tmp"; 0 when the
 // name is not one of the target's temporaries.
 pid_t temporary_owner(std::string_view entry, std::string_view target) {
-    const std::string prefix = "." + std::string(target) + ".";
+    const std::string prefix = std::string(".").append(target).append(".");
     if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return 0;
     std::string_view rest = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
     long long numbers[3] = {};

@@ -167,7 +167,7 @@ std::array<std::string, TOTALS_TABLE_LINES> daily_totals_table(const config::Con
         table[static_cast<std::size_t>(2 * tour)] = rule_line(lt, rt, cross, up, down, true, true);
         std::string row = row_frame();
         row[RULE_BEGIN_END] = V;
-        put_text(row, 21, " " + std::to_string(tour));
+        put_text(row, 21, std::string(" ").append(std::to_string(tour)));
         if (tour_is_set(config, tour)) {
             put_text(row, 5, cell(tours.begin(tour), 3));
             put_text(row, 15, cell(tours.end(tour), 2));

@@ -45,8 +45,9 @@ tui::BoxLines recovery_question(const platform::Files& files, std::string_view d
     const std::string kept = when_written(files, names.in_shop);
     if (!kept.empty()) lines.push_back("^They were kept " + kept + ".");
     if (waiting > 1) {
-        lines.push_back("^" + std::to_string(waiting) +
-                        " sessions were kept; this is the earliest.");
+        lines.push_back(std::string("^")
+                            .append(std::to_string(waiting))
+                            .append(" sessions were kept; this is the earliest."));
     }
     // The later of the two data files, when it is later than the pair.
     std::int64_t latest_ns = modified_ns(files, names.in_shop);
@@ -59,8 +60,9 @@ tui::BoxLines recovery_question(const platform::Files& files, std::string_view d
     }
     if (!latest.empty()) {
         lines.push_back("^Warning: the data files were saved after that,");
-        lines.push_back("^" + when_written(files, latest) +
-                        "; Load puts the kept lists in their place.");
+        lines.push_back(std::string("^")
+                            .append(when_written(files, latest))
+                            .append("; Load puts the kept lists in their place."));
     }
     lines.push_back(RECOVERY_QUESTION_2);
     return lines;
