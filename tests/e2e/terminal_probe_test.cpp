@@ -25,7 +25,8 @@ constexpr const char* TITLE = "KV DSLG terminal probe";
 struct ProbeFixture {
     explicit ProbeFixture(PtyTerminal::Options options = {}, std::vector<std::string> args = {})
         : term(std::move(options)) {
-        started = term.start(PROBE, args) && term.wait_for_text(TITLE);
+        // Generous: a loaded sanitizer build can be slow to start and draw.
+        started = term.start(PROBE, args) && term.wait_for_text(TITLE, 20s);
     }
     PtyTerminal term;
     bool started = false;
@@ -76,7 +77,7 @@ TEST(TerminalProbe, DrawsGlyphsAndColours) {
         }));
         ASSERT_TRUE(f.started) << f.term.screen_text();
         // The frame may come in more than one read: its last row is there when it is whole.
-        ASSERT_TRUE(f.term.wait_for_text("Ctrl+Q quits")) << f.term.screen_text();
+        ASSERT_TRUE(f.term.wait_for_text("Ctrl+Q quits", 20s)) << f.term.screen_text();
         EXPECT_TRUE(f.term.alternate_screen());
         EXPECT_NE(f.term.row_text(2).find(d.shown), std::string::npos) << f.term.row_text(2);
         const auto title = f.term.cell(1, 2);
