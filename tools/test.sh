@@ -30,8 +30,8 @@ run_suite() {
     (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)
 }
 # Every option the suites rely on is set here, so a build directory configured otherwise
-# (by hand, or an old cache) cannot switch tests off.
-suites=(-DDSLG_TESTS=ON -DDSLG_FUZZ=OFF -DDSLG_BENCH=OFF)
+# (by hand, or an old cache) cannot switch tests off. Every warning fails the build.
+suites=(-DDSLG_TESTS=ON -DDSLG_FUZZ=OFF -DDSLG_BENCH=OFF -DDSLG_WERROR=ON)
 
 echo "=== normal build ==="
 run_suite build "${suites[@]}" -DDSLG_SANITIZE=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -43,4 +43,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-asan "${suites[@]}" -DCMAKE_BUILD_TYPE=Debug -DDSLG_SANITIZE=ON
 echo "=== fuzzers (short runs) ==="
 run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DDSLG_TESTS=OFF -DDSLG_FUZZ=ON -DDSLG_BENCH=OFF -DDSLG_SANITIZE=ON
+    -DCMAKE_CXX_COMPILER=clang++ -DDSLG_TESTS=OFF -DDSLG_FUZZ=ON -DDSLG_BENCH=OFF -DDSLG_SANITIZE=ON \
+    -DDSLG_WERROR=ON

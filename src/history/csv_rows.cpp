@@ -192,8 +192,8 @@ std::size_t CsvRowWriter::write(char* const start, const HistoryRecord& record) 
         out = plain_field<Field::spare_vehicle>(out, line);
         out = plain_field<Field::work_order_number>(out, line);
         for (Field date : {Field::work_order_date, Field::date_in_shop}) {
-            const std::size_t start = FIELD_COLUMNS[static_cast<std::size_t>(date)].start;
-            const std::string_view slot = record.text.substr(start, 5);
+            const std::size_t column = FIELD_COLUMNS[static_cast<std::size_t>(date)].start;
+            const std::string_view slot = record.text.substr(column, 5);
             char* const end = write_date(out, slot);
             if (end) {
                 out = end;

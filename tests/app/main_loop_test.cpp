@@ -366,13 +366,13 @@ TEST_F(BusyDay, CommandsThatNeedLinesSayNoVehiclesListed) {
     };
     for (const Case& c : {Case{tui::KEY_F3, "F3 Edit line"}, Case{tui::KEY_DELETE, "Del"},
                           Case{tui::KEY_F4, "F4 sort"}}) {
-        DslgSession session;
-        session.put_data_file("DSLG.DAT", "");
-        session.term.key(c.key);
-        ASSERT_EQ(session.start(), std::nullopt) << c.what;
+        DslgSession empty_day;
+        empty_day.put_data_file("DSLG.DAT", "");
+        empty_day.term.key(c.key);
+        ASSERT_EQ(empty_day.start(), std::nullopt) << c.what;
         bool shown = false;
         for (int r = 1; r <= 25; ++r)
-            shown = shown || session.row(r).find("No Vehicles listed") != std::string::npos;
+            shown = shown || empty_day.row(r).find("No Vehicles listed") != std::string::npos;
         EXPECT_TRUE(shown) << c.what;
     }
 }

@@ -108,8 +108,9 @@ TEST_P(DslgColoursInRealTerminal, HotKeysOfTheActiveMenuBarStandOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, DslgColoursInRealTerminal,
-                         testing::Values(Emulator::xterm, Emulator::kitty), [](const auto& info) {
-                             return testing_support::emulator_name(info.param);
+                         testing::Values(Emulator::xterm, Emulator::kitty),
+                         [](const auto& case_info) {
+                             return testing_support::emulator_name(case_info.param);
                          });
 
 }  // namespace

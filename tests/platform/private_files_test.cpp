@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     d.put(NAME, "theirs");
                     return ::chown((d / NAME).c_str(), geteuid() + 1000, -1) == 0;
                 }}),
-    [](const testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Planted>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(PrivateFiles, RemoveAndRenameOwnFiles) {
     ScratchDirectory dir;

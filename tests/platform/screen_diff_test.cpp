@@ -216,11 +216,11 @@ struct PaneFixture : WriterFixture {
         show_lines(1, thumb_row);
         next();
     }
-    // Rows TOP..BOTTOM show lines first, first + 1, ...; the thumb stands on thumb_row.
-    void show_lines(int first, int thumb_row) {
+    // Rows TOP..BOTTOM show lines first_line, first_line + 1, ...; the thumb stands on thumb_row.
+    void show_lines(int first_line, int thumb_row) {
         for (int row = TOP; row <= BOTTOM; ++row) {
             put(row, 1, std::string(COLS, ' '), 0x07);
-            put(row, 1, text_of(first + row - TOP), 0x07);
+            put(row, 1, text_of(first_line + row - TOP), 0x07);
             put(row, COLS, row == thumb_row ? "#" : ":", 0x07);
         }
     }

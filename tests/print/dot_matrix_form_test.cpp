@@ -373,7 +373,9 @@ TEST_P(DotMatrixDamaged, StopsWithTheTemplateMessageAndNoJob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DotMatrixDamaged, ::testing::ValuesIn(DAMAGED_CASES),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& case_info) {
+                             return "case" + std::to_string(case_info.index);
+                         });
 
 TEST_F(DotMatrixForm, MissingTemplatesShowTheMessage) {
     dir.put(DOT_MATRIX_PAGE1_TEMPLATE, ruled_template(100));

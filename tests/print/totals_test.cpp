@@ -111,7 +111,9 @@ TEST_P(ComputeTotals, CountsToursAndServices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComputeTotals, ::testing::ValuesIn(TOTALS_CASES),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& case_info) {
+                             return "case" + std::to_string(case_info.index);
+                         });
 
 std::string to_utf8(const std::string& cp437) {
     std::string out;

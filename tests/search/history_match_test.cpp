@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
                  "\r\n"
                  "  =======>       *** Search for \"V1\"   Not Found   ***\r\n"}),
-    [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WordCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(WordSearchOfLastResults, StacksHeadersAndSummariesOldestFirst) {
     std::string first;
@@ -313,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "  =======>      Date Search\r\n" + H2 + L3 +
                      "\r\n"
                      "  =======>   *** Date Search 03/08/96: 1 Matches in 1 Records ***\r\n"}),
-    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DateCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(StartPosition, IsThePositionOfTheDatesFirstHeader) {
     RecordingFeedback feedback;

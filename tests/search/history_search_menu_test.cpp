@@ -190,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartDateCase{"Invalid", "02/30/96", {"^Invalid date!|^Press any key to continue..."}},
         StartDateCase{
             "NotInTheFile", "03/09/96", {"^Date not found!|^Press any key to continue..."}}),
-    [](const testing::TestParamInfo<StartDateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StartDateCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST_F(MenuFixture, DateSearchAndItsInvalidDate) {
     screen.keys = {'D', 'd', '2'};

@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         IndexCase{"LoneCrIsNoLineEnd", "A\rB\r\n", {5, 0}, {"A\rB", ""}},
         IndexCase{"TrailingCrAndLfAllStripped", "A\r\r\n", {4, 0}, {"A", ""}},
         IndexCase{"NulKept", std::string("A\0B\n", 4), {4, 0}, {std::string("A\0B", 3), ""}}),
-    [](const testing::TestParamInfo<IndexCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<IndexCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 std::string numbered_lines(int count) {
     std::string bytes;

@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"HighBytesAfterDigits",
                                record_for("1234567") + record_for("\xC4\xC4\xC4\xC4\xC4\xC4\xC4"),
                                "\xC4\xC4\xC4\xC4\xC4\xC4\xC4", true}),
-    [](const testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SearchCase>& case_info) {
+        return std::string(case_info.param.name);
+    });
 
 TEST(FindVehicleRecordProbes, ReadsOneRecordPerProbeAndFewProbes) {
     MemoryFile file(even_file(100000));
