@@ -1,5 +1,7 @@
 #include "platform/headless_terminal.h"
 
+#include <poll.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -294,6 +296,10 @@ void HeadlessTerminal::wait_input(std::chrono::milliseconds timeout, int extra_f
     if (!key_waiting() && release_step()) {
         idle_waits_ = 0;
         return;
+    }
+    if (extra_fd >= 0 && options_.real_port_wait.count() > 0) {
+        pollfd port{extra_fd, POLLOUT, 0};
+        ::poll(&port, 1, static_cast<int>(options_.real_port_wait.count()));
     }
     idle_wait(ticks_for(timeout));
 }

@@ -54,6 +54,10 @@ class HeadlessTerminal final : public Terminal {
         // open() fails (an unusable display) even with 80 x 25 or more.
         bool refuse_open = false;
         int idle_wait_limit = 20000;
+        // A wait given a real descriptor (a port fed to a helper process) first waits up to
+        // this long for the descriptor to take output, so that idle_wait_limit counts real
+        // time while a real child works, however slow the machine is.
+        std::chrono::milliseconds real_port_wait{0};
     };
 
     HeadlessTerminal(FixedClock& clock, Options options);

@@ -31,16 +31,17 @@ const std::vector<unsigned> JOB_DONE_TONES = {660, 440};
 const std::vector<unsigned> PRINTER_ERROR_TONES = {330, 440, 320};
 const std::vector<unsigned> CANCELLED_TONES = {330, 440, 340};
 
-// The headless terminal does not sleep on the port: a wait while the renderer is still
-// taking the stream only passes the clock, so the job's waits may be many.
+// A wait while the real renderer is still taking the stream sleeps on its pipe for a
+// moment, so that the waits allowed measure real time however slow the build is.
 platform::HeadlessTerminal::Options patient() {
     platform::HeadlessTerminal::Options o;
     o.idle_wait_limit = 10'000'000;
+    o.real_port_wait = std::chrono::milliseconds(1);
     return o;
 }
 
 struct RenderJob {
-    ScreenFixture f{patient()};
+    ScreenFixture f;
     ScratchDirectory data;
     ScratchDirectory bin;  // the fake lp
     platform::Files files{data.path()};
@@ -49,7 +50,11 @@ struct RenderJob {
     PrintJob job;
     PrintContext ctx{f.ui, config, log, files, job, {}, data.path()};
 
-    explicit RenderJob(const std::string& overrides, int lines = 15) {
+    // A job whose box is expected to wait for the clerk gets the usual terminal, so that it
+    // runs out of input quickly instead of after the patient limit.
+    explicit RenderJob(const std::string& overrides, int lines = 15,
+                       platform::HeadlessTerminal::Options terminal = patient())
+        : f(terminal) {
         config::set_default_configuration(config);
         config.printer_type.set(1);
         config.prompt_for_paper.set(0);
@@ -159,7 +164,7 @@ TEST(RenderPort, ExitWaitsForTheDocumentToBeSubmitted) {
 
 TEST(RenderPort, WithoutThePreviewPackageTheMessageNamesIt) {
     for (const char* overrides : {"lpt1 render Office_Inkjet\n", "lpt1 pdf DSLG-%d.pdf\n"}) {
-        RenderJob t(overrides);
+        RenderJob t(overrides, 15, platform::HeadlessTerminal::Options{});
         t.ctx.programs.renderer = t.bin / "dslg-print-preview";
         t.f.term.key(tui::KEY_ENTER);
         EXPECT_THROW(print_command(t.ctx), platform::ScriptExhausted) << "the box waits for Esc";
