@@ -228,13 +228,13 @@ std::vector<std::string> Files::take_owner_changes() {
     return std::exchange(owner_changes_, {});
 }
 
-fs::path Files::resolve(std::string_view name) const {
+fs::path resolve_ignoring_case(const fs::path& directory, std::string_view name) {
     std::string spelled(name);
     for (char& c : spelled) {
         if (c == '\\') c = '/';
     }
     const fs::path relative(spelled);
-    fs::path result = relative.is_absolute() ? relative.root_path() : directory_;
+    fs::path result = relative.is_absolute() ? relative.root_path() : directory;
     bool matching = true;  // once a component matches nothing, the rest is taken as spelled
     for (const fs::path& part : relative.relative_path()) {
         const std::string component = part.string();
@@ -250,6 +250,10 @@ fs::path Files::resolve(std::string_view name) const {
         result /= part;
     }
     return result;
+}
+
+fs::path Files::resolve(std::string_view name) const {
+    return resolve_ignoring_case(directory_, name);
 }
 
 bool Files::exists(std::string_view name) const {

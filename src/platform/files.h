@@ -79,15 +79,20 @@ class OutputFile {
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
+// The path for a configured name: backslashes become '/', a relative name is taken in
+// `directory`, and each component that does not exist as spelled takes the entry of its
+// directory that matches it without regard to case (the first in byte order when several do).
+// From the first component that matches nothing on, the name comes back as spelled.
+std::filesystem::path resolve_ignoring_case(const std::filesystem::path& directory,
+                                            std::string_view name);
+
 class Files {
   public:
     explicit Files(std::filesystem::path directory = ".");
 
     const std::filesystem::path& directory() const { return directory_; }
 
-    // The path for a name: backslashes become '/', relative names are taken in the
-    // directory, and each component that does not exist as spelled is matched without
-    // regard to case. A name that matches nothing comes back as spelled.
+    // The path for a name in the directory (resolve_ignoring_case).
     std::filesystem::path resolve(std::string_view name) const;
 
     bool exists(std::string_view name) const;

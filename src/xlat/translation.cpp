@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/files.h"
 #include "platform/private_files.h"
 #include "platform/visible_text.h"
 #include "vehicle/vehicle_master_record.h"
 #include "xlat/checked_file.h"
-#include "xlat/dos_names.h"
 #include "xlat/line_reader.h"
 #include "xlat/pointer_table.h"
 #include "xlat/record_gatherer.h"
@@ -153,8 +153,9 @@ int Translation::offer_default_config() {
         "or any other key to quit\n");
     int key = console_.read_key();
     if (key != '\r' && key != '\n') return EXIT_FAILED;
-    if (!write_file_atomically(resolve_dos_name(session_.directory, XLAT_CONFIG_FILE_NAME),
-                               DEFAULT_XLAT_CONFIG)) {
+    if (!write_file_atomically(
+            platform::resolve_ignoring_case(session_.directory, XLAT_CONFIG_FILE_NAME),
+            DEFAULT_XLAT_CONFIG)) {
         report_open_error(XLAT_CONFIG_FILE_NAME);
         return EXIT_FAILED;
     }
@@ -166,7 +167,7 @@ int Translation::offer_default_config() {
 bool Translation::open_files() {
     const std::string& export_name = config_.xlat_vehicle_file;
     if (!export_name.empty()) {
-        export_path_ = resolve_dos_name(session_.directory, export_name);
+        export_path_ = platform::resolve_ignoring_case(session_.directory, export_name);
         export_ = open_export(export_path_);
     }
     if (!export_.is_open()) {
@@ -177,7 +178,8 @@ bool Translation::open_files() {
 
     const std::string& lookup_name = config_.xlat_lookup_file;
     if (!lookup_name.empty()) {
-        std::filesystem::path target = resolve_dos_name(session_.directory, lookup_name);
+        std::filesystem::path target =
+            platform::resolve_ignoring_case(session_.directory, lookup_name);
         // A run killed while writing leaves its temporary; the next run removes it.
         remove_stale_temporaries(target);
         if (may_replace(target)) lookup_ = std::make_unique<TemporaryFile>(target);
@@ -268,7 +270,7 @@ Outcome Translation::insert_modifications() {
     const std::string& mod_name = config_.xlat_mod_file;
     FileHandle mods;
     if (!mod_name.empty()) {
-        std::filesystem::path path = resolve_dos_name(session_.directory, mod_name);
+        std::filesystem::path path = platform::resolve_ignoring_case(session_.directory, mod_name);
         mods = open_export(path);
     }
     const std::string shown_name = platform::visible_text(mod_name);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/file_access.h"
-#include "xlat/dos_names.h"
+#include "platform/files.h"
 #include "xlat/line_reader.h"
 
 namespace xlat {
@@ -57,7 +57,7 @@ int apply_xlat_config_line(std::string_view line, XlatConfig& config) {
 
 int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config,
                      const std::function<bool()>& stop) {
-    std::filesystem::path path = resolve_dos_name(directory, XLAT_CONFIG_FILE_NAME);
+    std::filesystem::path path = platform::resolve_ignoring_case(directory, XLAT_CONFIG_FILE_NAME);
     const int fd = platform::open_for_reading(path).fd;
     if (fd < 0) return 0;
     LineReader reader(fd, stop);
