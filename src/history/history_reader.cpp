@@ -1,7 +1,6 @@
 #include "history/history_reader.h"
 
 #include <cstring>
-#include <memory>
 
 namespace history {
 namespace {
@@ -36,6 +35,15 @@ bool is_record_line(std::string_view text) {
     return true;
 }
 
+void PartialLine::append(std::string_view bytes) {
+    length += bytes.size();
+    text.append(bytes);
+    if (text.size() > MAX_CARRY) {
+        text.erase(0, text.size() - KEPT_TAIL);
+        cut = true;
+    }
+}
+
 void HistoryReader::feed(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -44,18 +52,10 @@ void HistoryReader::feed(std::string_view bytes) {
             found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
                   : bytes.size();
         const std::string_view part = bytes.substr(pos, end - pos);
-        if (!found || carry_length_ > 0) {
-            carry_length_ += part.size();
+        if (!found || carry_.length > 0) {
             carry_.append(part);
-            if (carry_.size() > MAX_CARRY) {
-                carry_.erase(0, carry_.size() - KEPT_TAIL);
-                carry_cut_ = true;
-            }
             if (!found) return;
-            line(carry_, carry_cut_);
-            carry_.clear();
-            carry_cut_ = false;
-            carry_length_ = 0;
+            finish();
         } else {
             line(part, false);
         }
@@ -64,16 +64,14 @@ void HistoryReader::feed(std::string_view bytes) {
 }
 
 void HistoryReader::finish() {
-    if (carry_length_ == 0) return;
-    line(carry_, carry_cut_);
-    carry_.clear();
-    carry_cut_ = false;
-    carry_length_ = 0;
+    if (carry_.length == 0) return;
+    line(carry_.text, carry_.cut);
+    carry_ = PartialLine{};
 }
 
 void HistoryReader::line(std::string_view text, bool cut) {
     ++line_number_;
-    std::uint64_t length = cut ? carry_length_ : text.size();
+    std::uint64_t length = cut ? carry_.length : text.size();
     if (!text.empty() && text.back() == '\r') {
         text.remove_suffix(1);
         --length;
@@ -112,8 +110,13 @@ std::string HistoryReader::take_piece(std::string_view piece, bool cut, std::uin
             return {};
         }
         if (is_record_line(piece)) {
-            if (!have_date_) return "a record line before any header";
-            sink_.record(HistoryRecord{closeout_, line_number_, piece});
+            if (have_date_) {
+                sink_.record(HistoryRecord{closeout_, line_number_, piece});
+            } else if (earlier_closeout_) {
+                sink_.record_of_earlier_closeout(HistoryRecord{{}, line_number_, piece});
+            } else {
+                return std::string(RECORD_BEFORE_ANY_HEADER);
+            }
             return {};
         }
     }
@@ -128,21 +131,6 @@ std::string HistoryReader::take_piece(std::string_view piece, bool cut, std::uin
     if (cut || piece.size() > RECORD_LINE_WIDTH) return with_length("line too long", length);
     if (piece.size() < RECORD_LINE_WIDTH) return with_length("torn line", length);
     return "fields out of place";
-}
-
-bool read_history(platform::InputFile& input, HistoryReader& reader) {
-    constexpr std::size_t BLOCK = 1 << 20;
-    const auto buffer = std::make_unique<char[]>(BLOCK);
-    const std::uint64_t expected = input.size();
-    std::uint64_t total = 0;
-    for (;;) {
-        const std::size_t got = input.read(buffer.get(), BLOCK);
-        if (got == 0) break;
-        total += got;
-        reader.feed({buffer.get(), got});
-    }
-    reader.finish();
-    return total >= expected;
 }
 
 }  // namespace history

@@ -18,17 +18,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "history/history_dates.h"
-#include "platform/files.h"
 
 namespace history {
 
 inline constexpr std::size_t RECORD_LINE_WIDTH = 82;
 inline constexpr std::string_view HEADER_START = "Completed on ";
 inline constexpr std::size_t HEADER_WIDTH = 22;  // "Completed on MM/DD/YY:"
+inline constexpr std::string_view RECORD_BEFORE_ANY_HEADER = "a record line before any header";
 
 // The fields of a record line, in their order on the line.
 enum class Field {
@@ -99,11 +100,30 @@ class HistorySink {
     virtual ~HistorySink() = default;
     virtual void record(const HistoryRecord& record) = 0;
     virtual void damaged(std::uint64_t line_number, std::string_view reason) = 0;
+    // Of a reader whose closeout comes from bytes read elsewhere: a record line before the
+    // first header it has seen. It is the earlier closeout's record when there was one,
+    // otherwise damage (RECORD_BEFORE_ANY_HEADER). The record's closeout is not set.
+    virtual void record_of_earlier_closeout(const HistoryRecord&) {}
+};
+
+// A line begun in earlier bytes and not ended yet: of a very long line only the last bytes
+// are kept (enough to find a header at its end).
+struct PartialLine {
+    std::string text;
+    std::uint64_t length = 0;  // of the whole line so far
+    bool cut = false;          // text is only the end of it
+
+    void append(std::string_view bytes);
 };
 
 class HistoryReader {
   public:
     explicit HistoryReader(HistorySink& sink) : sink_(sink) {}
+    // A reader of a part of the file that begins with the rest of the line `begun`. Its
+    // records before its first header go to record_of_earlier_closeout; line numbers count
+    // from the part's first line.
+    HistoryReader(HistorySink& sink, PartialLine begun)
+        : sink_(sink), carry_(std::move(begun)), earlier_closeout_(true) {}
 
     // The next bytes of the file.
     void feed(std::string_view bytes);
@@ -111,6 +131,10 @@ class HistoryReader {
     void finish();
 
     std::uint64_t lines() const { return line_number_; }
+    // The date of the last header read, if any.
+    std::optional<Date> closeout() const {
+        return have_date_ ? std::optional<Date>(closeout_) : std::nullopt;
+    }
 
   private:
     void line(std::string_view text, bool cut);
@@ -122,16 +146,9 @@ class HistoryReader {
     std::uint64_t line_number_ = 0;
     bool have_date_ = false;
     Date closeout_;
-    // The start of a line that began in an earlier piece; of a very long line only the
-    // last bytes are kept (enough to find a header at its end).
-    std::string carry_;
-    std::uint64_t carry_length_ = 0;  // of the whole line so far
-    bool carry_cut_ = false;
+    PartialLine carry_;  // the start of a line that began in an earlier piece
+    bool earlier_closeout_ = false;
 };
-
-// Reads the whole file from its current position through the reader; false when the file
-// could not be read to its end.
-bool read_history(platform::InputFile& input, HistoryReader& reader);
 
 // Whether the text is a header; its date when it is.
 bool parse_header(std::string_view text, Date& date);

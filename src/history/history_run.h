@@ -2,6 +2,7 @@
 // One run of dslg-history over an open history file: the records within the dates go to the
 // CSV or the report, every damaged line to the damage sink.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -22,12 +23,13 @@ struct RunResult {
     std::uint64_t damaged = 0;
 };
 
-// How the work is shared out: the reader hands the records on in batches; the CSV rows of
-// a batch are made by one of `workers` threads (written in file order), the report's
-// figures gathered in one thread while the reader goes on. workers 0: as the machine has
-// cores (at most 4); 1: everything in the calling thread.
+// How the work is shared out: the file is read in blocks of block_bytes; the lines of each
+// block (from the end of the line begun before it to its last line end) are read and made
+// into CSV rows or the report's facts by one of `workers` threads, the rows written in file
+// order and the facts added up in one more thread. workers 0: as the machine has cores (at
+// most 8); 1: everything in the calling thread.
 struct RunTuning {
-    std::size_t batch_records = 16384;
+    std::size_t block_bytes = std::size_t{1} << 20;
     unsigned workers = 0;
 };
 

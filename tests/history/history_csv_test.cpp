@@ -154,8 +154,8 @@ TEST(HistoryCsv, EveryFieldOfAGeneratedHistoryComesBack) {
     EXPECT_EQ(run.result.records, rows.size() - 1);
 }
 
-// The rows are made by several threads in batches; they come out in file order whatever
-// the batches and threads, with the damage in order too.
+// The file is read in blocks, each block's lines by one of several threads; the rows come
+// out in file order whatever the blocks and threads, with the damage in order too.
 TEST(HistoryCsv, TheRowsComeInFileOrderWhateverTheThreads) {
     std::mt19937 random(7);
     std::string file;
@@ -166,15 +166,54 @@ TEST(HistoryCsv, TheRowsComeInFileOrderWhateverTheThreads) {
         file += shoplog::history_block(g.lines, form_date);
         if (++day % 9 == 0) file += "torn line\r\n";
     }
-    const auto alone = csv_of(file, {}, {.batch_records = 1000000, .workers = 1});
+    const auto alone = csv_of(file, {}, {.block_bytes = 1 << 20, .workers = 1});
     ASSERT_FALSE(alone.damage.empty());
     for (const RunTuning tuning :
-         {RunTuning{.batch_records = 1, .workers = 4}, RunTuning{.batch_records = 7, .workers = 3},
-          RunTuning{.batch_records = 64, .workers = 2}}) {
+         {RunTuning{.block_bytes = 1, .workers = 4}, RunTuning{.block_bytes = 97, .workers = 3},
+          RunTuning{.block_bytes = 4096, .workers = 2}}) {
         const auto shared = csv_of(file, {}, tuning);
-        EXPECT_EQ(shared.csv, alone.csv) << tuning.batch_records;
-        EXPECT_EQ(shared.damage, alone.damage) << tuning.batch_records;
+        EXPECT_EQ(shared.csv, alone.csv) << tuning.block_bytes;
+        EXPECT_EQ(shared.damage, alone.damage) << tuning.block_bytes;
         EXPECT_EQ(shared.result.records, alone.result.records);
+    }
+}
+
+// A block may end anywhere: inside a header, inside a record, between a record and the next
+// header, inside a long line. The records of a block before its first header take the
+// closeout of the blocks before it; before any header at all they are damage.
+TEST(HistoryCsv, BlocksMayEndAnywhereInTheLines) {
+    const std::string record = shoplog::history_record_line(shoplog::VehicleLine{});
+    const std::string file = record + "\r\n" + record + "\n" +  // before any header
+                             "Completed on 12/30/99:\r\n" + record + "\r\n" + record +
+                             "\r\ntorn\r\nCompleted on 12/31/99:\r\n" + record + "\r\n" +
+                             std::string(1500, 'x') + "Completed on 01/01/00:\r\n" + record +
+                             "\r\n" + record.substr(0, 30) + std::string(3, '\0') + record +
+                             "\r\nCompleted on 01/02/00:\r\n" + record;  // no final line end
+    Options options;
+    options.from = Date{1999, 12, 31};
+
+    // What the reader makes of the file in one piece, made into rows one by one.
+    const auto whole = history_test::read_in_pieces(file);
+    std::string expected(CSV_HEADER);
+    std::uint64_t in_range = 0;
+    CsvRowWriter writer;
+    for (const auto& r : whole.records) {
+        if (!options.in_range(r.closeout)) continue;
+        ++in_range;
+        char row[MAX_CSV_ROW];
+        expected.append(row, writer.write(row, HistoryRecord{r.closeout, r.line, r.text}));
+    }
+    ASSERT_EQ(in_range, 4u);
+    ASSERT_EQ(whole.damage.size(), 5u);
+
+    for (std::size_t block = 1; block <= file.size(); ++block) {
+        for (unsigned workers : {1u, 3u}) {
+            const auto run = csv_of(file, options, {.block_bytes = block, .workers = workers});
+            ASSERT_EQ(run.csv, expected) << block << " " << workers;
+            ASSERT_EQ(run.damage, whole.damage) << block << " " << workers;
+            EXPECT_EQ(run.result.records, in_range);
+            EXPECT_EQ(run.result.damaged, whole.damage.size());
+        }
     }
 }
 

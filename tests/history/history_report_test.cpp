@@ -79,15 +79,15 @@ TEST(HistoryReport, FiguresPerMonthAndServiceCode) {
     EXPECT_EQ(data.most_seen[1].vehicle, "2");
 }
 
-// The figures are gathered in a thread of their own, batch after batch: the same figures
-// with batches of one record as with one batch, in one thread.
-TEST(HistoryReport, TheFiguresDoNotDependOnTheBatches) {
+// The figures are gathered in a thread of their own, block after block: the same figures
+// with blocks of one byte in two threads as in one thread.
+TEST(HistoryReport, TheFiguresDoNotDependOnTheBlocks) {
     for (const auto from : {std::optional<Date>{}, std::optional<Date>{Date{1996, 2, 1}}}) {
         const std::string alone = report_text(
-            report_of(HISTORY, PeriodKind::week, from, {.batch_records = 100, .workers = 1}), "H");
-        const std::string batched = report_text(
-            report_of(HISTORY, PeriodKind::week, from, {.batch_records = 1, .workers = 2}), "H");
-        EXPECT_EQ(batched, alone);
+            report_of(HISTORY, PeriodKind::week, from, {.block_bytes = 100, .workers = 1}), "H");
+        const std::string in_blocks = report_text(
+            report_of(HISTORY, PeriodKind::week, from, {.block_bytes = 1, .workers = 2}), "H");
+        EXPECT_EQ(in_blocks, alone);
     }
 }
 
