@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/file_access.h"
 
@@ -71,6 +72,26 @@ int create_new_file(const std::filesystem::path& path, const NewFileMode& mode, 
         return -1;
     }
     return fd;
+}
+
+NewTemporary create_temporary_beside(const std::filesystem::path& target, std::string_view tag,
+                                     std::string_view extension, const NewFileMode& mode,
+                                     int access) {
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string stem = std::string(".")
+                                 .append(target.filename().string())
+                                 .append(".")
+                                 .append(std::to_string(::getpid()))
+                                 .append(".")
+                                 .append(tag);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        NewTemporary made;
+        made.path = dir / std::string(stem).append(std::to_string(attempt)).append(extension);
+        made.fd = create_new_file(made.path, mode, access);
+        if (made.fd >= 0 || errno != EEXIST) return made;
+    }
+    return {};
 }
 
 OwnerKept give_replaced_file_attributes(int fd, const struct stat& old) {

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -38,6 +39,17 @@ bool give_new_file_mode(int fd, const NewFileMode& mode);
 // Creates a new file for writing (access O_WRONLY or O_RDWR): never an existing name, never
 // through a link, owner-only until the mode is given. -1 with errno on failure.
 int create_new_file(const std::filesystem::path& path, const NewFileMode& mode, int access = 0);
+
+// A new temporary beside `target` (so that its rename stays within one file system), named
+// ".<target's name>.<pid>.<tag><attempt><extension>" with the first attempt number free;
+// created as create_new_file does. fd -1 with errno on failure.
+struct NewTemporary {
+    int fd = -1;
+    std::filesystem::path path;
+};
+NewTemporary create_temporary_beside(const std::filesystem::path& target, std::string_view tag,
+                                     std::string_view extension, const NewFileMode& mode,
+                                     int access = 0);
 
 enum class OwnerKept { kept, now_saver };
 

@@ -64,30 +64,18 @@ class FilePort final : public PrinterPort {
 
 std::unique_ptr<PrinterPort> open_file_port(const fs::path& target, const NewFileMode& mode,
                                             std::string* error) {
-    struct stat old {};
-    const bool replacing = trusted_status(target, old) && S_ISREG(old.st_mode);
-    if (::lstat(target.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
+    struct stat seen {};
+    if (::lstat(target.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode)) {
         set_error(error, target.string() + ": a directory");
         return nullptr;
     }
-    if (replacing) trusted_status(target, old);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temporary = dir / std::string(".")
-                                             .append(target.filename().string())
-                                             .append(".")
-                                             .append(std::to_string(::getpid()))
-                                             .append(".")
-                                             .append(std::to_string(attempt))
-                                             .append(".prn");
-        const int fd = create_new_file(temporary, replacing ? NewFileMode{} : mode);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            break;
-        }
-        if (replacing) give_replaced_file_attributes(fd, old);
-        return std::make_unique<FilePort>(fd, temporary, target);
+    struct stat old {};
+    const bool replacing = trusted_status(target, old) && S_ISREG(old.st_mode);
+    const NewTemporary temporary =
+        create_temporary_beside(target, "", ".prn", replacing ? NewFileMode{} : mode);
+    if (temporary.fd >= 0) {
+        if (replacing) give_replaced_file_attributes(temporary.fd, old);
+        return std::make_unique<FilePort>(temporary.fd, temporary.path, target);
     }
     set_error(error, target.string() + ": " + std::strerror(errno));
     return nullptr;

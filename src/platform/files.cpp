@@ -315,8 +315,6 @@ std::optional<std::string> Files::read_all(std::string_view name, std::size_t ma
 
 std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name, std::string_view replaces) {
     const fs::path target = resolve(name);
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
     // The file this one replaces, whose mode, group and owner it keeps: the name itself, or
@@ -325,29 +323,14 @@ std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name, std::stri
     const bool replacing =
         trusted_status(replaces.empty() ? target : resolve(replaces), old) && S_ISREG(old.st_mode);
     const NewFileMode fresh = replacing ? NewFileMode{} : new_file_mode();
-    // A fresh name beside the target, so the rename stays within one file system.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path temporary = dir / std::string(".")
-                                             .append(target.filename().string())
-                                             .append(".")
-                                             .append(std::to_string(::getpid()))
-                                             .append(".")
-                                             .append(std::to_string(writes_))
-                                             .append(".")
-                                             .append(std::to_string(attempt))
-                                             .append(".tmp");
-        const int fd = create_new_file(temporary, fresh, O_RDWR);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return nullptr;
-        }
-        std::string owner_lost;
-        if (replacing && give_replaced_file_attributes(fd, old) == OwnerKept::now_saver) {
-            owner_lost = std::string(replaces.empty() ? name : replaces);
-        }
-        return std::make_unique<CheckedOutputFile>(*this, fd, temporary, target, owner_lost);
-    }
-    return nullptr;
+    const NewTemporary temporary =
+        create_temporary_beside(target, std::to_string(writes_).append("."), ".tmp", fresh, O_RDWR);
+    if (temporary.fd < 0) return nullptr;
+    std::string owner_lost;
+    if (replacing && give_replaced_file_attributes(temporary.fd, old) == OwnerKept::now_saver)
+        owner_lost = std::string(replaces.empty() ? name : replaces);
+    return std::make_unique<CheckedOutputFile>(*this, temporary.fd, temporary.path, target,
+                                               owner_lost);
 }
 
 namespace {
