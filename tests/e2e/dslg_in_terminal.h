@@ -16,6 +16,7 @@
 
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
+#include "support/today.h"
 
 namespace testing_support {
 
@@ -25,15 +26,6 @@ inline constexpr int PALETTE_BLACK = 16;
 inline constexpr int PALETTE_RED = 124;  // the cursor line's background
 inline constexpr int PALETTE_BLUE = 19;  // the panes' background
 inline constexpr int PALETTE_LIGHT_GREY = 248;
-
-// Today as "MM/DD".
-inline std::string today_mm_dd() {
-    const std::time_t t = std::time(nullptr);
-    const std::tm tm = *std::localtime(&t);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
 
 // Names and bytes of the files the data directory starts with.
 using DataFiles = std::vector<std::pair<std::string, std::string>>;

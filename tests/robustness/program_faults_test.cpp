@@ -38,6 +38,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
+#include "support/today.h"
 
 namespace robustness {
 namespace {
@@ -46,6 +47,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing_support::LineFields;
 using testing_support::PtyTerminal;
+using testing_support::today_mm_dd;
 
 constexpr char IN_SHOP[] = "DSLG.DAT";
 constexpr char COMPLETED[] = "DSLGDV.DAT";
@@ -62,14 +64,6 @@ constexpr char F2[] = "\x1bOQ";
 constexpr char COMPLETION_TIME[] = "1130";
 constexpr char RECOVERY_OFFER[] = "Unsaved changes from an interrupted session exist.";
 constexpr auto WAIT = std::chrono::seconds(20);
-
-std::string today_mm_dd() {
-    const std::time_t t = std::time(nullptr);
-    const std::tm tm = *std::localtime(&t);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
 
 std::string source_file(const std::string& relative) {
     std::ifstream in(std::string(DSLG_SOURCE_DIR) + "/" + relative, std::ios::binary);

@@ -21,6 +21,7 @@
 #include "support/dslg_session.h"
 #include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
+#include "support/today.h"
 
 namespace robustness {
 namespace {
@@ -30,20 +31,13 @@ using namespace std::chrono_literals;
 using testing_support::LineFields;
 using testing_support::PtyTerminal;
 using testing_support::ScratchDirectory;
+using testing_support::today_mm_dd;
 
 constexpr char MAIN_SCREEN[] = "****  KV DSLG  ****";
 constexpr char READ_ONLY_SCREEN[] = "****  KV DSLG  Read Only  ****";
 constexpr char F2[] = "\x1bOQ";
 constexpr char ALT_X[] = "\x1bx";
 constexpr auto WAIT = 20s;
-
-std::string today() {
-    const std::time_t t = std::time(nullptr);
-    const std::tm tm = *std::localtime(&t);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
-    return text;
-}
 
 // A clerk's DSLG, started in a directory.
 struct Clerk {
@@ -72,7 +66,7 @@ struct Clerk {
     bool add(const std::string& station) {
         term.send(F2);
         if (!term.wait_for_text(" Adding a New Vehicle ", WAIT)) return false;
-        term.send(station + "\t\t" + "1234567\t\t\t\t\t" + today() + "\t0800\t\tbrakes\r");
+        term.send(station + "\t\t" + "1234567\t\t\t\t\t" + today_mm_dd() + "\t0800\t\tbrakes\r");
         if (!term.wait_for_text("Information OK", WAIT)) return false;
         term.send("y");
         return term.wait_until([&] { return !shows(" Adding a New Vehicle "); }, WAIT);
@@ -97,7 +91,7 @@ struct ClerksOnOneDirectory : ::testing::Test {
     ClerksOnOneDirectory() {
         dir.put("DSLG.DAT",
                 testing_support::in_shop_file({LineFields{"EAST", "", "200", "", "", "", "",
-                                                          today(), "0900", "  1", "TIRES"}}));
+                                                          today_mm_dd(), "0900", "  1", "TIRES"}}));
     }
     bool has_line(const char* file, const std::string& station) const {
         return dir.get(file).find(station) != std::string::npos;
