@@ -4,6 +4,7 @@
 
 #include "app/directory_access.h"
 #include "app/file_commands.h"
+#include "app/help_texts.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/owner_warnings.h"
@@ -11,7 +12,6 @@
 #include "app/search_commands.h"
 #include "app/shop_commands.h"
 #include "config/settings_dialogs.h"
-#include "tui/help_texts.h"
 #include "tui/menu_tables.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
@@ -52,19 +52,19 @@ void start_command(Program& program, std::string_view title, tui::HelpText help)
 }
 
 bool file_menu(Program& program, const tui::Event& ev) {
-    start_command(program, " File Menu ", tui::FILE_MENU_HELP);
+    start_command(program, " File Menu ", FILE_MENU_HELP);
     return pull_down(program, ev, tui::file_menu_items(program.ui->hooks.print_active),
                      tui::FILE_MENU_PASS_KEYS);
 }
 
 bool edit_menu(Program& program, const tui::Event& ev) {
-    start_command(program, " Edit the DSLG ", tui::EDIT_MENU_HELP);
+    start_command(program, " Edit the DSLG ", EDIT_MENU_HELP);
     const bool can_undo = program.shop_log.completed_lines.count > 0;
     return pull_down(program, ev, tui::edit_menu_items(can_undo), EDIT_MENU_PASS_KEYS);
 }
 
 bool search_menu(Program& program, const tui::Event& ev) {
-    start_command(program, " Search Menu ", tui::SEARCH_MENU_HELP);
+    start_command(program, " Search Menu ", SEARCH_MENU_HELP);
     return pull_down(program, ev, tui::search_menu_items(), nullptr);
 }
 
@@ -139,7 +139,7 @@ bool lines_present(Program& program, Needs needs) {
             present = program.main_screen.active_list->lw_count > 0;
             break;
     }
-    if (!present) tui::help_box(*program.ui, tui::NO_VEHICLES_HELP);
+    if (!present) tui::help_box(*program.ui, NO_VEHICLES_HELP);
     return present;
 }
 
@@ -176,7 +176,7 @@ void run_command(Program& program, const tui::Event& ev) {
     if (chosen) return;
     sync_pane_counts(program);
     draw_main_screen(program);
-    program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
+    program.ui->events.help_context = MAIN_SCREEN_HELP;
 }
 
 }  // namespace app

@@ -1,11 +1,11 @@
 #include "app/file_commands.h"
 
 #include "app/directory_access.h"
+#include "app/help_texts.h"
 #include "app/main_screen.h"
 #include "app/screen_file_reporter.h"
 #include "shoplog/data_files.h"
 #include "shoplog/recovery_files.h"
-#include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
 
@@ -50,11 +50,11 @@ void save_data_files(Program& program) {
 
 void exit_command(Program& program) {
     tui::Tui& ui = *program.ui;
-    ui.events.help_context = tui::EXIT_HELP;
+    ui.events.help_context = EXIT_HELP;
     tui::show_title(ui, EXIT_TITLE);
     // A read-only DSLG has nothing of its own to save.
     if (!program.shop_log.data_saved && !program.shop_log.read_only) {
-        ui.events.help_context = tui::EXIT_UNSAVED_HELP;
+        ui.events.help_context = EXIT_UNSAVED_HELP;
         const int answer =
             tui::message_box(ui, -1, -1, {"^Data has changed!", " Save File before quitting?  "},
                              tui::YES_NO_CANCEL_BUTTONS);

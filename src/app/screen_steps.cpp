@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/directory_access.h"
+#include "app/help_texts.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
 #include "app/print_commands.h"
@@ -11,7 +12,6 @@
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/interrupted_session.h"
-#include "tui/help_texts.h"
 #include "tui/tui.h"
 #include "vehicle/vehicle_lookup.h"
 
@@ -89,7 +89,7 @@ void set_start_help_and_focus(Program& program) {
     if (program.terminal && !program.ui) program.ui.emplace(*program.terminal, program.clock);
     if (program.ui) {
         install_end_request_check(program);
-        program.ui->events.help_context = tui::MAIN_SCREEN_HELP;
+        program.ui->events.help_context = MAIN_SCREEN_HELP;
     }
     program.main_screen.active_list = &program.main_screen.in_shop_window;
 }
@@ -122,7 +122,7 @@ ScreenStart open_main_screen(Program& program) {
     tui::list_reset(ui, s.in_shop_window);
     if (program.shop_log.in_shop_lines.count == 0) switch_pane(program);
     draw_main_screen(program);
-    ui.events.help_context = tui::MAIN_SCREEN_HELP;
+    ui.events.help_context = MAIN_SCREEN_HELP;
     return ScreenStart::opened;
 }
 

@@ -1,11 +1,11 @@
 #include "app/shop_commands.h"
 
 #include "app/directory_access.h"
+#include "app/help_texts.h"
 #include "app/main_loop.h"
 #include "app/print_commands.h"
 #include "app/screen_file_reporter.h"
 #include "app/search_commands.h"
-#include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
 
@@ -90,7 +90,7 @@ void run_sort_by_days(Program& program, const tui::Event&) {
 
 void run_adjust_days(Program& program, const tui::Event&) {
     tui::Tui& ui = *program.ui;
-    ui.events.help_context = tui::ADJUST_DAYS_HELP;
+    ui.events.help_context = ADJUST_DAYS_HELP;
     // '+' and '-' must reach the choice list instead of adding or completing a line.
     tui::install_menu_bar(ui, 0, 0, nullptr, nullptr);
     ShopCommand command(program);

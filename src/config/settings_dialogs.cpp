@@ -8,11 +8,11 @@
 
 #include "config/config_text.h"
 #include "config/configuration.h"
+#include "config/help_texts.h"
 #include "config/numeric_field_hook.h"
 #include "config/settings_panel.h"
 #include "tui/events.h"
 #include "tui/field_editor.h"
-#include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/menu_bar.h"
 #include "tui/menu_tables.h"
@@ -99,7 +99,7 @@ int port_initial_index(const ConfigRecord& config) {
 }
 
 int config_menu(ConfigScreens& s, int top, int left) {
-    s.ui.events.help_context = tui::CONFIG_MENU_HELP;
+    s.ui.events.help_context = CONFIG_MENU_HELP;
     tui::show_title(s.ui, CONFIG_MENU_TITLE);
     show_settings_panel(s.ui, s.config);
     const int result = tui::choice_list(s.ui, top, left, tui::config_menu_items(), 0, nullptr);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tui/help_texts.h"
+#include "print/help_texts.h"
 
 namespace print {
 namespace {
@@ -70,7 +70,7 @@ tui::BoxLines daily_totals_lines(const config::ConfigRecord& config, const TourC
 
 void show_daily_totals(tui::Tui& ui, const shoplog::ShopLog& log,
                        const config::ConfigRecord& config) {
-    ui.events.help_context = tui::TOTALS_HELP;
+    ui.events.help_context = TOTALS_HELP;
     TourCounts tours;
     ServiceTotals totals;
     compute_totals(log, config, tours, totals);

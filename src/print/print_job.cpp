@@ -14,13 +14,13 @@
 #include "platform/installed_data.h"
 #include "platform/system_log.h"
 #include "print/dot_matrix_form.h"
+#include "print/help_texts.h"
 #include "print/laser_form.h"
 #include "print/totals.h"
 #include "shoplog/dates.h"
 #include "tui/events.h"
 #include "tui/field_editor.h"
 #include "tui/help_box.h"
-#include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
 #include "tui/progress.h"
@@ -184,7 +184,7 @@ void install_hooks(PrintContext& ctx) {
 // Cancel: "Form KV DSLG is being printed now!" Yes stops the job.
 int offer_cancel(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
-    ui.events.help_context = tui::CANCEL_PRINT_HELP;
+    ui.events.help_context = CANCEL_PRINT_HELP;
     const int answer = tui::message_box(
         ui, -1, -1, {"Form KV DSLG is being printed now!", "^Cancel printing?", tone_line({440})},
         tui::YES_NO_BUTTONS);
@@ -200,7 +200,7 @@ std::optional<bool> ask_print_settings(PrintContext& ctx, bool totals_by_default
     tui::Tui& ui = ctx.ui;
     config::show_settings_panel(ui, ctx.config);
     tui::show_title(ui, " Print form KV DSLG ");
-    ui.events.help_context = tui::PRINT_DIALOG_HELP;
+    ui.events.help_context = PRINT_DIALOG_HELP;
     char check[2] = {totals_by_default ? 'X' : ' ', '\0'};
     tui::InputField field{"^[", check, "] Print Daily Totals", 1, tui::FF_CHECKBOX};
     const int result = tui::input_dialog(ui, 5, -1, {"If settings are OK press <Enter> to print."},
@@ -478,7 +478,7 @@ void stop_print_job(PrintContext& ctx) {
 
 int wait_for_print_end(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
-    ui.events.help_context = tui::EXIT_PRINT_WAIT_HELP;
+    ui.events.help_context = EXIT_PRINT_WAIT_HELP;
     tui::show_title(ui, " Printing in progress... ");
     tui::pointer_show(ui);
     while (ctx.job.print_active) {
@@ -507,7 +507,7 @@ bool print_wait_before_exit(PrintContext& ctx) {
 bool ask_print_before_closeout(PrintContext& ctx) {
     if (ctx.job.print_active) return true;
     tui::show_title(ctx.ui, " Print KV DSLG before closing out? ");
-    ctx.ui.events.help_context = tui::CLOSEOUT_PRINT_HELP;
+    ctx.ui.events.help_context = CLOSEOUT_PRINT_HELP;
     const int answer =
         tui::message_box(ctx.ui, -1, -1, {"Print Form before closeout?"}, tui::YES_NO_BUTTONS);
     if (answer == 'Y') {

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "search/help_texts.h"
 #include "shoplog/entry_validation.h"
 #include "shoplog/line_format.h"
-#include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
 
@@ -26,7 +26,7 @@ std::vector<std::string> pane_texts(const shoplog::LineList& list) {
 // The dialog with the previous text preselected; nullopt when cancelled or blank.
 std::optional<std::string> ask_find_text(tui::Tui& ui, const std::string& previous) {
     tui::HelpText remembered = ui.events.help_context;
-    ui.events.help_context = tui::FORM_SEARCH_HELP;
+    ui.events.help_context = FORM_SEARCH_HELP;
     std::array<char, FIND_TEXT_MAX_LENGTH + 1> buffer{};
     previous.copy(buffer.data(), FIND_TEXT_MAX_LENGTH);
     const int result =

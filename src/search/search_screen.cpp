@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "platform/private_files.h"
+#include "search/help_texts.h"
 #include "shoplog/entry_validation.h"
 #include "tui/field_editor.h"
 #include "tui/help_box.h"
-#include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/progress.h"
 
@@ -69,7 +69,7 @@ std::vector<tui::Button> search_menu_buttons(const SearchMenuView& view,
 void ToolkitSearchScreen::show_menu(const SearchMenuView& view) {
     tui::pointer_hide(ui_);
     tui::set_cursor_shape(ui_, tui::CURSOR_HIDDEN);
-    ui_.events.help_context = tui::HISTORY_SEARCH_HELP;
+    ui_.events.help_context = HISTORY_SEARCH_HELP;
     tui::draw_top_band(ui_, 1, 1, 5, 80);
     tui::set_text_colour(ui_, MENU_TEXT_COLOUR);
     tui::set_background_colour(ui_, ui_.screen.colours.header_bg);
@@ -161,7 +161,7 @@ void ToolkitSearchScreen::view_results(const std::filesystem::path& result_file,
                                        bool last_results) {
     tui::draw_top_band(ui_, 1, 1, 5, 80);
     tui::show_title(ui_, last_results ? LAST_RESULTS_COMPLETE_TITLE : FILE_SEARCH_COMPLETE_TITLE);
-    ui_.events.help_context = tui::RESULT_VIEWER_HELP;
+    ui_.events.help_context = RESULT_VIEWER_HELP;
     view_result_file(ui_, RESULT_VIEWER_TOP_ROW, result_file, printer_);
     tui::clear_window(ui_);
 }

@@ -6,9 +6,9 @@
 
 #include "shoplog/closeout.h"
 #include "shoplog/daily_backup.h"
+#include "shoplog/help_texts.h"
 #include "shoplog/pane_updates.h"
 #include "shoplog/shop_screens.h"
-#include "tui/help_texts.h"
 #include "tui/list_window.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
@@ -45,7 +45,7 @@ int daily_closeout(ShopScreens& s) {
     tui::Tui& ui = s.ui;
     const tui::ListWindow saved_pane = s.in_shop_pane;
     tui::list_update(ui, s.in_shop_pane, tui::LIST_HOME);
-    ui.events.help_context = tui::CLOSEOUT_EMPLOYEE_HELP;
+    ui.events.help_context = CLOSEOUT_EMPLOYEE_HELP;
     tui::show_title(ui, CLEAR_EMPLOYEE_TITLE);
     clear_employee_fields(s);
 
@@ -53,7 +53,7 @@ int daily_closeout(ShopScreens& s) {
     s.in_shop_pane = saved_pane;
     tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
 
-    ui.events.help_context = tui::CLOSEOUT_CONFIRM_HELP;
+    ui.events.help_context = CLOSEOUT_CONFIRM_HELP;
     if (tui::message_box(ui, -1, -1, {CLOSEOUT_QUESTION}, tui::OK_CANCEL_BUTTONS) != tui::KEY_ENTER)
         return 0;
     if (s.may_write_data_files && !s.may_write_data_files()) return 0;

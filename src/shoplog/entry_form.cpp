@@ -7,12 +7,12 @@
 
 #include "shoplog/entry_validation.h"
 #include "shoplog/field_hooks.h"
+#include "shoplog/help_texts.h"
 #include "shoplog/line_format.h"
 #include "shoplog/pane_updates.h"
 #include "shoplog/shop_screens.h"
 #include "tui/events.h"
 #include "tui/field_editor.h"
-#include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
 
@@ -242,7 +242,7 @@ int EntryForm::edit(int field, const tui::TextPosition& start) {
     tui::FieldKeyHook previous_hook;
     if (hooked) previous_hook = tui::set_field_key_hook(ui_, std::move(hook));
     const tui::HelpText previous_help = ui_.events.help_context;
-    if (f.check == FieldCheckKind::service_code) ui_.events.help_context = tui::SERVICE_CODES_HELP;
+    if (f.check == FieldCheckKind::service_code) ui_.events.help_context = SERVICE_CODES_HELP;
 
     auto empty_field = [&] {
         with_slot(line_, field, [](auto& slot) { std::memset(slot, 0, sizeof slot); });

@@ -8,11 +8,11 @@
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/field_hooks.h"
+#include "shoplog/help_texts.h"
 #include "shoplog/line_operations.h"
 #include "shoplog/pane_updates.h"
 #include "shoplog/shop_screens.h"
 #include "tui/events.h"
-#include "tui/help_texts.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
@@ -68,7 +68,7 @@ int ask(tui::Tui& ui, tui::HelpText help, const char* question) {
 
 // "Is Information OK?" answered No: whether to show the form again.
 bool reenter(tui::Tui& ui) {
-    return ask(ui, tui::REENTER_HELP, REENTER) == 'Y';
+    return ask(ui, REENTER_HELP, REENTER) == 'Y';
 }
 
 }  // namespace
@@ -89,10 +89,10 @@ void add_veh(ShopScreens& s) {
     VehicleLine line{};
     bool added = false;
     for (;;) {
-        ui.events.help_context = tui::LINE_FORM_HELP;
+        ui.events.help_context = LINE_FORM_HELP;
         edit_line_form(s, line);
         if (line_is_blank(line)) break;
-        const int answer = ask(ui, tui::INFORMATION_OK_HELP, INFORMATION_OK);
+        const int answer = ask(ui, INFORMATION_OK_HELP, INFORMATION_OK);
         if (answer == 'Y') {
             LineMoveResult moved{LineMove::no_such_line};
             try {
@@ -127,13 +127,13 @@ void edit_line(ShopScreens& s, tui::ListWindow& pane) {
 
     VehicleLine working = line;
     for (;;) {
-        ui.events.help_context = tui::LINE_FORM_HELP;
+        ui.events.help_context = LINE_FORM_HELP;
         edit_line_form(s, working);
         if (!line_edit_changed(line, working)) {
             tui::restore_text_state(ui, saved);
             return;
         }
-        const int answer = ask(ui, tui::INFORMATION_OK_HELP, INFORMATION_OK);
+        const int answer = ask(ui, INFORMATION_OK_HELP, INFORMATION_OK);
         if (answer == 'Y') {
             apply_line_edit(s.log, line, working);
             break;
@@ -156,7 +156,7 @@ void complete_line(ShopScreens& s) {
     tui::Tui& ui = s.ui;
     const int index = s.in_shop_pane.lw_index;
     if (index < 0 || index >= s.log.in_shop_lines.count) return;
-    ui.events.help_context = tui::COMPLETE_LINE_HELP;
+    ui.events.help_context = COMPLETE_LINE_HELP;
     tui::show_title(ui, DELETE_TITLE);
     const VehicleLine& line = s.log.in_shop_lines[index];
     if (s.log.completed_lines.full() && !line_is_blank(line)) {
@@ -184,7 +184,7 @@ void restore_line(ShopScreens& s) {
     tui::Tui& ui = s.ui;
     const int index = s.completed_pane.lw_index;
     if (index < 0 || index >= s.log.completed_lines.count) return;
-    ui.events.help_context = tui::UNDO_HELP;
+    ui.events.help_context = UNDO_HELP;
     tui::show_title(ui, UNDO_TITLE);
     if (s.log.in_shop_lines.full()) {
         show_notice(ui, RESTORE_LIST_FULL_NOTICE);

@@ -1,10 +1,10 @@
 // Order: the sort menu over the sort of sort_orders.
 
+#include "shoplog/help_texts.h"
 #include "shoplog/pane_updates.h"
 #include "shoplog/shop_screens.h"
 #include "shoplog/sort_orders.h"
 #include "tui/choice_list.h"
-#include "tui/help_texts.h"
 #include "tui/menu_tables.h"
 #include "tui/screen.h"
 
@@ -19,7 +19,7 @@ constexpr std::uint16_t SORT_MENU_PASS_KEYS[] = {SORT_BY_DAYS_KEY, 0};
 int sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
               tui::ListWindow& pane) {
     if (menu_position) {
-        s.ui.events.help_context = tui::SORT_MENU_HELP;
+        s.ui.events.help_context = SORT_MENU_HELP;
         tui::show_title(s.ui, SORT_TITLE);
         const int choice = tui::choice_list(s.ui, menu_position->row, menu_position->col,
                                             tui::order_menu_items(s.completed_pane_active()), 0,

@@ -8,8 +8,8 @@
 
 #include "config/config_text.h"
 #include "shoplog/data_files.h"
-#include "tui/help_texts.h"
 #include "tui/input_dialog.h"
+#include "vehicle/help_texts.h"
 #include "vehicle/vehicle_data_text.h"
 #include "vehicle/vehicle_file.h"
 
@@ -81,7 +81,7 @@ int run_lookup_dialog(VehicleLookup& lookup) {
     for (;;) {
         tui::set_text_colour(ui, tui::BLACK);
         tui::set_background_colour(ui, tui::WHITE);
-        ui.events.help_context = tui::LOOKUP_HELP;
+        ui.events.help_context = LOOKUP_HELP;
 
         if (key[0] == '\0') {
             const int answer = tui::text_input_dialog(ui, -1, -1, NUMBER_PROMPT, key,

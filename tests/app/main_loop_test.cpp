@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/help_texts.h"
 #include "app/main_screen.h"
 #include "support/dslg_session.h"
 #include "tui/events.h"
-#include "tui/help_texts.h"
 #include "tui/menu_tables.h"
 
 namespace app {
@@ -339,7 +339,7 @@ TEST_F(BusyDay, EscClosesAPullDownAndTheMainScreenComesBack) {
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_EQ(session.text(1, 30, 21), " ****  KV DSLG  **** ");
     EXPECT_EQ(session.text(5, 2, 8), "Location");
-    EXPECT_EQ(session.program.ui->events.help_context, tui::MAIN_SCREEN_HELP);
+    EXPECT_EQ(session.program.ui->events.help_context, app::MAIN_SCREEN_HELP);
 }
 
 TEST_F(BusyDay, F1ShowsTheMainScreenHelpAgainAfterACommand) {

@@ -9,10 +9,11 @@
 #include "line_fixture.h"
 #include "shop_screen_fixture.h"
 #include "shoplog/entry_validation.h"
+#include "shoplog/help_texts.h"
 #include "shoplog/pane_updates.h"
 #include "tui/events.h"
 #include "tui/field_editor.h"
-#include "tui/help_texts.h"
+#include "vehicle/help_texts.h"
 
 namespace shoplog::screen_testing {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::uint16_t KEY_F1 = 0x3B00;
 
 // A form on a fresh screen, with the form help in force as its callers set it.
 struct FormRun : ShopWorld {
-    FormRun() { f.ui.events.help_context = tui::LINE_FORM_HELP; }
+    FormRun() { f.ui.events.help_context = shoplog::LINE_FORM_HELP; }
 
     // Tab from field 0 to the given field.
     void go_to_field(int field) {
@@ -224,7 +225,7 @@ TEST_F(EntryFormTest, ServiceCodeFieldShowsTheCodeListOnF1) {
     t.go_to_field(4);
     t.f.term.key(tui::KEY_ENTER);
     edit_line_form(t.screens, t.line);
-    EXPECT_EQ(t.f.ui.events.help_context, tui::LINE_FORM_HELP);
+    EXPECT_EQ(t.f.ui.events.help_context, shoplog::LINE_FORM_HELP);
 }
 
 // Alt+V runs the lookup only on a full vehicle number; meanwhile the OK/Cancel box is off
@@ -236,7 +237,7 @@ TEST_F(EntryFormTest, AltVLooksUpAFullVehicleNumber) {
         lookups.emplace_back(number);
         box_shown_during_lookup = tui::saved_region_depth(f.ui) > 0;
         hook_during_lookup = static_cast<bool>(f.ui.field_editor.field_key_hook);
-        f.ui.events.help_context = tui::LOOKUP_HELP;
+        f.ui.events.help_context = vehicle::LOOKUP_HELP;
     };
     go_to_field(2);
     f.term.type("123456");
@@ -249,7 +250,7 @@ TEST_F(EntryFormTest, AltVLooksUpAFullVehicleNumber) {
     EXPECT_EQ(lookups, (std::vector<std::string>{"1234567"}));
     EXPECT_FALSE(box_shown_during_lookup);
     EXPECT_FALSE(hook_during_lookup);
-    EXPECT_EQ(f.ui.events.help_context, tui::LINE_FORM_HELP);
+    EXPECT_EQ(f.ui.events.help_context, shoplog::LINE_FORM_HELP);
     EXPECT_EQ(std::string(slot_text(line.vehicle_number)), "1234567");
     // Alt+V on six characters was an ordinary key, refused by the editor.
     EXPECT_EQ(f.tone_frequencies(), (std::vector<unsigned>{tui::FIELD_REFUSAL_HZ}));

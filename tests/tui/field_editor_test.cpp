@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "toolkit_fixture.h"
-#include "tui/help_texts.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
 
@@ -493,8 +492,9 @@ namespace {
 // F1 while a field is edited shows the help of the operation; editing then goes on with
 // the field, its screen and the cursor shape as they were.
 TEST(FieldEditor, HelpInTheMiddleOfEditing) {
+    const char* const field_help[] = {"Type the count of the shelf.", nullptr};
     ToolkitFixture f;
-    f.ui.events.help_context = tui::LINE_FORM_HELP;
+    f.ui.events.help_context = field_help;
     f.term.type("a");
     f.term.keys({tui::KEY_F1, tui::KEY_ENTER, tui::KEY_ESC});
     f.term.type("b");

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "shoplog/data_files.h"
+#include "shoplog/help_texts.h"
 #include "shoplog/shop_screens.h"
-#include "tui/help_texts.h"
 #include "tui/list_window.h"
+#include "vehicle/help_texts.h"
 #include "vehicle/lookup_fixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(LookupFromEntryForm, AltVWithSevenCharactersShowsThatVehicleAtOnce) {
         SCOPED_TRACE(tabs == 2 ? "Vehicle number" : "Replacement vehicle");
         FormWithLookup f;
         f.put_lookup_file(vehicle_testing::vehicle_record("1234567"));
-        f.ui.events.help_context = tui::LINE_FORM_HELP;
+        f.ui.events.help_context = shoplog::LINE_FORM_HELP;
         for (int i = 0; i < tabs; ++i)
             f.term.key(tui::KEY_TAB);
         f.term.type("123456");
@@ -79,17 +80,17 @@ TEST(LookupFromEntryForm, AltVWithSevenCharactersShowsThatVehicleAtOnce) {
         const LookupFixture::Shot& seven = f.shots[1];
         const LookupFixture::Shot& lookup = f.shots[2];
         const LookupFixture::Shot& back = f.shots[3];
-        EXPECT_EQ(six.help, tui::LINE_FORM_HELP);
+        EXPECT_EQ(six.help, shoplog::LINE_FORM_HELP);
         EXPECT_FALSE(six.shows("GLMS Data Updated"));
         EXPECT_TRUE(six.shows("<Enter> OK"));
         // Seven: the vehicle's data straight away, without the number prompt or the form's
         // button box.
-        EXPECT_EQ(lookup.help, tui::LOOKUP_HELP);
+        EXPECT_EQ(lookup.help, vehicle::LOOKUP_HELP);
         EXPECT_EQ(lookup.window_text(6), "Vehicle Number:    1234567  ");
         EXPECT_FALSE(lookup.shows("< GLMS Lookup >"));
         EXPECT_FALSE(lookup.shows("<Enter> OK"));
         // After the lookup the form is as it was, its help and button box included.
-        EXPECT_EQ(back.help, tui::LINE_FORM_HELP);
+        EXPECT_EQ(back.help, shoplog::LINE_FORM_HELP);
         EXPECT_EQ(back.cells, seven.cells);
         EXPECT_TRUE(f.term.script_done());
 

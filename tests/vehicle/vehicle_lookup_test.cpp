@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/config_text.h"
-#include "tui/help_texts.h"
+#include "vehicle/help_texts.h"
 #include "vehicle/lookup_fixture.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST_F(VehicleLookup, ShowsTheVehicleOrSaysItIsNotFound) {
 
         ASSERT_EQ(f.shots.size(), 1u);
         const LookupFixture::Shot& shot = f.shots[0];
-        EXPECT_EQ(shot.help, tui::LOOKUP_HELP);
+        EXPECT_EQ(shot.help, vehicle::LOOKUP_HELP);
         EXPECT_NE(shot.row(1).find(" GLMS Data Updated 03/07/96 08:05:58 "), std::string::npos)
             << shot.row(1);
         EXPECT_TRUE(shot.shows("Display another?"));
@@ -225,7 +225,7 @@ TEST_F(VehicleLookup, YesAsksForANewNumberInAnEmptyFieldAndEscEnds) {
     EXPECT_TRUE(prompt.shows("< GLMS Lookup >"));
     EXPECT_TRUE(prompt.shows("│ Vehicle Number:      [       ] │")) << prompt.row(11);
     EXPECT_FALSE(prompt.shows("Vehicle Number:    1000002"));
-    EXPECT_EQ(prompt.help, tui::LOOKUP_HELP);
+    EXPECT_EQ(prompt.help, vehicle::LOOKUP_HELP);
     EXPECT_EQ(state.key[0], '\0');
     EXPECT_EQ(cells(), before);
     EXPECT_TRUE(term.script_done());
@@ -269,7 +269,7 @@ TEST_F(VehicleLookup, StandaloneScreenIsBlackAndAsksForSevenDigitsFirst) {
 
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_TRUE(shots[0].shows("< GLMS Lookup >"));
-    EXPECT_EQ(shots[0].help, tui::LOOKUP_HELP);
+    EXPECT_EQ(shots[0].help, vehicle::LOOKUP_HELP);
     // The band is black on black; only the title shows.
     EXPECT_EQ(shots[0].cells[1].attr, 0x00);
     EXPECT_EQ(shots[0].cells[75].attr, 0x00);
