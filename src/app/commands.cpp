@@ -7,12 +7,12 @@
 #include "app/help_texts.h"
 #include "app/main_loop.h"
 #include "app/main_screen.h"
+#include "app/menu_tables.h"
 #include "app/owner_warnings.h"
 #include "app/print_commands.h"
 #include "app/search_commands.h"
 #include "app/shop_commands.h"
 #include "config/settings_dialogs.h"
-#include "tui/menu_tables.h"
 #include "tui/message_box.h"
 #include "tui/tui.h"
 
@@ -36,13 +36,13 @@ struct CommandEntry {
 
 using tui::Tui;
 
-constexpr std::uint16_t EDIT_MENU_PASS_KEYS[] = {
-    tui::KEY_DELETE, tui::KEY_F3, tui::KEY_F2, tui::KEY_KEYPAD_PLUS, tui::KEY_KEYPAD_MINUS, 0};
+constexpr std::uint16_t EDIT_MENU_PASS_KEYS[] = {tui::KEY_DELETE, tui::KEY_F3, tui::KEY_F2,
+                                                 tui::KEY_KEYPAD_PLUS, tui::KEY_KEYPAD_MINUS};
 
 // Pull-downs open just below their bar title. True when an item was chosen: its command is
 // queued and runs next.
-bool pull_down(Program& program, const tui::Event& ev, const tui::ChoiceItem* items,
-               const std::uint16_t* pass_keys) {
+bool pull_down(Program& program, const tui::Event& ev, std::span<const tui::ChoiceItem> items,
+               std::span<const std::uint16_t> pass_keys = {}) {
     return tui::choice_list(*program.ui, ev.ev_row + 1, ev.ev_col - 1, items, 0, pass_keys) != 0;
 }
 
@@ -53,19 +53,19 @@ void start_command(Program& program, std::string_view title, tui::HelpText help)
 
 bool file_menu(Program& program, const tui::Event& ev) {
     start_command(program, " File Menu ", FILE_MENU_HELP);
-    return pull_down(program, ev, tui::file_menu_items(program.ui->hooks.print_active),
-                     tui::FILE_MENU_PASS_KEYS);
+    return pull_down(program, ev, file_menu_items(program.ui->hooks.print_active),
+                     FILE_MENU_PASS_KEYS);
 }
 
 bool edit_menu(Program& program, const tui::Event& ev) {
     start_command(program, " Edit the DSLG ", EDIT_MENU_HELP);
     const bool can_undo = program.shop_log.completed_lines.count > 0;
-    return pull_down(program, ev, tui::edit_menu_items(can_undo), EDIT_MENU_PASS_KEYS);
+    return pull_down(program, ev, edit_menu_items(can_undo), EDIT_MENU_PASS_KEYS);
 }
 
 bool search_menu(Program& program, const tui::Event& ev) {
     start_command(program, " Search Menu ", SEARCH_MENU_HELP);
-    return pull_down(program, ev, tui::search_menu_items(), nullptr);
+    return pull_down(program, ev, search_menu_items());
 }
 
 bool config_menu(Program& program, const tui::Event& ev) {
@@ -84,31 +84,31 @@ void config_dialog(Program& program, const tui::Event&) {
 constexpr std::uint16_t LAST_CHOICE_ID = 8;
 
 constexpr CommandEntry COMMANDS[] = {
-    {tui::CMD_REOPEN, Needs::nothing, [](Program& p, const tui::Event&) { reopen_files(p); }},
-    {tui::CMD_SAVE, Needs::any_lines, [](Program& p, const tui::Event&) { save_data_files(p); },
+    {CMD_REOPEN, Needs::nothing, [](Program& p, const tui::Event&) { reopen_files(p); }},
+    {CMD_SAVE, Needs::any_lines, [](Program& p, const tui::Event&) { save_data_files(p); },
      Access::changes},
-    {tui::CMD_ADJUST_DAYS, Needs::in_shop_lines, run_adjust_days, Access::changes},
-    {tui::CMD_PRINT, Needs::any_lines, run_print},
-    {tui::CMD_SHOW_TOTALS, Needs::nothing, run_show_totals},
-    {tui::CMD_DAILY_CLOSE, Needs::in_shop_lines, run_daily_close, Access::changes},
-    {tui::CMD_EXIT, Needs::nothing, [](Program& p, const tui::Event&) { exit_command(p); }},
-    {tui::CMD_UNDO_DELETION, Needs::completed_lines, run_undo_deletion, Access::changes},
-    {tui::CMD_ADD_VEHICLE, Needs::nothing, run_add_vehicle, Access::changes},
-    {tui::CMD_EDIT_LINE, Needs::active_pane_lines, run_edit_line, Access::changes},
-    {tui::CMD_DELETE_LINE, Needs::in_shop_lines, run_delete_line, Access::changes},
-    {tui::CMD_FIND_CURRENT, Needs::nothing, run_find_current},
-    {tui::CMD_SEARCH_PAST, Needs::nothing, run_search_past},
-    {tui::CMD_SEARCH_GLMS, Needs::nothing, run_vehicle_lookup},
-    {tui::CMD_ORDER_MENU, Needs::in_shop_lines, run_sort_menu, Access::changes},
-    {tui::CMD_SORT_BY_DAYS, Needs::in_shop_lines, run_sort_by_days, Access::changes},
-    {tui::CMD_PRINTER_PORT, Needs::nothing, config_dialog<config::choose_port>},
-    {tui::CMD_PRINTER_TYPE, Needs::nothing, config_dialog<config::choose_printer_type>},
-    {tui::CMD_PAPER_FEED, Needs::nothing, config_dialog<config::ask_paper_prompt>},
-    {tui::CMD_FORM_MARGINS, Needs::nothing, config_dialog<config::edit_margins>},
-    {tui::CMD_CITY_STATE_ZIP, Needs::nothing, config_dialog<config::edit_city>},
-    {tui::CMD_GRG_LOCATION, Needs::nothing, config_dialog<config::edit_location>},
-    {tui::CMD_TOUR_END_TIMES, Needs::nothing, config_dialog<config::edit_tour_end_times>},
-    {tui::CMD_SAVE_CONFIG, Needs::nothing, config_dialog<config::save_configuration_command>,
+    {CMD_ADJUST_DAYS, Needs::in_shop_lines, run_adjust_days, Access::changes},
+    {CMD_PRINT, Needs::any_lines, run_print},
+    {CMD_SHOW_TOTALS, Needs::nothing, run_show_totals},
+    {CMD_DAILY_CLOSE, Needs::in_shop_lines, run_daily_close, Access::changes},
+    {CMD_EXIT, Needs::nothing, [](Program& p, const tui::Event&) { exit_command(p); }},
+    {CMD_UNDO_DELETION, Needs::completed_lines, run_undo_deletion, Access::changes},
+    {CMD_ADD_VEHICLE, Needs::nothing, run_add_vehicle, Access::changes},
+    {CMD_EDIT_LINE, Needs::active_pane_lines, run_edit_line, Access::changes},
+    {CMD_DELETE_LINE, Needs::in_shop_lines, run_delete_line, Access::changes},
+    {CMD_FIND_CURRENT, Needs::nothing, run_find_current},
+    {CMD_SEARCH_PAST, Needs::nothing, run_search_past},
+    {CMD_SEARCH_GLMS, Needs::nothing, run_vehicle_lookup},
+    {CMD_ORDER_MENU, Needs::in_shop_lines, run_sort_menu, Access::changes},
+    {CMD_SORT_BY_DAYS, Needs::in_shop_lines, run_sort_by_days, Access::changes},
+    {config::CMD_PRINTER_PORT, Needs::nothing, config_dialog<config::choose_port>},
+    {config::CMD_PRINTER_TYPE, Needs::nothing, config_dialog<config::choose_printer_type>},
+    {config::CMD_PAPER_FEED, Needs::nothing, config_dialog<config::ask_paper_prompt>},
+    {config::CMD_FORM_MARGINS, Needs::nothing, config_dialog<config::edit_margins>},
+    {config::CMD_CITY_STATE_ZIP, Needs::nothing, config_dialog<config::edit_city>},
+    {config::CMD_GRG_LOCATION, Needs::nothing, config_dialog<config::edit_location>},
+    {config::CMD_TOUR_END_TIMES, Needs::nothing, config_dialog<config::edit_tour_end_times>},
+    {config::CMD_SAVE_CONFIG, Needs::nothing, config_dialog<config::save_configuration_command>,
      Access::changes},
 };
 
@@ -149,16 +149,16 @@ void run_command(Program& program, const tui::Event& ev) {
     if (ev.ev_code >= 1 && ev.ev_code <= LAST_CHOICE_ID) return;
     bool chosen = false;
     switch (ev.ev_code) {
-        case tui::CMD_FILE_MENU:
+        case CMD_FILE_MENU:
             chosen = file_menu(program, ev);
             break;
-        case tui::CMD_EDIT_MENU:
+        case CMD_EDIT_MENU:
             chosen = edit_menu(program, ev);
             break;
-        case tui::CMD_SEARCH_MENU:
+        case CMD_SEARCH_MENU:
             chosen = search_menu(program, ev);
             break;
-        case tui::CMD_CONFIG_MENU:
+        case CMD_CONFIG_MENU:
             chosen = config_menu(program, ev);
             break;
         default:

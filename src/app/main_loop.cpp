@@ -2,9 +2,9 @@
 
 #include "app/commands.h"
 #include "app/main_screen.h"
+#include "app/menu_tables.h"
 #include "tui/auto_repeat.h"
 #include "tui/list_window.h"
-#include "tui/menu_tables.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -165,9 +165,9 @@ void handle_pane_click(Program& program, const tui::Event& ev) {
     if (pane->lw_count == 0) return;
     tui::Tui& ui = *program.ui;
     if (ev.ev_code == 1) {
-        post_command(ui, tui::CMD_EDIT_LINE);
+        post_command(ui, CMD_EDIT_LINE);
     } else if (ev.ev_buttons & platform::MOUSE_RIGHT) {
-        post_command(ui, upper ? tui::CMD_DELETE_LINE : tui::CMD_UNDO_DELETION);
+        post_command(ui, upper ? CMD_DELETE_LINE : CMD_UNDO_DELETION);
     } else {
         while (ev.ev_row > cursor_screen_row(*pane) && !at_last_line(*pane))
             tui::list_update(ui, *pane, tui::LIST_DOWN);

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "app/menu_tables.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_format.h"
-#include "tui/menu_tables.h"
 
 namespace app {
 namespace {
@@ -121,7 +121,7 @@ void draw_main_screen(Program& program) {
     tui::set_text_position(ui, LOCATION_ROW - HEADER_ROW + 1, 1);
     tui::print_centred(ui, location_text(program.config));
 
-    tui::install_menu_bar(ui, tui::MENU_BAR_ROW, -1, tui::MAIN_MENU_BAR, tui::MAIN_SHORTCUTS);
+    tui::install_menu_bar(ui, MENU_BAR_ROW, -1, MAIN_MENU_BAR, MAIN_SHORTCUTS);
     tui::restore_text_state(ui, saved);
     tui::pointer_show(ui);
 }

@@ -92,7 +92,7 @@ void run_adjust_days(Program& program, const tui::Event&) {
     tui::Tui& ui = *program.ui;
     ui.events.help_context = ADJUST_DAYS_HELP;
     // '+' and '-' must reach the choice list instead of adding or completing a line.
-    tui::install_menu_bar(ui, 0, 0, nullptr, nullptr);
+    tui::remove_menu_bar(ui);
     ShopCommand command(program);
     if (shoplog::adjust_days(command.screens) == 1) {
         tui::list_update(ui, program.main_screen.in_shop_window, tui::LIST_REDRAW);

@@ -15,24 +15,20 @@
 #include "tui/field_editor.h"
 #include "tui/input_dialog.h"
 #include "tui/menu_bar.h"
-#include "tui/menu_tables.h"
 #include "tui/message_box.h"
 #include "tui/screen.h"
 
 namespace config {
 
-const tui::ChoiceItem PORT_ITEMS[] = {
-    {1, "lpt1"}, {2, "lpt2"}, {3, "lpt3"},    {4, "com1"},  {5, "com2"},
-    {6, "com3"}, {7, "com4"}, {8, "File..."}, {0, nullptr},
-};
-
-const tui::ChoiceItem PRINTER_TYPE_ITEMS[] = {
-    {1, "HP LaserJet"},
-    {2, "Epson LQ"},
-    {0, nullptr},
-};
-
 namespace {
+
+constexpr tui::ChoiceItem CONFIG_MENU_ITEMS[] = {
+    {CMD_PRINTER_PORT, "Printer `Port"}, {CMD_PRINTER_TYPE, "Printer `Type"},
+    {CMD_FORM_MARGINS, "Form `Margins"}, {CMD_PAPER_FEED, "Paper `Feed"},
+    {0, tui::SEPARATOR_LABEL},           {CMD_CITY_STATE_ZIP, "`City, State, Zip"},
+    {CMD_GRG_LOCATION, "GRG `Location"}, {CMD_TOUR_END_TIMES, "Tour `End times"},
+    {0, tui::SEPARATOR_LABEL},           {CMD_SAVE_CONFIG, "`Save configuration"},
+};
 
 constexpr int PORT_FILE_ID = 8;
 constexpr std::uint16_t NUMERIC_FIELD_FLAGS = tui::FF_DIGITS | tui::FF_PRESELECT;  // 0x18
@@ -71,10 +67,6 @@ class NumericHookInstalled {
     tui::FieldKeyHook earlier_;
 };
 
-void remove_menu_bar(tui::Tui& ui) {
-    tui::install_menu_bar(ui, 0, 0, nullptr, nullptr);
-}
-
 // A text dialog on a copy of a slot: stored only when confirmed.
 template <std::size_t N>
 void edit_text_field(ConfigScreens& s, const tui::BoxLines& lines, char (&slot)[N], int max_len) {
@@ -91,9 +83,9 @@ void edit_text_field(ConfigScreens& s, const tui::BoxLines& lines, char (&slot)[
 
 int port_initial_index(const ConfigRecord& config) {
     const std::string_view port = field_text(config.printer_port).substr(0, 4);
-    for (int i = 0; PORT_ITEMS[i].item_label; ++i) {
+    for (std::size_t i = 0; i < std::size(PORT_ITEMS); ++i) {
         const std::string label = PORT_ITEMS[i].item_label;
-        if (port.size() == 4 && label.compare(0, 4, port) == 0) return i;
+        if (port.size() == 4 && label.compare(0, 4, port) == 0) return static_cast<int>(i);
     }
     return 0;
 }
@@ -102,20 +94,20 @@ int config_menu(ConfigScreens& s, int top, int left) {
     s.ui.events.help_context = CONFIG_MENU_HELP;
     tui::show_title(s.ui, CONFIG_MENU_TITLE);
     show_settings_panel(s.ui, s.config);
-    const int result = tui::choice_list(s.ui, top, left, tui::config_menu_items(), 0, nullptr);
+    const int result = tui::choice_list(s.ui, top, left, CONFIG_MENU_ITEMS, 0);
     tui::pointer_hide(s.ui);
     tui::screen_pop(s.ui);
     return result;
 }
 
 void choose_port(ConfigScreens& s) {
-    remove_menu_bar(s.ui);
+    tui::remove_menu_bar(s.ui);
     const int initial = port_initial_index(s.config);
     const std::string title =
         " Current printer port is " + std::string(field_text(s.config.printer_port)) + " ";
     tui::show_title(s.ui, title);
     PanelShown panel(s.ui, s.config);
-    const int id = tui::choice_list(s.ui, 13, 28, PORT_ITEMS, initial, nullptr);
+    const int id = tui::choice_list(s.ui, 13, 28, PORT_ITEMS, initial);
     if (id < 1 || id > PORT_FILE_ID) return;
     if (id == PORT_FILE_ID) {
         std::array<char, sizeof s.config.print_file_name> name{};
@@ -134,14 +126,14 @@ void choose_port(ConfigScreens& s) {
 }
 
 void choose_printer_type(ConfigScreens& s) {
-    remove_menu_bar(s.ui);
+    tui::remove_menu_bar(s.ui);
     const int type = s.config.printer_type.get();
     const std::string title =
         " Current printer type is " + std::string(printer_type_name(s.config));
     tui::show_title(s.ui, title);
     PanelShown panel(s.ui, s.config);
     const int initial = (type == 1 || type == 2) ? type - 1 : 0;
-    const int id = tui::choice_list(s.ui, 14, 33, PRINTER_TYPE_ITEMS, initial, nullptr);
+    const int id = tui::choice_list(s.ui, 14, 33, PRINTER_TYPE_ITEMS, initial);
     if (id == 1 || id == 2) s.config.printer_type.set(id);
 }
 

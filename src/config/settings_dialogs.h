@@ -21,9 +21,25 @@ struct ConfigScreens {
 
 inline constexpr char CONFIG_MENU_TITLE[] = " Configure: Select `Save to keep ";
 
+// The commands of the Config pull-down's items, posted when one is chosen.
+inline constexpr std::uint16_t CMD_PRINTER_PORT = 501;
+inline constexpr std::uint16_t CMD_PRINTER_TYPE = 502;
+inline constexpr std::uint16_t CMD_PAPER_FEED = 503;
+inline constexpr std::uint16_t CMD_FORM_MARGINS = 504;
+inline constexpr std::uint16_t CMD_CITY_STATE_ZIP = 505;
+inline constexpr std::uint16_t CMD_GRG_LOCATION = 506;
+inline constexpr std::uint16_t CMD_TOUR_END_TIMES = 507;
+inline constexpr std::uint16_t CMD_SAVE_CONFIG = 508;
+
 // The port list (ids 1 to 8) and the printer type list (ids 1 and 2).
-extern const tui::ChoiceItem PORT_ITEMS[];
-extern const tui::ChoiceItem PRINTER_TYPE_ITEMS[];
+inline constexpr tui::ChoiceItem PORT_ITEMS[] = {
+    {1, "lpt1"}, {2, "lpt2"}, {3, "lpt3"}, {4, "com1"},
+    {5, "com2"}, {6, "com3"}, {7, "com4"}, {8, "File..."},
+};
+inline constexpr tui::ChoiceItem PRINTER_TYPE_ITEMS[] = {
+    {1, "HP LaserJet"},
+    {2, "Epson LQ"},
+};
 
 // Command 500: title, help, the settings panel and the Config pull-down at (top, left);
 // the panel is removed afterwards. Returns the pull-down's result (the chosen command,

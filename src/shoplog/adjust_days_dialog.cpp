@@ -15,33 +15,23 @@ namespace {
 constexpr int LIST_TOP = 8;
 
 constexpr std::size_t ITEM_COUNT = std::size(ADJUST_DAYS_ITEMS);
-constexpr std::array<tui::ChoiceItem, ITEM_COUNT + 1> adjust_days_items() {
-    std::array<tui::ChoiceItem, ITEM_COUNT + 1> items{};
+constexpr std::array<tui::ChoiceItem, ITEM_COUNT> adjust_days_items() {
+    std::array<tui::ChoiceItem, ITEM_COUNT> items{};
     for (std::size_t i = 0; i < ITEM_COUNT; ++i)
         items[i] = {static_cast<std::uint16_t>(ADJUST_DAYS_ITEMS[i].id),
                     ADJUST_DAYS_ITEMS[i].label.data()};
-    items[ITEM_COUNT] = {0, nullptr};
     return items;
 }
 constexpr auto ITEMS = adjust_days_items();
-
-constexpr std::size_t PASS_KEY_COUNT = std::size(ADJUST_DAYS_PASS_KEYS);
-constexpr std::array<std::uint16_t, PASS_KEY_COUNT + 1> adjust_days_pass_keys() {
-    std::array<std::uint16_t, PASS_KEY_COUNT + 1> keys{};
-    for (std::size_t i = 0; i < PASS_KEY_COUNT; ++i)
-        keys[i] = ADJUST_DAYS_PASS_KEYS[i];
-    return keys;
-}
-constexpr auto PASS_KEYS = adjust_days_pass_keys();
 
 }  // namespace
 
 int adjust_days(ShopScreens& s) {
     // '+' and '-' must reach the list: with the bar installed the list would hand its pass
     // keys back to the bar, and the shortcuts would add or complete a line.
-    tui::install_menu_bar(s.ui, 0, 0, nullptr, nullptr);
+    tui::remove_menu_bar(s.ui);
     tui::show_title(s.ui, ADJUST_DAYS_TITLE);
-    const int result = tui::choice_list(s.ui, LIST_TOP, -1, ITEMS.data(), 0, PASS_KEYS.data());
+    const int result = tui::choice_list(s.ui, LIST_TOP, -1, ITEMS, 0, ADJUST_DAYS_PASS_KEYS);
     const std::optional<AdjustDaysChoice> choice = adjust_days_choice(result);
     if (!choice) return 0;
     return adjust_days(s.log, *choice, s.clock) ? 1 : 0;

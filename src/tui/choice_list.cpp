@@ -34,12 +34,10 @@ int hot_scan_code(const ChoiceItem& item) {
 
 class ChoiceList {
   public:
-    ChoiceList(Tui& ui, const ChoiceItem* items, const std::uint16_t* pass_keys)
-        : ui_(ui), items_(items), pass_keys_(pass_keys) {
-        for (const ChoiceItem* p = items; p && p->item_label; ++p) {
-            ++n_;
-            width_ = std::max(width_, static_cast<int>(std::strlen(p->item_label)));
-        }
+    ChoiceList(Tui& ui, std::span<const ChoiceItem> items, std::span<const std::uint16_t> pass_keys)
+        : ui_(ui), items_(items), pass_keys_(pass_keys), n_(static_cast<int>(items.size())) {
+        for (const ChoiceItem& item : items)
+            width_ = std::max(width_, static_cast<int>(std::strlen(item.item_label)));
     }
 
     int run(int top, int left, int initial_index);
@@ -68,8 +66,8 @@ class ChoiceList {
     int handle_mouse(const Event& ev, bool& done);
 
     Tui& ui_;
-    const ChoiceItem* items_;
-    const std::uint16_t* pass_keys_;
+    std::span<const ChoiceItem> items_;
+    std::span<const std::uint16_t> pass_keys_;
     int n_ = 0;
     int width_ = 0;
     int box_left_ = 0;
@@ -126,9 +124,9 @@ int ChoiceList::handle_key(const Event& ev) {
         step(code == KEY_DOWN);
         return -1;
     }
-    for (const std::uint16_t* p = pass_keys_; p && *p; ++p) {
-        if (*p == code || *p == (code & 0xFF)) {
-            if (!menu_mode()) return *p;
+    for (const std::uint16_t key : pass_keys_) {
+        if (key == code || key == (code & 0xFF)) {
+            if (!menu_mode()) return key;
             push_event(ui_, ev);
             return 0;
         }
@@ -243,8 +241,8 @@ int ChoiceList::run(int top, int left, int initial_index) {
 
 }  // namespace
 
-int choice_list(Tui& ui, int top, int left, const ChoiceItem* items, int initial_index,
-                const std::uint16_t* pass_keys) {
+int choice_list(Tui& ui, int top, int left, std::span<const ChoiceItem> items, int initial_index,
+                std::span<const std::uint16_t> pass_keys) {
     ChoiceList list(ui, items, pass_keys);
     return list.run(top, left, initial_index);
 }

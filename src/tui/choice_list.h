@@ -5,6 +5,7 @@
 // clicks on other bar items go back to the bar).
 
 #include <cstdint>
+#include <span>
 
 namespace tui {
 
@@ -12,7 +13,6 @@ struct Tui;
 
 // An item: the value returned (and posted as a command) when chosen, 0 for separators, and
 // the label ('`' before the hot-key letter; a label beginning with 0x01 is a separator).
-// Tables end with a null label.
 struct ChoiceItem {
     std::uint16_t item_id;
     const char* item_label;
@@ -21,9 +21,10 @@ struct ChoiceItem {
 inline constexpr char SEPARATOR_LABEL[] = "\x01";
 inline constexpr unsigned CHOICE_REFUSAL_HZ = 440;
 
-// Top or left -1 centres. pass_keys: key codes ending with 0, or null. Returns the chosen
-// item_id, the matching pass key, or 0; a non-zero result is also pushed as an EV_COMMAND.
-int choice_list(Tui& ui, int top, int left, const ChoiceItem* items, int initial_index,
-                const std::uint16_t* pass_keys);
+// Top or left -1 centres. pass_keys: keys that close the list and are returned (in menu
+// mode they go back to the bar instead). Returns the chosen item_id, the matching pass key,
+// or 0; a non-zero result is also pushed as an EV_COMMAND.
+int choice_list(Tui& ui, int top, int left, std::span<const ChoiceItem> items, int initial_index,
+                std::span<const std::uint16_t> pass_keys = {});
 
 }  // namespace tui

@@ -57,6 +57,10 @@ inline constexpr std::uint16_t KEY_DELETE = 0x5300;
 inline constexpr std::uint16_t KEY_CTRL_LEFT = 0x7300;
 inline constexpr std::uint16_t KEY_CTRL_RIGHT = 0x7400;
 inline constexpr std::uint16_t KEY_F1 = 0x3B00;
+inline constexpr std::uint16_t KEY_F2 = 0x3C00;
+inline constexpr std::uint16_t KEY_F3 = 0x3D00;
+inline constexpr std::uint16_t KEY_F4 = 0x3E00;
+inline constexpr std::uint16_t KEY_F5 = 0x3F00;
 inline constexpr std::uint16_t KEY_F9 = 0x4300;
 inline constexpr std::uint16_t KEY_CTRL_C = 0x2E03;
 // Made by the program, never by the keyboard: cancels every open dialog.

@@ -55,10 +55,11 @@ void use_up(Event& ev) {
 
 }  // namespace
 
-int install_menu_bar(Tui& ui, int row, int col, const MenuItem* items, const Shortcut* shortcuts) {
+int install_menu_bar(Tui& ui, int row, int col, std::span<const MenuItem> items,
+                     std::span<const Shortcut> shortcuts) {
     MenuBar& bar = ui.menu_bar;
-    if (!items || !items[0].label) {
-        bar.installed = false;
+    if (items.empty()) {
+        remove_menu_bar(ui);
         return 0;
     }
     bar.open = false;
@@ -68,12 +69,12 @@ int install_menu_bar(Tui& ui, int row, int col, const MenuItem* items, const Sho
     bar.starts.clear();
     bar.hot_keys.clear();
     bar.hot_offsets.clear();
-    for (const MenuItem* item = items; item->label; ++item) {
-        bar.commands.push_back(item->command);
+    for (const MenuItem& item : items) {
+        bar.commands.push_back(item.command);
         bar.starts.push_back(static_cast<int>(bar.text.size()));
         char hot = 0;
         int hot_offset = -1;
-        for (const char* p = item->label; *p; ++p) {
+        for (const char* p = item.label; *p; ++p) {
             if (*p == HOT_KEY_MARK && p[1] != '\0') {
                 hot = p[1];
                 hot_offset = static_cast<int>(bar.text.size());
@@ -91,11 +92,15 @@ int install_menu_bar(Tui& ui, int row, int col, const MenuItem* items, const Sho
     bar.row = row;
     bar.left = (col == -1) ? (82 - width) / 2 : col;
     bar.right = bar.left + width - 1;
-    bar.shortcuts = shortcuts;
+    bar.shortcuts.assign(shortcuts.begin(), shortcuts.end());
     if (bar.selected >= item_count(bar)) bar.selected = 0;
     bar.installed = true;
     draw_menu_bar(ui, false);
     return 1;
+}
+
+void remove_menu_bar(Tui& ui) {
+    ui.menu_bar.installed = false;
 }
 
 void draw_menu_bar(Tui& ui, bool highlight) {
@@ -147,9 +152,9 @@ int menu_bar_event(Tui& ui, Event& ev) {
     bool from_shortcut = false;
 
     if (ev.ev_type == EV_KEY) {
-        for (const Shortcut* s = bar.shortcuts; s && s->key != 0; ++s) {
-            if (s->key == ev.ev_code) {
-                result = s->command;
+        for (const Shortcut& s : bar.shortcuts) {
+            if (s.key == ev.ev_code) {
+                result = s.command;
                 from_shortcut = true;
                 break;
             }

@@ -1,9 +1,10 @@
 #pragma once
-// The menu bar of the main screen. It lives inside the event stream: the main loop offers
+// A menu bar on one screen row. It lives inside the event stream: the main loop offers
 // every event to menu_bar_event, which turns Alt presses, Alt+letter, the bar's arrow keys,
 // clicks on its items and the shortcut keys into EV_COMMAND events with a command number.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,14 @@ namespace tui {
 
 struct Tui;
 
-// A bar item: its command number and its label ('`' before the hot-key letter, TABs for
-// gaps). Tables end with a null label.
+// A bar item: its command number and its label ('`' before the hot-key letter, '~' before a
+// hot key that is not shown, TABs for gaps).
 struct MenuItem {
     std::uint16_t command;
     const char* label;
 };
 
-// A key that produces its command from the main screen without a menu. Ends with key 0.
+// A key that produces its command without a menu while the bar is installed.
 struct Shortcut {
     std::uint16_t key;
     std::uint16_t command;
@@ -41,13 +42,16 @@ struct MenuBar {
     std::vector<int> starts;  // start offset of each item in text, and one more for the end
     std::vector<char> hot_keys;
     std::vector<int> hot_offsets;  // offset of the hot-key character in text, -1 when hidden
-    const Shortcut* shortcuts = nullptr;
+    std::vector<Shortcut> shortcuts;
     std::uint16_t last_menu_command = 0;
 };
 
-// Builds and draws the bar (column -1 centres it); returns 1. With no items the bar is
-// removed (nothing is erased) and the result is 0.
-int install_menu_bar(Tui& ui, int row, int col, const MenuItem* items, const Shortcut* shortcuts);
+// Builds and draws the bar from the caller's items and shortcut keys (column -1 centres it);
+// returns 1. With no items the bar is removed (nothing is erased) and the result is 0.
+int install_menu_bar(Tui& ui, int row, int col, std::span<const MenuItem> items,
+                     std::span<const Shortcut> shortcuts = {});
+// Removes the bar: nothing is erased, no event is the bar's any more.
+void remove_menu_bar(Tui& ui);
 // A command number when the event produced one (an EV_COMMAND is pushed), 1 when the bar
 // used the event up, 0 when the event is not the bar's.
 int menu_bar_event(Tui& ui, Event& ev);

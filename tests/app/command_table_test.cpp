@@ -11,8 +11,9 @@
 
 #include "app/app_session.h"
 #include "app/closing_banner.h"
+#include "app/menu_tables.h"
+#include "config/settings_dialogs.h"
 #include "shoplog/closeout.h"
-#include "tui/menu_tables.h"
 
 namespace app {
 namespace {
@@ -23,29 +24,29 @@ TEST(CommandTable, EveryCommandReachesItsHandler) {
         const char* shown;
     };
     for (const Case& c : {
-             Case{tui::CMD_FILE_MENU, "Adjust Days..."},
-             Case{tui::CMD_ADJUST_DAYS, "Recalculate"},
-             Case{tui::CMD_PRINT, "Printer type not selected!"},  // none in a new configuration
-             Case{tui::CMD_SHOW_TOTALS, "Begin Day"},
-             Case{tui::CMD_DAILY_CLOSE, "Print Form before closeout?"},
-             Case{tui::CMD_EDIT_MENU, "Delete line  DEL, KeyPad -"},
-             Case{tui::CMD_UNDO_DELETION, " Undo a Deletion "},
-             Case{tui::CMD_ADD_VEHICLE, " Adding a New Vehicle "},
-             Case{tui::CMD_EDIT_LINE, " Editing Existing Line "},
-             Case{tui::CMD_DELETE_LINE, " Delete Line "},
-             Case{tui::CMD_SEARCH_MENU, "Search Past DSLG"},
-             Case{tui::CMD_FIND_CURRENT, "Search for: ["},
-             Case{tui::CMD_SEARCH_PAST, "The search data file cannot be found."},
-             Case{tui::CMD_SEARCH_GLMS, "Cannot open file \"VEH.DAT\""},
-             Case{tui::CMD_ORDER_MENU, "By Station name"},
-             Case{tui::CMD_CONFIG_MENU, "Tour End times"},
-             Case{tui::CMD_PRINTER_PORT, " Current printer port is lpt1 "},
-             Case{tui::CMD_PRINTER_TYPE, " Current printer type is "},
-             Case{tui::CMD_PAPER_FEED, "paper for each page?"},
-             Case{tui::CMD_FORM_MARGINS, "Margins, 1/100 inch, 0 to 100"},
-             Case{tui::CMD_CITY_STATE_ZIP, "City, State, & ZIP code to appear on form DSLG:"},
-             Case{tui::CMD_GRG_LOCATION, "Enter Location information for form DSLG:"},
-             Case{tui::CMD_TOUR_END_TIMES, "Enter ENDING times:"},
+             Case{app::CMD_FILE_MENU, "Adjust Days..."},
+             Case{app::CMD_ADJUST_DAYS, "Recalculate"},
+             Case{app::CMD_PRINT, "Printer type not selected!"},  // none in a new configuration
+             Case{app::CMD_SHOW_TOTALS, "Begin Day"},
+             Case{app::CMD_DAILY_CLOSE, "Print Form before closeout?"},
+             Case{app::CMD_EDIT_MENU, "Delete line  DEL, KeyPad -"},
+             Case{app::CMD_UNDO_DELETION, " Undo a Deletion "},
+             Case{app::CMD_ADD_VEHICLE, " Adding a New Vehicle "},
+             Case{app::CMD_EDIT_LINE, " Editing Existing Line "},
+             Case{app::CMD_DELETE_LINE, " Delete Line "},
+             Case{app::CMD_SEARCH_MENU, "Search Past DSLG"},
+             Case{app::CMD_FIND_CURRENT, "Search for: ["},
+             Case{app::CMD_SEARCH_PAST, "The search data file cannot be found."},
+             Case{app::CMD_SEARCH_GLMS, "Cannot open file \"VEH.DAT\""},
+             Case{app::CMD_ORDER_MENU, "By Station name"},
+             Case{app::CMD_CONFIG_MENU, "Tour End times"},
+             Case{config::CMD_PRINTER_PORT, " Current printer port is lpt1 "},
+             Case{config::CMD_PRINTER_TYPE, " Current printer type is "},
+             Case{config::CMD_PAPER_FEED, "paper for each page?"},
+             Case{config::CMD_FORM_MARGINS, "Margins, 1/100 inch, 0 to 100"},
+             Case{config::CMD_CITY_STATE_ZIP, "City, State, & ZIP code to appear on form DSLG:"},
+             Case{config::CMD_GRG_LOCATION, "Enter Location information for form DSLG:"},
+             Case{config::CMD_TOUR_END_TIMES, "Enter ENDING times:"},
          }) {
         DslgSession session;
         session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
@@ -72,7 +73,7 @@ TEST(CommandTable, TheFileMenuOffersCancelPrintWhilePrinting) {
     for (bool printing : {false, true}) {
         DslgSession session;
         session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
-        session.push_command(tui::CMD_FILE_MENU);
+        session.push_command(app::CMD_FILE_MENU);
         session.program.ui->hooks.print_active = printing;
         ASSERT_EQ(session.start(), std::nullopt);
         EXPECT_EQ(session.shows("Cancel Print"), printing);

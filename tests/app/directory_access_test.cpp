@@ -10,11 +10,12 @@
 
 #include "app/app_session.h"
 #include "app/closing_banner.h"
+#include "app/menu_tables.h"
+#include "config/settings_dialogs.h"
 #include "platform/file_lock.h"
 #include "shoplog/directory_lock.h"
 #include "shoplog/recovery_files.h"
 #include "tui/events.h"
-#include "tui/menu_tables.h"
 
 namespace app {
 namespace {
@@ -81,9 +82,9 @@ TEST_F(TwoClerks, ExitAtTheQuestionEndsAndLeavesTheHoldersFilesAlone) {
 
 TEST_F(TwoClerks, ReadOnlyRefusesEveryCommandThatWouldChangeOrSave) {
     for (std::uint16_t command :
-         {tui::CMD_SAVE, tui::CMD_ADJUST_DAYS, tui::CMD_DAILY_CLOSE, tui::CMD_UNDO_DELETION,
-          tui::CMD_ADD_VEHICLE, tui::CMD_EDIT_LINE, tui::CMD_DELETE_LINE, tui::CMD_ORDER_MENU,
-          tui::CMD_SORT_BY_DAYS, tui::CMD_SAVE_CONFIG}) {
+         {app::CMD_SAVE, app::CMD_ADJUST_DAYS, app::CMD_DAILY_CLOSE, app::CMD_UNDO_DELETION,
+          app::CMD_ADD_VEHICLE, app::CMD_EDIT_LINE, app::CMD_DELETE_LINE, app::CMD_ORDER_MENU,
+          app::CMD_SORT_BY_DAYS, config::CMD_SAVE_CONFIG}) {
         ClerksWorld world;
         world.held_by(ANN);
         world.session.term.type("r");
@@ -120,7 +121,7 @@ TEST_F(TwoClerks, ReadOnlyLooksAndEndsWithoutAQuestionKeepingNothing) {
     world.held_by(ANN);
     world.session.term.type("r");
     ASSERT_EQ(world.session.start(), std::nullopt);
-    world.session.push_command(tui::CMD_FIND_CURRENT);
+    world.session.push_command(app::CMD_FIND_CURRENT);
     EXPECT_FALSE(world.session.resume());
     EXPECT_TRUE(world.session.shows("Search for: ["));
     EXPECT_FALSE(world.session.shows(READ_ONLY_NOTICE));
@@ -205,7 +206,7 @@ struct SavedElsewhere : ::testing::Test, SavedElsewhereWorld {};
 
 TEST_F(SavedElsewhere, SaveAsksFirst) {
     start_then_saved_elsewhere();
-    session.push_command(tui::CMD_SAVE);
+    session.push_command(app::CMD_SAVE);
     EXPECT_FALSE(session.resume());
     for (const char* line :
          {" Data Files Changed ", "DSLG.DAT was saved by another program",
@@ -234,7 +235,7 @@ TEST_F(SavedElsewhere, ReloadSaveAnywayOrCancel) {
     for (const Case& c : cases) {
         SavedElsewhereWorld world;
         world.start_then_saved_elsewhere();
-        world.session.push_command(tui::CMD_SAVE);
+        world.session.push_command(app::CMD_SAVE);
         world.session.term.key(c.key);
         world.session.term.key(tui::KEY_ENTER);  // the notice after a reload
         EXPECT_FALSE(world.session.resume());
@@ -251,7 +252,7 @@ TEST_F(SavedElsewhere, ReloadSaveAnywayOrCancel) {
         }
         // After a reload or a save the files are as last seen, and the next save asks
         // nothing; after a cancel it asks again.
-        world.session.push_command(tui::CMD_SAVE);
+        world.session.push_command(app::CMD_SAVE);
         EXPECT_FALSE(world.session.resume());
         EXPECT_EQ(world.session.shows(" Data Files Changed "), c.key == tui::KEY_ESC) << c.key;
     }
@@ -259,7 +260,7 @@ TEST_F(SavedElsewhere, ReloadSaveAnywayOrCancel) {
 
 TEST_F(SavedElsewhere, ReloadShowsWhereTheChangesWereKept) {
     start_then_saved_elsewhere();
-    session.push_command(tui::CMD_SAVE);
+    session.push_command(app::CMD_SAVE);
     session.term.type("r");
     EXPECT_FALSE(session.resume());
     EXPECT_TRUE(session.shows("Their lists are loaded. Your changes are kept in"));
@@ -272,7 +273,7 @@ TEST_F(SavedElsewhere, ReloadNeverOverwritesChangesKeptEarlier) {
     start_then_saved_elsewhere();
     session.dir.put(shoplog::RECOVERY_IN_SHOP_FILE_NAME, "earlier");
     session.dir.put(shoplog::RECOVERY_COMPLETED_FILE_NAME, "");
-    session.push_command(tui::CMD_SAVE);
+    session.push_command(app::CMD_SAVE);
     session.term.type("r");
     EXPECT_FALSE(session.resume());
     EXPECT_TRUE(session.shows("Changes kept earlier still wait in the recovery files"));

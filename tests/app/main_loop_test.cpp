@@ -10,9 +10,9 @@
 
 #include "app/help_texts.h"
 #include "app/main_screen.h"
+#include "app/menu_tables.h"
 #include "support/dslg_session.h"
 #include "tui/events.h"
-#include "tui/menu_tables.h"
 
 namespace app {
 namespace {

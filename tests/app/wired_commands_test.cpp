@@ -10,14 +10,15 @@
 #include <string>
 
 #include "app/app_session.h"
+#include "app/menu_tables.h"
 #include "app/print_commands.h"
 #include "config/config_text.h"
 #include "config/configuration.h"
+#include "config/settings_dialogs.h"
 #include "platform/printer_port_map.h"
 #include "print/print_job.h"
 #include "shoplog/recovery_files.h"
 #include "support/pseudo_terminal.h"
-#include "tui/menu_tables.h"
 
 namespace app {
 namespace {
@@ -55,7 +56,7 @@ TEST(PrintCommand, PrintingToAFileWritesThePrintFileAndNoSpool) {
     put_lines(session);
     put_printer_configuration(session, 1, "File");
     put_laser_templates(session);
-    session.push_command(tui::CMD_PRINT);
+    session.push_command(app::CMD_PRINT);
     session.term.key(tui::KEY_ENTER);  // the print dialog as it stands, totals checked
     ASSERT_EQ(session.start(), std::nullopt);
     const std::string printed = session.dir.get("KVDSLG.PTF");
@@ -77,7 +78,7 @@ TEST(PrintCommand, AJobRunsBehindTheMainScreenUntilExitCancelsIt) {
     put_printer_configuration(session, 1, "com1");
     put_laser_templates(session);
     session.dir.put(platform::PRINTER_PORTS_FILE, "com1 serial " + printer.slave() + "\n");
-    session.push_command(tui::CMD_PRINT);
+    session.push_command(app::CMD_PRINT);
     session.term.key(tui::KEY_ENTER);
     ASSERT_EQ(session.start(), std::nullopt);
 
@@ -105,8 +106,8 @@ TEST(PrintCommand, AWriterWithoutItsBufferEndsTheProgramWithItsStatus) {
         DslgSession session;
         put_lines(session);
         put_printer_configuration(session, 2, "lpt1");
-        if (unsaved) session.push_command(tui::CMD_SORT_BY_DAYS);  // clears data_saved
-        session.push_command(tui::CMD_PRINT);
+        if (unsaved) session.push_command(app::CMD_SORT_BY_DAYS);  // clears data_saved
+        session.push_command(app::CMD_PRINT);
         session.term.key(tui::KEY_ENTER);
         print_context(session.program).writer = [](platform::OutputFile&, const print::FormInput&,
                                                    print::FormReporter&) {
@@ -125,7 +126,7 @@ TEST(PrintCommand, AWriterWithoutItsBufferEndsTheProgramWithItsStatus) {
 TEST(CloseoutCommand, EscAtThePrintQuestionClosesNothing) {
     DslgSession session;
     put_lines(session);
-    session.push_command(tui::CMD_DAILY_CLOSE);
+    session.push_command(app::CMD_DAILY_CLOSE);
     session.term.key(tui::KEY_ESC);
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_FALSE(session.dir.has("DSLGDEL.DAT"));
@@ -136,7 +137,7 @@ TEST(CloseoutCommand, EscAtThePrintQuestionClosesNothing) {
 TEST(ConfigCommands, DialogsChangeTheRecordInMemoryAndSaveWritesIt) {
     DslgSession session;
     put_lines(session);
-    session.push_command(tui::CMD_PRINTER_TYPE);
+    session.push_command(config::CMD_PRINTER_TYPE);
     session.term.key(tui::KEY_DOWN);  // Epson LQ
     session.term.key(tui::KEY_ENTER);
     ASSERT_EQ(session.start(), std::nullopt);
@@ -145,7 +146,7 @@ TEST(ConfigCommands, DialogsChangeTheRecordInMemoryAndSaveWritesIt) {
     EXPECT_TRUE(session.shows("****  KV DSLG  ****"));  // the main screen is back
     EXPECT_TRUE(session.tones().empty());
 
-    session.push_command(tui::CMD_SAVE_CONFIG);
+    session.push_command(config::CMD_SAVE_CONFIG);
     EXPECT_FALSE(session.resume());
     config::ConfigRecord expected;
     config::set_default_configuration(expected);
@@ -159,7 +160,7 @@ TEST(ConfigCommands, DialogsChangeTheRecordInMemoryAndSaveWritesIt) {
 TEST(SearchCommands, FindSelectsTheLineFoundInTheOtherPane) {
     DslgSession session;
     put_lines(session);
-    session.push_command(tui::CMD_FIND_CURRENT);
+    session.push_command(app::CMD_FIND_CURRENT);
     session.term.type("TOW\r");
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_TRUE(session.program.main_screen.lower_active());
@@ -170,7 +171,7 @@ TEST(SearchCommands, SearchPastOpensTheSearchScreenOnAHistoryFile) {
     DslgSession session;
     put_lines(session);
     session.dir.put("DSLGDEL.DAT", "Completed on 03/09/96:\r\n");
-    session.push_command(tui::CMD_SEARCH_PAST);
+    session.push_command(app::CMD_SEARCH_PAST);
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_TRUE(session.shows("Match Word"));
     EXPECT_FALSE(session.shows("The search data file cannot be found."));
@@ -202,7 +203,7 @@ TEST(LookupCommand, AltVInTheEntryFormLooksUpTheTypedNumber) {
     DslgSession session;
     put_lines(session);
     session.dir.put("VEH.DAT", source_file("data/demo/VEH.DAT"));
-    session.push_command(tui::CMD_ADD_VEHICLE);
+    session.push_command(app::CMD_ADD_VEHICLE);
     session.term.type("NORTH\t\t1028653");
     session.term.key(tui::alt_letter_key('V'));
     ASSERT_EQ(session.start(), std::nullopt);

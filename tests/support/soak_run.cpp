@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/main_screen.h"
+#include "app/menu_tables.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "config/config_text.h"
@@ -23,7 +24,6 @@
 #include "search/form_search.h"
 #include "support/scratch_directory.h"
 #include "tui/list_window.h"
-#include "tui/menu_tables.h"
 #include "tui/tui.h"
 
 namespace testing_support {
@@ -148,7 +148,7 @@ class EventSource {
         int row;
         int col = 1 + static_cast<int>(dice_.below(80));
         if (where < 15) {
-            row = tui::MENU_BAR_ROW;
+            row = app::MENU_BAR_ROW;
             col = 1 + static_cast<int>(dice_.below(50));
         } else if (where < 22) {
             row = 1;  // the clock, the title and the HELP hint
@@ -537,9 +537,9 @@ void check_full_redraw(app::Program& program, HeadlessTerminal& display, RunHist
 
     ui.menu_bar.selected = guard.bar().selected;
     tui::draw_menu_bar(ui, true);
-    choices[tui::MENU_BAR_ROW].push_back(row_cells(cells, tui::MENU_BAR_ROW, cols));
+    choices[app::MENU_BAR_ROW].push_back(row_cells(cells, app::MENU_BAR_ROW, cols));
     tui::highlight_bar_item(ui);
-    choices[tui::MENU_BAR_ROW].push_back(row_cells(cells, tui::MENU_BAR_ROW, cols));
+    choices[app::MENU_BAR_ROW].push_back(row_cells(cells, app::MENU_BAR_ROW, cols));
 
     const std::string& find_text = program.form_search.find_text;
     if (!find_text.empty() &&

@@ -9,7 +9,6 @@
 #include "toolkit_fixture.h"
 #include "tui/choice_list.h"
 #include "tui/field_editor.h"
-#include "tui/menu_tables.h"
 #include "tui/tui.h"
 
 namespace {
@@ -214,7 +213,8 @@ TEST(InputDialog, CtrlCClosesNestedDialogsAndArrivesOnceAtTheTop) {
     int inner = -1;
     set_field_key_hook(f.ui, [&](Tui& ui, Event& ev, char*, int, int) {
         if (ev.ev_type != EV_KEY || ev.ev_code != KEY_F9) return 0;
-        inner = choice_list(ui, 3, 3, search_menu_items(), 0, nullptr);
+        const ChoiceItem items[] = {{1, "`One"}, {2, "`Two"}};
+        inner = choice_list(ui, 3, 3, items, 0);
         return 1;
     });
     Buffer b;

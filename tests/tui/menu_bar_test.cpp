@@ -1,3 +1,6 @@
+// The menu bar, its pull-downs and the help box run from tables the caller hands over: the
+// toolkit has no menus or texts of its own.
+
 #include "tui/menu_bar.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit_fixture.h"
-#include "tui/menu_tables.h"
+#include "tui/choice_list.h"
+#include "tui/toolkit_fixture.h"
 #include "tui/tui.h"
 
 namespace {
@@ -14,231 +17,119 @@ namespace {
 using namespace tui;
 using toolkit_testing::ToolkitFixture;
 
-constexpr std::uint8_t BAR = 0x70;       // black on white
-constexpr std::uint8_t BAR_HOT = 0x7F;   // bright white hot key on the bar
-constexpr std::uint8_t SELECTED = 0x07;  // the selected item: white on black
-constexpr std::uint8_t SELECTED_HOT = 0x0F;
+constexpr std::uint16_t SHELVES = 10;
+constexpr std::uint16_t COUNT = 20;
+constexpr std::uint16_t REPORT = 30;
+constexpr std::uint16_t RECOUNT = 40;  // a shortcut only, on no bar item
 
-// The main screen's bar: " File " 19-24, " Edit " 27-32, " Search " 35-42, " Order " 45-51,
-// " Config " 54-61, with two-column gaps.
-struct BarFixture : ToolkitFixture {
-    BarFixture() {
-        set_background_colour(ui, 4);  // the header panel
-        install_menu_bar(ui, MENU_BAR_ROW, -1, MAIN_MENU_BAR, MAIN_SHORTCUTS);
-    }
-    // Takes the next event from the script and offers it to the bar.
-    int offer() {
-        last = next_event();
-        return menu_bar_event(ui, last);
-    }
-    std::vector<int> offer_all() {
-        std::vector<int> results;
-        while (term.steps_left() > 0)
-            results.push_back(offer());
-        return results;
-    }
-    void open_with_alt() {
-        term.shift(platform::SHIFT_ALT);
-        term.shift(0);
-        offer_all();
-    }
-    Event command() {
-        Event ev;
-        EXPECT_EQ(poll_event(ui, ev), 1);
-        wait_event(ui, ev);
-        return ev;
-    }
-    Event last;
+// Not centred: " Shelves " columns 5-13, " Count " 15-21, " Report " 23-30 (its hot key R is
+// hidden), one gap column each.
+constexpr int BAR_ROW = 2;
+constexpr int BAR_LEFT = 5;
+constexpr MenuItem BAR[] = {
+    {SHELVES, " `Shelves \t"},
+    {COUNT, " `Count \t"},
+    {REPORT, " Report ~R"},
+};
+constexpr Shortcut SHORTCUTS[] = {{KEY_F9, RECOUNT}};
+
+constexpr std::uint16_t LEFT_SHELF = 11;
+constexpr std::uint16_t RIGHT_SHELF = 12;
+constexpr ChoiceItem SHELVES_MENU[] = {
+    {LEFT_SHELF, "`Left shelf"},
+    {0, SEPARATOR_LABEL},
+    {RIGHT_SHELF, "`Right shelf"},
 };
 
-TEST(MenuBar, InstalledCentredOnRowThree) {
-    BarFixture f;
-    const platform::Cell gap = f.term.cell(3, 25);
-    ToolkitFixture plain;
-    EXPECT_EQ(f.ui.menu_bar.left, 19);
-    EXPECT_EQ(f.ui.menu_bar.right, 61);
-    EXPECT_EQ(f.text(3, 19, 6), " File ");
-    EXPECT_EQ(f.text(3, 54, 8), " Config ");
-    EXPECT_EQ(f.attr_of(3, 20), BAR) << "no highlighting";
-    EXPECT_EQ(gap, plain.term.cell(3, 25)) << "a TAB leaves its cell alone";
-    EXPECT_EQ(last_menu_command(f.ui), 0);
-}
+const char* const SHELVES_HELP[] = {"^Shelf help", "Count every shelf.", nullptr};
 
-TEST(MenuBar, AltPressAndReleaseOpensTheBarThenRightAndEnter) {
-    BarFixture f;
-    f.open_with_alt();
-    EXPECT_TRUE(f.ui.menu_bar.open);
-    EXPECT_EQ(f.attr_of(3, 19), SELECTED);
-    EXPECT_EQ(f.attr_of(3, 20), SELECTED_HOT);
-    EXPECT_EQ(f.attr_of(3, 28), BAR_HOT);
-    EXPECT_EQ(f.attr_of(3, 29), BAR);
-
-    f.term.key(KEY_RIGHT);
-    EXPECT_EQ(f.offer(), 1);
-    EXPECT_EQ(f.last.ev_type, EV_CONSUMED);
-    EXPECT_EQ(f.attr_of(3, 20), BAR_HOT);
-    EXPECT_EQ(f.attr_of(3, 28), SELECTED_HOT);
-    EXPECT_EQ(f.attr_of(3, 32), SELECTED);
-    EXPECT_EQ(f.term.cell(3, 33), ToolkitFixture().term.cell(3, 33))
-        << "the item's TABs are not highlighted";
-
-    f.term.key(KEY_ENTER);
-    EXPECT_EQ(f.offer(), 200);
-    Event command = f.command();
-    EXPECT_EQ(command.ev_type, EV_COMMAND);
-    EXPECT_EQ(command.ev_code, 200);
-    EXPECT_EQ(command.ev_col, 27);
-    EXPECT_EQ(command.ev_row, 3);
-    EXPECT_FALSE(f.ui.menu_bar.open);
-    EXPECT_EQ(f.attr_of(3, 28), BAR);
-    EXPECT_EQ(last_menu_command(f.ui), 200);
-}
-
-TEST(MenuBar, AltHeldWithALetterGivesTheCommandAtOnce) {
-    BarFixture f;
-    f.term.shift(platform::SHIFT_ALT);
-    f.term.key(alt_letter_key('F'), platform::SHIFT_ALT);
-    f.term.shift(0);
-    EXPECT_EQ(f.offer(), 0);
-    EXPECT_EQ(f.offer(), 100);
-    EXPECT_EQ(f.command().ev_code, 100);
-    const std::vector<int> release = f.offer_all();  // Alt let go
-    ASSERT_FALSE(release.empty());
-    for (int r : release)
-        EXPECT_EQ(r, 0);
-    EXPECT_FALSE(f.ui.menu_bar.open) << "releasing Alt afterwards does not open the bar";
-    EXPECT_EQ(f.attr_of(3, 20), BAR);
-}
-
-TEST(MenuBar, ArrowsWrapAlongTheBar) {
-    struct Case {
-        int from;
-        std::uint16_t key;
-        int to;
-    };
-    const Case cases[] = {{0, KEY_LEFT, 4}, {4, KEY_RIGHT, 0}, {2, KEY_LEFT, 1}, {2, KEY_RIGHT, 3}};
-    for (const Case& c : cases) {
-        BarFixture f;
-        f.open_with_alt();
-        for (int i = 0; i < c.from; ++i)
-            f.term.key(KEY_RIGHT);
-        f.term.key(c.key);
-        f.offer_all();
-        EXPECT_EQ(f.ui.menu_bar.selected, c.to) << c.from;
-        EXPECT_TRUE(f.ui.menu_bar.open);
+struct StockRoom : ToolkitFixture {
+    StockRoom() {
+        set_background_colour(ui, BLACK);
+        EXPECT_EQ(install_menu_bar(ui, BAR_ROW, BAR_LEFT, BAR, SHORTCUTS), 1);
+        ui.events.help_context = SHELVES_HELP;
     }
-}
+    // The command the bar makes of the next scripted event, and the EV_COMMAND it queued.
+    std::pair<int, Event> offer() {
+        Event ev = next_event();
+        const int result = menu_bar_event(ui, ev);
+        Event command;
+        if (result > 1) {
+            EXPECT_EQ(poll_event(ui, command), 1);
+            wait_event(ui, command);
+        }
+        return {result, command};
+    }
+    // The Shelves pull-down below its bar item, in menu mode since the bar is installed.
+    int pull_down() { return choice_list(ui, BAR_ROW + 1, BAR_LEFT, SHELVES_MENU, 0); }
+};
 
-TEST(MenuBar, KeysWhileOpen) {
+TEST(ToolkitMenus, TheBarShowsTheCallersItemsAndGivesTheirCommands) {
+    StockRoom f;
+    EXPECT_EQ(f.text(BAR_ROW, 5, 9), " Shelves ");
+    EXPECT_EQ(f.text(BAR_ROW, 15, 7), " Count ");
+    EXPECT_EQ(f.text(BAR_ROW, 23, 8), " Report ");
+    EXPECT_EQ(f.ui.menu_bar.right, 30);
+
     struct Case {
         const char* what;
-        std::uint16_t key;
-        int result;
-        bool stays_open;
-        std::vector<unsigned> tones;
+        std::function<void(platform::HeadlessTerminal&)> input;
+        int command;
+        int command_col;  // -1: a shortcut, no item of its own
     };
     const Case cases[] = {
-        {"unknown letter", platform::key_for_char('q'), 1, true, {770}},
-        {"hot letter", platform::key_for_char('s'), 300, false, {}},
-        {"Down", KEY_DOWN, 100, false, {}},
-        {"Esc", KEY_ESC, 0, false, {}},
-        {"shortcut", KEY_F5, 105, true, {}},
+        {"Alt and a shown hot key", [](auto& t) { t.key(alt_letter_key('C')); }, COUNT, 15},
+        {"Alt and a hidden hot key", [](auto& t) { t.key(alt_letter_key('R')); }, REPORT, 23},
+        {"a click on an item", [](auto& t) { t.click(8, BAR_ROW); }, SHELVES, 5},
+        {"the caller's shortcut", [](auto& t) { t.key(KEY_F9); }, RECOUNT, -1},
+        {"a click on a gap", [](auto& t) { t.click(14, BAR_ROW); }, 0, 0},
+        {"a letter the bar does not have", [](auto& t) { t.key(alt_letter_key('Z')); }, 0, 0},
     };
     for (const Case& c : cases) {
-        BarFixture f;
-        f.open_with_alt();
+        SCOPED_TRACE(c.what);
+        StockRoom g;
+        c.input(g.term);
+        const auto [result, command] = g.offer();
+        EXPECT_EQ(result, c.command);
+        if (c.command == 0) continue;
+        EXPECT_EQ(command.ev_type, EV_COMMAND);
+        EXPECT_EQ(command.ev_code, c.command);
+        if (c.command_col > 0) {
+            EXPECT_EQ(command.ev_col, c.command_col);
+        }
+        EXPECT_EQ(command.ev_row, BAR_ROW);
+    }
+}
+
+// F1 in the pull-down shows the help text the caller set, over the pull-down; Esc closes it
+// and the pull-down goes on: Right steps the bar to its next item.
+TEST(ToolkitMenus, APullDownWithTheCallersItemsAndHelp) {
+    {
+        StockRoom f;
+        f.term.key(KEY_DOWN);
+        f.term.key(KEY_F1);
+        f.run_until_waiting([&] { f.pull_down(); });
+        EXPECT_EQ(f.text(4, 6, 11), " Left shelf");
+        EXPECT_EQ(f.text(5, 5, 1), "├");
+        EXPECT_NE(f.row(12).find("Shelf help"), std::string::npos);
+        EXPECT_NE(f.row(13).find("Count every shelf."), std::string::npos);
+        EXPECT_EQ(f.text(1, 61, 19), " <Esc> closes HELP ");
+    }
+    {
+        StockRoom f;
         const auto before = f.cells();
-        f.term.key(c.key);
-        EXPECT_EQ(f.offer(), c.result) << c.what;
-        EXPECT_EQ(f.ui.menu_bar.open, c.stays_open) << c.what;
-        EXPECT_EQ(f.tone_frequencies(), c.tones) << c.what;
-        if (c.result <= 1) {
-            EXPECT_EQ(f.last.ev_type, EV_CONSUMED) << c.what;
-        }
-        if (c.key == KEY_F5) {
-            EXPECT_EQ(f.cells(), before) << "a shortcut leaves the bar as it was";
-        }
+        f.term.keys({KEY_F1, KEY_ESC, KEY_DOWN, KEY_ENTER});
+        EXPECT_EQ(f.pull_down(), RIGHT_SHELF) << "Down skips the separator";
+        EXPECT_EQ(f.cells(), before);
     }
-}
-
-TEST(MenuBar, KeysWhileClosed) {
-    struct Case {
-        std::uint16_t key;
-        int result;
-    };
-    const Case cases[] = {
-        {alt_letter_key('S'), 300},
-        {alt_letter_key('C'), 500},
-        {platform::key_for_char('s'), 0},
-        {KEY_F5, 105},
-        {KEY_KEYPAD_PLUS, 202},
-        {alt_letter_key('X'), 107},
-        {KEY_ENTER, 0},
-        {alt_letter_key('Q'), 0},
-    };
-    for (const Case& c : cases) {
-        BarFixture f;
-        f.term.key(c.key);
-        EXPECT_EQ(f.offer(), c.result) << std::hex << c.key;
-        EXPECT_EQ(f.last.ev_type, EV_KEY) << std::hex << c.key;
-        EXPECT_TRUE(f.term.tones().empty());
+    {
+        StockRoom f;
+        f.term.keys({KEY_F1, KEY_ESC, KEY_RIGHT});
+        EXPECT_EQ(f.pull_down(), 0);
+        Event step;
+        ASSERT_EQ(wait_event(f.ui, step), EV_MENU_STEP);
+        EXPECT_EQ(menu_bar_event(f.ui, step), COUNT);
     }
-}
-
-TEST(MenuBar, Clicks) {
-    struct Case {
-        int col;
-        int row;
-        int result;
-        int command_col;
-    };
-    const Case cases[] = {{25, 3, 0, 0},    {26, 3, 0, 0}, {38, 3, 300, 35}, {19, 3, 100, 19},
-                          {61, 3, 500, 54}, {62, 3, 0, 0}, {38, 4, 0, 0}};
-    for (const Case& c : cases) {
-        BarFixture f;
-        f.term.mouse(c.col, c.row, platform::MOUSE_LEFT);
-        EXPECT_EQ(f.offer(), c.result) << c.col;
-        if (c.result != 0) {
-            EXPECT_EQ(f.command().ev_col, c.command_col);
-        }
-    }
-}
-
-TEST(MenuBar, MenuStepOpensTheNeighbour) {
-    BarFixture f;
-    f.term.key(alt_letter_key('F'));
-    f.offer();
-    f.command();
-    Event step;
-    step.ev_type = EV_MENU_STEP;
-    step.ev_code = KEY_LEFT;
-    EXPECT_EQ(menu_bar_event(f.ui, step), 500);
-    EXPECT_EQ(f.command().ev_col, 54);
-    step.ev_code = KEY_RIGHT;
-    EXPECT_EQ(menu_bar_event(f.ui, step), 100);
-    step.ev_code = KEY_UP;
-    EXPECT_EQ(menu_bar_event(f.ui, step), 0);
-}
-
-TEST(MenuBar, HitUnderThePointer) {
-    BarFixture f;
-    f.term.mouse(40, 3);
-    f.offer();
-    EXPECT_EQ(menu_bar_hit(f.ui), 300);
-    f.term.mouse(34, 3);
-    f.offer();
-    EXPECT_EQ(menu_bar_hit(f.ui), 0) << "a gap";
-    install_menu_bar(f.ui, 0, 0, nullptr, nullptr);
-    EXPECT_EQ(menu_bar_hit(f.ui), 0);
-}
-
-TEST(MenuBar, RemovedBarTakesNothing) {
-    BarFixture f;
-    const auto before = f.cells();
-    EXPECT_EQ(install_menu_bar(f.ui, 0, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(f.cells(), before) << "nothing is erased";
-    f.term.key(KEY_F5);
-    EXPECT_EQ(f.offer(), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include "app/menu_tables.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"
@@ -25,7 +26,6 @@
 #include "shoplog/line_format.h"
 #include "shoplog/vehicle_line.h"
 #include "tui/events.h"
-#include "tui/menu_tables.h"
 
 namespace fs = std::filesystem;
 

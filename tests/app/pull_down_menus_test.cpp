@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "toolkit_fixture.h"
-#include "tui/menu_tables.h"
+#include "app/menu_tables.h"
+#include "tui/toolkit_fixture.h"
 #include "tui/tui.h"
 
 namespace {
 
 using namespace tui;
+using namespace app;
 using testing_support::key_event;
 using toolkit_testing::remaining_events;
 using toolkit_testing::ToolkitFixture;
@@ -20,7 +21,7 @@ constexpr std::uint8_t ORDINARY = 0x70;
 constexpr std::uint8_t CURSOR = 0x07;
 
 // The Search menu at row 4, column 34: box rows 4-8, columns 34-58; items on rows 5-7.
-int search_menu(ToolkitFixture& f, int initial = 0, const std::uint16_t* pass = nullptr) {
+int search_menu(ToolkitFixture& f, int initial = 0, std::span<const std::uint16_t> pass = {}) {
     return choice_list(f.ui, 4, 34, search_menu_items(), initial, pass);
 }
 // The File menu at row 4, column 18: box rows 4-14, columns 18-40; separators on rows 7, 11.
@@ -118,7 +119,7 @@ TEST(ChoiceList, PassKeys) {
     }
     {
         ToolkitFixture f;  // compared on the low byte too
-        const std::uint16_t plus_minus[] = {'+', '-', 0};
+        const std::uint16_t plus_minus[] = {'+', '-'};
         f.term.key(KEY_KEYPAD_PLUS);
         EXPECT_EQ(search_menu(f, 0, plus_minus), '+');
     }
@@ -222,7 +223,7 @@ namespace {
 // Centred: top 12 - n / 2, left 39 - width / 2 (the widest label, backtick counted).
 TEST(ChoiceList, CentredPlacement) {
     ToolkitFixture f;
-    f.run_until_waiting([&] { choice_list(f.ui, -1, -1, search_menu_items(), 0, nullptr); });
+    f.run_until_waiting([&] { choice_list(f.ui, -1, -1, search_menu_items(), 0); });
     EXPECT_EQ(f.char_of(11, 29), 0xDA);
     EXPECT_EQ(f.char_of(15, 53), 0xD9);
     EXPECT_EQ(f.text(12, 30, 22), " Find in Current DSLG ");
