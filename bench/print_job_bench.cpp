@@ -21,7 +21,7 @@
 #include "platform/headless_terminal.h"
 #include "platform/printer_port_map.h"
 #include "print/print_job.h"
-#include "support/pseudo_terminal.h"
+#include "pty_support/pseudo_terminal.h"
 
 namespace {
 

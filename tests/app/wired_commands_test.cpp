@@ -17,8 +17,8 @@
 #include "config/settings_dialogs.h"
 #include "platform/printer_port_map.h"
 #include "print/print_job.h"
+#include "pty_support/pseudo_terminal.h"
 #include "shoplog/recovery_files.h"
-#include "support/pseudo_terminal.h"
 
 namespace app {
 namespace {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "support/pty_terminal.h"
+#include "pty_support/pty_terminal.h"
 #include "support/scratch_directory.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "dslg_in_terminal.h"
+#include "pty_support/cell_colours.h"
 #include "support/dslg_session.h"
-#include "support/shown_colours.h"
 
 namespace {
 

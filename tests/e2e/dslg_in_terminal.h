@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/pty_terminal.h"
+#include "pty_support/pty_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/today.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "dslg_in_terminal.h"
+#include "pty_support/x_terminal.h"
 #include "support/dslg_session.h"
 #include "support/line_fields.h"
 #include "support/scratch_directory.h"
-#include "support/x_terminal.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dslg_in_terminal.h"
+#include "pty_support/pty_terminal.h"
 #include "support/dslg_session.h"
-#include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
 
 namespace {

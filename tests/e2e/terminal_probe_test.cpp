@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/pty_terminal.h"
-#include "support/shown_colours.h"
+#include "pty_support/cell_colours.h"
+#include "pty_support/pty_terminal.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "dslg_in_terminal.h"
+#include "pty_support/pty_terminal.h"
 #include "support/dslg_session.h"
 #include "support/line_fields.h"
-#include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
 
 namespace {

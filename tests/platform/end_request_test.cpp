@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/terminal_signals.h"
-#include "support/pseudo_terminal.h"
+#include "pty_support/pseudo_terminal.h"
 
 namespace platform {
 namespace {

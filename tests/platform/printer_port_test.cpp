@@ -17,7 +17,7 @@
 
 #include "platform/child_process.h"
 #include "platform/printer_port_map.h"
-#include "support/pseudo_terminal.h"
+#include "pty_support/pseudo_terminal.h"
 #include "support/scratch_directory.h"
 
 namespace {

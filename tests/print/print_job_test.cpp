@@ -14,8 +14,8 @@
 
 #include "config/configuration.h"
 #include "platform/printer_port_map.h"
+#include "pty_support/pseudo_terminal.h"
 #include "shoplog/line_fixture.h"
-#include "support/pseudo_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/screen_fixture.h"
 #include "tui/events.h"

@@ -32,9 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "pty_support/pty_terminal.h"
 #include "shoplog/daily_backup.h"
 #include "shoplog/vehicle_line.h"
-#include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -140,8 +140,8 @@ Census take_census(const ScratchDirectory& dir) {
 // files of an interrupted save.
 std::vector<std::string> stray_files(const ScratchDirectory& dir) {
     // DSLG.LCK: the running program's lock file.
-    static const std::set<std::string> known = {IN_SHOP, COMPLETED, HISTORY, "KVDSLG.CFG",
-                                                shoplog::BACKUP_FOLDER, "DSLG.LCK"};
+    static const std::set<std::string> known = {
+        IN_SHOP, COMPLETED, HISTORY, "KVDSLG.CFG", shoplog::BACKUP_FOLDER, "DSLG.LCK"};
     std::vector<std::string> out;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         const std::string name = entry.path().filename().string();

@@ -22,6 +22,7 @@
 #include "fault_child.h"
 #include "print/dot_matrix_form.h"
 #include "print/laser_form.h"
+#include "pty_support/program_copy.h"
 #include "search/history_match.h"
 #include "search/history_search.h"
 #include "search/result_paths.h"
@@ -29,7 +30,6 @@
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_fixture.h"
-#include "support/program_copy.h"
 #include "support/scratch_directory.h"
 
 namespace robustness {

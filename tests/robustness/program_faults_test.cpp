@@ -32,11 +32,11 @@
 #include "platform/files.h"
 #include "platform/printer_port_map.h"
 #include "print/print_job.h"
+#include "pty_support/pseudo_terminal.h"
+#include "pty_support/pty_terminal.h"
 #include "shoplog/recovery_files.h"
 #include "shoplog/vehicle_line.h"
 #include "support/dslg_session.h"
-#include "support/pseudo_terminal.h"
-#include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/today.h"
 

@@ -40,9 +40,9 @@
 #include "config/configuration.h"
 #include "platform/files.h"
 #include "platform/printer_port_map.h"
+#include "pty_support/pty_terminal.h"
 #include "support/dslg_session.h"
 #include "support/line_fields.h"
-#include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
 
 namespace {

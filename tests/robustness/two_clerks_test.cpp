@@ -16,10 +16,10 @@
 
 #include "fault_child.h"
 #include "platform/file_lock.h"
+#include "pty_support/pty_terminal.h"
 #include "shoplog/directory_lock.h"
 #include "shoplog/recovery_files.h"
 #include "support/dslg_session.h"
-#include "support/pty_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/today.h"
 

@@ -1,21 +1,43 @@
 #include "support/scratch_directory.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 namespace testing_support {
 
+namespace {
+
+void give_back_access(const std::filesystem::path& directory) {
+    std::error_code ec;
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+}
+
+}  // namespace
+
 ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dslg-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
+    // A random name that nobody has made yet: create_directory reports whether this call
+    // made it, so two tests never share one.
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            temp / ("dslg-test-" + std::to_string(random() % 1000000000000ULL));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a scratch directory");
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -23,9 +45,9 @@ ScratchDirectory::~ScratchDirectory() {
     // A test may have taken away write permission; give it back so removal works.
     for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0700);
+        if (it->is_directory(ec)) give_back_access(it->path());
     }
-    ::chmod(path_.c_str(), 0700);
+    give_back_access(path_);
     std::filesystem::remove_all(path_, ec);
 }
 

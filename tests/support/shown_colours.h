@@ -5,7 +5,6 @@
 // should receive them.
 
 #include "platform/colour_depth.h"
-#include "support/pty_terminal.h"
 
 namespace testing_support {
 
@@ -34,13 +33,6 @@ inline bool shows_pc_colour(int index, int rgb, platform::ColourDepth depth, int
         default:
             return index == c.ansi;
     }
-}
-
-inline bool foreground_is(const PtyCell& cell, platform::ColourDepth depth, int pc) {
-    return shows_pc_colour(cell.fg, cell.fg_rgb, depth, pc);
-}
-inline bool background_is(const PtyCell& cell, platform::ColourDepth depth, int pc) {
-    return shows_pc_colour(cell.bg, cell.bg_rgb, depth, pc);
 }
 
 }  // namespace testing_support

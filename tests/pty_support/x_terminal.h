@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/screenshot.h"
+#include "pty_support/screenshot.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "support/program_copy.h"
+#include "pty_support/program_copy.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -29,8 +29,7 @@ std::string program_copy_for_any_user(const std::string& program) {
         if (!::mkdtemp(pattern.data()) || ::chmod(pattern.c_str(), 0755) != 0) return program;
         copies.directory = pattern;
     }
-    const std::filesystem::path copy =
-        copies.directory / std::filesystem::path(program).filename();
+    const std::filesystem::path copy = copies.directory / std::filesystem::path(program).filename();
     std::error_code ec;
     std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing,
                                ec);

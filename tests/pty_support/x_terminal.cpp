@@ -1,4 +1,4 @@
-#include "support/x_terminal.h"
+#include "pty_support/x_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "support/screenshot.h"
+#include "pty_support/screenshot.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "support/pty_terminal.h"
+#include "pty_support/pty_terminal.h"
 
 #include <fcntl.h>
 #include <grp.h>
