@@ -5,6 +5,7 @@
 #include "app/menu_tables.h"
 #include "tui/auto_repeat.h"
 #include "tui/list_window.h"
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -193,12 +194,10 @@ void switch_pane(Program& program) {
     const tui::ColourScheme& k = ui.screen.colours;
     s.in_shop_window.lw_cursor_fg = s.lower_active() ? k.list_fg : k.cursor_fg;
     s.completed_window.lw_cursor_fg = s.lower_active() ? k.cursor_fg : k.list_fg;
-    const tui::TextState saved = tui::save_text_state(ui);
-    tui::pointer_hide(ui);
+    const tui::PointerHidden hidden(ui);
+    const tui::TextStateScope saved(ui);
     tui::draw_cursor_line(ui, s.completed_window);
     tui::draw_cursor_line(ui, s.in_shop_window);
-    tui::restore_text_state(ui, saved);
-    tui::pointer_show(ui);
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_format.h"
+#include "tui/scopes.h"
 
 namespace app {
 namespace {
@@ -34,14 +35,13 @@ void draw_selected_completion_time(Program& program) {
     const int index = program.main_screen.completed_window.lw_index;
     if (completed.count == 0 || index < 0 || index >= completed.count) return;
     tui::Tui& ui = *program.ui;
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     const int row = ui.screen.separator_row;
     tui::set_text_window(ui, row, COMPLETION_TIME_COLUMN, row, 80);
     tui::set_background_colour(ui, ui.screen.colours.band_bg);
     tui::set_text_colour(ui, tui::BRIGHT_WHITE);
     tui::clear_window(ui);
     tui::write_text(ui, shoplog::completion_time_text(completed[index]));
-    tui::restore_text_state(ui, saved);
 }
 
 }  // namespace
@@ -95,8 +95,8 @@ std::string format_completed_line(Program& program, int index) {
 void draw_main_screen(Program& program) {
     tui::Tui& ui = *program.ui;
     const tui::ColourScheme& k = ui.screen.colours;
-    const tui::TextState saved = tui::save_text_state(ui);
-    tui::pointer_hide(ui);
+    const tui::PointerHidden hidden(ui);
+    const tui::TextStateScope saved(ui);
     tui::set_cursor_shape(ui, tui::CURSOR_HIDDEN);
 
     tui::draw_top_band(ui, 1, 1, FIRST_PANE_ROW - 1, 80);
@@ -122,8 +122,6 @@ void draw_main_screen(Program& program) {
     tui::print_centred(ui, location_text(program.config));
 
     tui::install_menu_bar(ui, MENU_BAR_ROW, -1, MAIN_MENU_BAR, MAIN_SHORTCUTS);
-    tui::restore_text_state(ui, saved);
-    tui::pointer_show(ui);
 }
 
 void sync_pane_counts(Program& program) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tui/scopes.h"
+
 namespace app {
 
 void ScreenFileReporter::show_title(std::string_view title) {
@@ -10,20 +12,20 @@ void ScreenFileReporter::show_title(std::string_view title) {
 }
 
 void ScreenFileReporter::show_write_error(std::string_view name) {
-    const tui::TextState saved = tui::save_text_state(ui_);
-    tui::pointer_hide(ui_);
-    tui::set_text_window(ui_, 2, 10, 4, 70);
-    tui::set_text_colour(ui_, tui::BRIGHT_WHITE);
-    tui::set_background_colour(ui_, tui::BLACK);
-    tui::clear_window(ui_);
-    tui::write_text(ui_, "Error writing to file " + std::string(name) + "\nPress any Key...");
-    tui::pointer_show(ui_);
+    const tui::TextStateScope saved(ui_);
+    {
+        const tui::PointerHidden hidden(ui_);
+        tui::set_text_window(ui_, 2, 10, 4, 70);
+        tui::set_text_colour(ui_, tui::BRIGHT_WHITE);
+        tui::set_background_colour(ui_, tui::BLACK);
+        tui::clear_window(ui_);
+        tui::write_text(ui_, "Error writing to file " + std::string(name) + "\nPress any Key...");
+    }
     tui::Event ev;
     for (;;) {
         const int type = tui::wait_event(ui_, ev);
         if (type == tui::EV_KEY || type == tui::EV_QUIT) break;
     }
-    tui::restore_text_state(ui_, saved);
 }
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "config/config_text.h"
@@ -33,40 +32,6 @@ constexpr tui::ChoiceItem CONFIG_MENU_ITEMS[] = {
 constexpr int PORT_FILE_ID = 8;
 constexpr std::uint16_t NUMERIC_FIELD_FLAGS = tui::FF_DIGITS | tui::FF_PRESELECT;  // 0x18
 
-// The panel stays up while the dialog runs and goes when the dialog ends.
-class PanelShown {
-  public:
-    PanelShown(tui::Tui& ui, const ConfigRecord& config) : ui_(ui) {
-        show_settings_panel(ui, config);
-    }
-    ~PanelShown() {
-        // A dialog left by an exception has not closed its own box: leave the screen be.
-        if (std::uncaught_exceptions() > 0) return;
-        tui::pointer_hide(ui_);
-        tui::screen_pop(ui_);
-        tui::pointer_show(ui_);
-    }
-    PanelShown(const PanelShown&) = delete;
-    PanelShown& operator=(const PanelShown&) = delete;
-
-  private:
-    tui::Tui& ui_;
-};
-
-// Installs the numeric hook for one dialog and puts the earlier hook back afterwards.
-class NumericHookInstalled {
-  public:
-    NumericHookInstalled(tui::Tui& ui, NumericFieldFormat format)
-        : ui_(ui), earlier_(tui::set_field_key_hook(ui, make_numeric_field_hook(format))) {}
-    ~NumericHookInstalled() { tui::set_field_key_hook(ui_, std::move(earlier_)); }
-    NumericHookInstalled(const NumericHookInstalled&) = delete;
-    NumericHookInstalled& operator=(const NumericHookInstalled&) = delete;
-
-  private:
-    tui::Tui& ui_;
-    tui::FieldKeyHook earlier_;
-};
-
 // A text dialog on a copy of a slot: stored only when confirmed.
 template <std::size_t N>
 void edit_text_field(ConfigScreens& s, const tui::BoxLines& lines, char (&slot)[N], int max_len) {
@@ -93,11 +58,8 @@ int port_initial_index(const ConfigRecord& config) {
 int config_menu(ConfigScreens& s, int top, int left) {
     s.ui.events.help_context = CONFIG_MENU_HELP;
     tui::show_title(s.ui, CONFIG_MENU_TITLE);
-    show_settings_panel(s.ui, s.config);
-    const int result = tui::choice_list(s.ui, top, left, CONFIG_MENU_ITEMS, 0);
-    tui::pointer_hide(s.ui);
-    tui::screen_pop(s.ui);
-    return result;
+    const SettingsPanelShown panel(s.ui, s.config);
+    return tui::choice_list(s.ui, top, left, CONFIG_MENU_ITEMS, 0);
 }
 
 void choose_port(ConfigScreens& s) {
@@ -106,7 +68,7 @@ void choose_port(ConfigScreens& s) {
     const std::string title =
         " Current printer port is " + std::string(field_text(s.config.printer_port)) + " ";
     tui::show_title(s.ui, title);
-    PanelShown panel(s.ui, s.config);
+    const SettingsPanelShown panel(s.ui, s.config);
     const int id = tui::choice_list(s.ui, 13, 28, PORT_ITEMS, initial);
     if (id < 1 || id > PORT_FILE_ID) return;
     if (id == PORT_FILE_ID) {
@@ -131,14 +93,14 @@ void choose_printer_type(ConfigScreens& s) {
     const std::string title =
         " Current printer type is " + std::string(printer_type_name(s.config));
     tui::show_title(s.ui, title);
-    PanelShown panel(s.ui, s.config);
+    const SettingsPanelShown panel(s.ui, s.config);
     const int initial = (type == 1 || type == 2) ? type - 1 : 0;
     const int id = tui::choice_list(s.ui, 14, 33, PRINTER_TYPE_ITEMS, initial);
     if (id == 1 || id == 2) s.config.printer_type.set(id);
 }
 
 void ask_paper_prompt(ConfigScreens& s) {
-    PanelShown panel(s.ui, s.config);
+    const SettingsPanelShown panel(s.ui, s.config);
     const int answer = tui::message_box(s.ui, -1, -1, {"^Prompt to insert", "paper for each page?"},
                                         tui::YES_NO_BUTTONS);
     if (answer == 'Y') s.config.prompt_for_paper.set(1);
@@ -152,8 +114,8 @@ void edit_margins(ConfigScreens& s) {
     char left[8];
     std::snprintf(top, sizeof top, "%3d", std::clamp<int>(s.config.top_margin.get(), 0, 100));
     std::snprintf(left, sizeof left, "%3d", std::clamp<int>(s.config.left_margin.get(), 0, 100));
-    PanelShown panel(s.ui, s.config);
-    NumericHookInstalled hook(s.ui, MARGIN_FORMAT);
+    const SettingsPanelShown panel(s.ui, s.config);
+    const tui::FieldKeyHookScope hook(s.ui, make_numeric_field_hook(MARGIN_FORMAT));
     std::array<tui::InputField, 2> fields{{
         {"^TOP margin:  [", top, "]", 3, NUMERIC_FIELD_FLAGS},
         {"^LEFT margin: [", left, "]", 3, NUMERIC_FIELD_FLAGS},
@@ -178,8 +140,8 @@ void edit_tour_end_times(ConfigScreens& s) {
         std::snprintf(times[t], sizeof times[t], "%s", digits.c_str());
         normalise_numeric_text(times[t], {"%0*d", 9999, 4});
     }
-    PanelShown panel(s.ui, s.config);
-    NumericHookInstalled hook(s.ui, TOUR_TIME_FORMAT);
+    const SettingsPanelShown panel(s.ui, s.config);
+    const tui::FieldKeyHookScope hook(s.ui, make_numeric_field_hook(TOUR_TIME_FORMAT));
     std::array<tui::InputField, 3> fields{{
         {"^Tour 1: [", times[0], "]", 4, NUMERIC_FIELD_FLAGS},
         {"^Tour 2: [", times[1], "]", 4, NUMERIC_FIELD_FLAGS},
@@ -195,14 +157,14 @@ void edit_tour_end_times(ConfigScreens& s) {
 }
 
 void edit_city(ConfigScreens& s) {
-    PanelShown panel(s.ui, s.config);
+    const SettingsPanelShown panel(s.ui, s.config);
     tui::show_title(s.ui, " Printed in top left block, page 1 of form KV DSLG ");
     edit_text_field(s, {"City, State, & ZIP code to appear on form DSLG:", "^ "},
                     s.config.city_state_zip, 39);
 }
 
 void edit_location(ConfigScreens& s) {
-    PanelShown panel(s.ui, s.config);
+    const SettingsPanelShown panel(s.ui, s.config);
     tui::show_title(s.ui, " Printed in top middle block, page 1 of KV DSLG ");
     edit_text_field(s, {"Enter Location information for form DSLG:", ""}, s.config.grg_location,
                     39);

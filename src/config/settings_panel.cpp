@@ -20,7 +20,7 @@ std::string_view printer_type_name(const ConfigRecord& config) {
 }
 
 void show_settings_panel(tui::Tui& ui, const ConfigRecord& config) {
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     const tui::ColourScheme& colours = ui.screen.colours;
     tui::set_text_colour(ui, colours.list_fg);
     tui::set_background_colour(ui, colours.header_bg);
@@ -64,7 +64,6 @@ void show_settings_panel(tui::Tui& ui, const ConfigRecord& config) {
     value(field_text(config.tour_end_times[2]));
 
     tui::pointer_show(ui);
-    tui::restore_text_state(ui, saved);
 }
 
 }  // namespace config

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/config_record.h"
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace config {
@@ -15,5 +16,19 @@ std::string_view printer_type_name(const ConfigRecord& config);
 // Draws the panel (rows 13 to 23, columns 5 to 48) as a saved screen region; the caller
 // removes it with tui::screen_pop when its dialog ends.
 void show_settings_panel(tui::Tui& ui, const ConfigRecord& config);
+
+// The panel shown for the length of the scope; the screen under it comes back at the end.
+class [[nodiscard]] SettingsPanelShown {
+  public:
+    SettingsPanelShown(tui::Tui& ui, const ConfigRecord& config)
+        : region_(shown(ui, config), tui::SavedRegionScope::TakeOver{}) {}
+
+  private:
+    static tui::Tui& shown(tui::Tui& ui, const ConfigRecord& config) {
+        show_settings_panel(ui, config);
+        return ui;
+    }
+    tui::SavedRegionScope region_;
+};
 
 }  // namespace config

@@ -198,16 +198,16 @@ int offer_cancel(PrintContext& ctx) {
 // The print dialog; nullopt when not confirmed, else whether totals are wanted.
 std::optional<bool> ask_print_settings(PrintContext& ctx, bool totals_by_default) {
     tui::Tui& ui = ctx.ui;
-    config::show_settings_panel(ui, ctx.config);
-    tui::show_title(ui, " Print form KV DSLG ");
-    ui.events.help_context = PRINT_DIALOG_HELP;
     char check[2] = {totals_by_default ? 'X' : ' ', '\0'};
-    tui::InputField field{"^[", check, "] Print Daily Totals", 1, tui::FF_CHECKBOX};
-    const int result = tui::input_dialog(ui, 5, -1, {"If settings are OK press <Enter> to print."},
-                                         std::span<tui::InputField>(&field, 1));
-    tui::pointer_hide(ui);
-    tui::screen_pop(ui);
-    tui::pointer_show(ui);
+    int result = tui::DIALOG_CANCELLED;
+    {
+        const config::SettingsPanelShown panel(ui, ctx.config);
+        tui::show_title(ui, " Print form KV DSLG ");
+        ui.events.help_context = PRINT_DIALOG_HELP;
+        tui::InputField field{"^[", check, "] Print Daily Totals", 1, tui::FF_CHECKBOX};
+        result = tui::input_dialog(ui, 5, -1, {"If settings are OK press <Enter> to print."},
+                                   std::span<tui::InputField>(&field, 1));
+    }
     if (result != tui::DIALOG_CONFIRMED) return std::nullopt;
     return check[0] == 'X';
 }

@@ -7,6 +7,7 @@
 #include "shoplog/line_format.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
+#include "tui/scopes.h"
 
 namespace search {
 namespace {
@@ -25,14 +26,14 @@ std::vector<std::string> pane_texts(const shoplog::LineList& list) {
 
 // The dialog with the previous text preselected; nullopt when cancelled or blank.
 std::optional<std::string> ask_find_text(tui::Tui& ui, const std::string& previous) {
-    tui::HelpText remembered = ui.events.help_context;
-    ui.events.help_context = FORM_SEARCH_HELP;
     std::array<char, FIND_TEXT_MAX_LENGTH + 1> buffer{};
     previous.copy(buffer.data(), FIND_TEXT_MAX_LENGTH);
-    const int result =
-        tui::text_input_dialog(ui, -1, -1, {FORM_SEARCH_PROMPT}, buffer.data(),
-                               FIND_TEXT_MAX_LENGTH, tui::FF_UPPER | tui::FF_PRESELECT);
-    ui.events.help_context = remembered;
+    int result = tui::DIALOG_CANCELLED;
+    {
+        const tui::HelpContextScope help(ui, FORM_SEARCH_HELP);
+        result = tui::text_input_dialog(ui, -1, -1, {FORM_SEARCH_PROMPT}, buffer.data(),
+                                        FIND_TEXT_MAX_LENGTH, tui::FF_UPPER | tui::FF_PRESELECT);
+    }
     std::string text(buffer.data());
     if (result != tui::DIALOG_CONFIRMED || shoplog::text_is_blank(text)) return std::nullopt;
     return text;
@@ -40,8 +41,8 @@ std::optional<std::string> ask_find_text(tui::Tui& ui, const std::string& previo
 
 void highlight(tui::Tui& ui, const tui::ListWindow& pane, const std::string& line,
                const std::string& text) {
-    const tui::TextState saved = tui::save_text_state(ui);
-    tui::pointer_hide(ui);
+    const tui::TextStateScope saved(ui);
+    const tui::PointerHidden hidden(ui);
     tui::set_text_window(ui, pane.lw_top, pane.lw_left, pane.lw_bottom, pane.lw_right);
     tui::set_text_colour(ui, FOUND_TEXT_COLOUR);
     tui::set_background_colour(ui, FOUND_BACKGROUND);
@@ -49,8 +50,6 @@ void highlight(tui::Tui& ui, const tui::ListWindow& pane, const std::string& lin
         tui::set_text_position(ui, pane.lw_cursor_row, static_cast<int>(offset) + 1);
         tui::write_text(ui, text);
     }
-    tui::pointer_show(ui);
-    tui::restore_text_state(ui, saved);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tui/auto_repeat.h"
 #include "tui/help_box.h"
 #include "tui/list_window.h"
+#include "tui/scopes.h"
 
 namespace search {
 namespace {
@@ -29,7 +30,7 @@ const tui::BoxLines MEMORY_ERROR_TEXT = {"Memory error. Cannot load file viewer 
 
 // The status line: cleared in the band's colour, the text centred in black.
 void show_viewer_status(tui::Tui& ui, int row, std::string_view text, bool blink) {
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     tui::set_text_window(ui, row, 1, row, STATUS_LAST_COLUMN);
     tui::set_background_colour(ui, ui.screen.colours.band_bg);
     tui::clear_window(ui);
@@ -38,7 +39,6 @@ void show_viewer_status(tui::Tui& ui, int row, std::string_view text, bool blink
         tui::set_text_position(ui, 1, (80 - static_cast<int>(text.size())) / 2);
         tui::write_chars(ui, text);
     }
-    tui::restore_text_state(ui, saved);
 }
 
 bool is_completed_line(std::string_view line) {
@@ -106,13 +106,12 @@ class Viewer {
         show_viewer_status(ui_, top_, text, blink);
     }
     void show_shift_mark() {
-        const tui::TextState saved = tui::save_text_state(ui_);
+        const tui::TextStateScope saved(ui_);
         tui::set_text_window(ui_, top_, SHIFT_MARK_COLUMN, top_, tui::SCROLL_BAR_COLUMN);
         tui::set_text_colour(ui_, tui::BLACK);
         tui::set_background_colour(ui_, tui::WHITE);
         const std::string line(1, static_cast<char>(HORIZONTAL_LINE));
         tui::write_chars(ui_, shifted_ ? "    <" + line : line + ">    ");
-        tui::restore_text_state(ui_, saved);
     }
     void show_scroll_bar() {
         set_pane_window();
@@ -366,14 +365,13 @@ std::optional<ResultFileReader> index_file(tui::Tui& ui, int top_row,
 }
 
 void show_memory_error(tui::Tui& ui) {
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     tui::set_text_colour(ui, tui::WHITE);
     tui::set_background_colour(ui, tui::BLACK);
     tui::draw_frame(ui, 1, 15, 4, 65);
     tui::set_text_window(ui, 2, 18, 3, 62);
     tui::write_text(ui, MEMORY_ERROR_TEXT[0] + "\n" + MEMORY_ERROR_TEXT[1]);
     tui::wait_key_or_click(ui);
-    tui::restore_text_state(ui, saved);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "search/search_screen.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/private_files.h"
 #include "search/help_texts.h"
@@ -9,6 +10,7 @@
 #include "tui/help_box.h"
 #include "tui/input_dialog.h"
 #include "tui/progress.h"
+#include "tui/scopes.h"
 
 namespace search {
 namespace {
@@ -120,11 +122,13 @@ std::optional<std::string> ToolkitSearchScreen::ask(std::string_view prompt, int
                                                     bool date) {
     std::vector<char> buffer(static_cast<std::size_t>(max_length) + 1, '\0');
     preset.copy(buffer.data(), static_cast<std::size_t>(max_length));
-    tui::FieldKeyHook previous;
-    if (date) previous = tui::set_field_key_hook(ui_, date_key_hook);
-    const int result = tui::text_input_dialog(ui_, -1, -1, {prompt_line(prompt)}, buffer.data(),
-                                              max_length, flags);
-    if (date) tui::set_field_key_hook(ui_, std::move(previous));
+    int result = tui::DIALOG_CANCELLED;
+    {
+        std::optional<tui::FieldKeyHookScope> hook;
+        if (date) hook.emplace(ui_, date_key_hook);
+        result = tui::text_input_dialog(ui_, -1, -1, {prompt_line(prompt)}, buffer.data(),
+                                        max_length, flags);
+    }
     if (result != tui::DIALOG_CONFIRMED) return std::nullopt;
     return std::string(buffer.data());
 }
@@ -180,21 +184,17 @@ void ToolkitSearchScreen::write_failed() {
 
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
                    const ResultPaths& paths, StandardPrinter* printer) {
-    tui::pointer_hide(ui);
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::PointerHidden hidden(ui);
+    const tui::TextStateScope saved(ui);
     const int last_row = tui::screen_rows(ui);
-    const bool pushed = tui::screen_push(ui, 2, 1, last_row, 80) == 1;
+    // The empty entry of a push refused for want of memory is taken off again as well.
+    const tui::SavedRegionScope screen_saved(ui, tui::Rect{2, 1, last_row, 80});
     tui::set_text_window(ui, 2, 1, last_row, 80);
     tui::set_background_colour(ui, SEARCH_SCREEN_BACKGROUND);
     tui::clear_window(ui);
 
     ToolkitSearchScreen screen(ui, printer);
-    const int result = history_search_menu(screen, files, history_name, paths);
-
-    if (pushed) tui::screen_pop(ui);
-    tui::pointer_show(ui);
-    tui::restore_text_state(ui, saved);
-    return result;
+    return history_search_menu(screen, files, history_name, paths);
 }
 
 int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,

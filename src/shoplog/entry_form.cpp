@@ -2,6 +2,7 @@
 // header panel, each directly above its place in the line shown on the row below.
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "tui/events.h"
 #include "tui/field_editor.h"
 #include "tui/message_box.h"
+#include "tui/scopes.h"
 #include "tui/screen.h"
 
 namespace shoplog {
@@ -128,24 +130,23 @@ class EntryForm {
     ShopScreens& s_;
     tui::Tui& ui_;
     VehicleLine& line_;
+    std::optional<tui::BoxScope> button_box_;
 };
 
 void EntryForm::open_button_box() {
-    const tui::TextState saved = tui::save_text_state(ui_);
+    const tui::TextStateScope saved(ui_);
     const tui::ListWindow& active = s_.active_list ? *s_.active_list : s_.in_shop_pane;
     int top = selected_row(active) + 1;
     if (top > BUTTON_BOX_LOWEST_TOP) top = BUTTON_BOX_FALLBACK_TOP;
     tui::set_text_colour(ui_, tui::BLACK);
     tui::set_background_colour(ui_, tui::WHITE);
-    tui::open_box(ui_, top, BUTTON_BOX_LEFT, top + 2, BUTTON_BOX_RIGHT);
+    button_box_.emplace(ui_, tui::Rect{top, BUTTON_BOX_LEFT, top + 2, BUTTON_BOX_RIGHT});
     tui::set_text_window(ui_, top + 1, BUTTON_BOX_LEFT, top + 1, BUTTON_BOX_RIGHT);
     tui::draw_button_bar(ui_, tui::OK_CANCEL_BUTTONS);
-    tui::restore_text_state(ui_, saved);
 }
 
 void EntryForm::close_button_box() {
-    tui::pointer_hide(ui_);
-    tui::screen_pop(ui_);
+    button_box_.reset();
 }
 
 void EntryForm::show_line() {
@@ -183,11 +184,11 @@ int EntryForm::vehicle_lookup_hook(tui::Event& ev, const char* text) {
     if (ev.ev_type != tui::EV_KEY || !opens_vehicle_lookup(ev.ev_code, text)) return 0;
     const std::string number = text;
     close_button_box();
-    tui::FieldKeyHook own = tui::set_field_key_hook(ui_, nullptr);
-    const tui::HelpText help = ui_.events.help_context;
-    s_.vehicle_lookup(number);
-    tui::set_field_key_hook(ui_, std::move(own));
-    ui_.events.help_context = help;
+    {
+        const tui::FieldKeyHookScope no_hook(ui_, nullptr);
+        const tui::HelpContextScope help(ui_);
+        s_.vehicle_lookup(number);
+    }
     open_button_box();
     return 1;
 }
@@ -237,12 +238,11 @@ int EntryForm::edit(int field, const tui::TextPosition& start) {
     const std::uint16_t flags = tui::FF_FORM | (f.digits_only ? tui::FF_DIGITS : tui::FF_UPPER);
     const FieldRefusal* refusal = refusal_for(f.check);
 
-    tui::FieldKeyHook hook = hook_for(f);
-    const bool hooked = static_cast<bool>(hook);
-    tui::FieldKeyHook previous_hook;
-    if (hooked) previous_hook = tui::set_field_key_hook(ui_, std::move(hook));
-    const tui::HelpText previous_help = ui_.events.help_context;
-    if (f.check == FieldCheckKind::service_code) ui_.events.help_context = SERVICE_CODES_HELP;
+    std::optional<tui::FieldKeyHookScope> hooked;
+    if (tui::FieldKeyHook hook = hook_for(f)) hooked.emplace(ui_, std::move(hook));
+    const tui::HelpContextScope help(ui_, f.check == FieldCheckKind::service_code
+                                              ? SERVICE_CODES_HELP
+                                              : ui_.events.help_context);
 
     auto empty_field = [&] {
         with_slot(line_, field, [](auto& slot) { std::memset(slot, 0, sizeof slot); });
@@ -274,13 +274,11 @@ int EntryForm::edit(int field, const tui::TextPosition& start) {
         discard_pending_events(ui_);
     }
 
-    ui_.events.help_context = previous_help;
-    if (hooked) tui::set_field_key_hook(ui_, std::move(previous_hook));
     return result;
 }
 
 int EntryForm::run() {
-    const tui::TextState saved = tui::save_text_state(ui_);
+    const tui::TextStateScope saved(ui_);
     tui::set_text_window(ui_, PANEL_TOP, PANEL_LEFT, PANEL_BOTTOM, PANEL_RIGHT);
     tui::set_text_colour(ui_, ui_.screen.colours.header_fg);
     tui::set_background_colour(ui_, ui_.screen.colours.header_bg);
@@ -325,7 +323,6 @@ int EntryForm::run() {
 
     prompt_row();
     close_button_box();
-    tui::restore_text_state(ui_, saved);
     return result;
 }
 

@@ -15,6 +15,7 @@
 #include "tui/events.h"
 #include "tui/input_dialog.h"
 #include "tui/message_box.h"
+#include "tui/scopes.h"
 #include "tui/screen.h"
 
 namespace shoplog {
@@ -75,11 +76,10 @@ bool reenter(tui::Tui& ui) {
 
 void add_veh(ShopScreens& s) {
     tui::Tui& ui = s.ui;
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     header_panel(ui);
     if (s.log.in_shop_lines.full()) {
         refuse_101st_line(ui);
-        tui::restore_text_state(ui, saved);
         return;
     }
     tui::show_title(ui, ADD_TITLE);
@@ -113,7 +113,6 @@ void add_veh(ShopScreens& s) {
         if (answer != 'N' || !reenter(ui)) break;
     }
     if (!added && had_lines) draw_selected_line(ui, s.in_shop_pane, true);
-    tui::restore_text_state(ui, saved);
 }
 
 void edit_line(ShopScreens& s, tui::ListWindow& pane) {
@@ -121,7 +120,7 @@ void edit_line(ShopScreens& s, tui::ListWindow& pane) {
     LineList& list = list_of(s, pane);
     if (pane.lw_index < 0 || pane.lw_index >= list.count) return;
     VehicleLine& line = list[pane.lw_index];
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     tui::show_title(ui, EDIT_TITLE);
     header_panel(ui);
 
@@ -129,19 +128,13 @@ void edit_line(ShopScreens& s, tui::ListWindow& pane) {
     for (;;) {
         ui.events.help_context = LINE_FORM_HELP;
         edit_line_form(s, working);
-        if (!line_edit_changed(line, working)) {
-            tui::restore_text_state(ui, saved);
-            return;
-        }
+        if (!line_edit_changed(line, working)) return;
         const int answer = ask(ui, INFORMATION_OK_HELP, INFORMATION_OK);
         if (answer == 'Y') {
             apply_line_edit(s.log, line, working);
             break;
         }
-        if (answer != 'N') {
-            tui::restore_text_state(ui, saved);
-            return;
-        }
+        if (answer != 'N') return;
         if (!reenter(ui)) break;
     }
     if (list.count == 1) {
@@ -149,7 +142,6 @@ void edit_line(ShopScreens& s, tui::ListWindow& pane) {
     } else {
         draw_selected_line(ui, pane, true);
     }
-    tui::restore_text_state(ui, saved);
 }
 
 void complete_line(ShopScreens& s) {
@@ -167,7 +159,7 @@ void complete_line(ShopScreens& s) {
     char answer[COMPLETION_TIME_CHARS + 1] = {};
     const std::string now = tkds_time_now(s.clock);
     std::strncpy(answer, now.c_str(), COMPLETION_TIME_CHARS);
-    tui::FieldKeyHook previous = tui::set_field_key_hook(ui, time_field_hook(s.clock));
+    const tui::FieldKeyHookScope hook(ui, time_field_hook(s.clock));
     const int result =
         tui::text_input_dialog(ui, selected_row(s.in_shop_pane) + 1, -1, {complete_prompt(line)},
                                answer, COMPLETION_TIME_CHARS, COMPLETION_TIME_FLAGS);
@@ -177,7 +169,6 @@ void complete_line(ShopScreens& s) {
         tui::list_update(ui, s.in_shop_pane, tui::LIST_REFIT);
         tui::list_update(ui, s.completed_pane, tui::LIST_END);
     }
-    tui::set_field_key_hook(ui, std::move(previous));
 }
 
 void restore_line(ShopScreens& s) {

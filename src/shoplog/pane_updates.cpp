@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tui/message_box.h"
+#include "tui/scopes.h"
 #include "tui/screen.h"
 
 namespace shoplog {
@@ -28,14 +29,13 @@ int selected_row(const tui::ListWindow& pane) {
 }
 
 void draw_selected_line(tui::Tui& ui, tui::ListWindow& pane, bool highlighted) {
-    const tui::TextState saved = tui::save_text_state(ui);
+    const tui::TextStateScope saved(ui);
     tui::set_text_window(ui, pane.lw_top, pane.lw_left, pane.lw_bottom, pane.lw_right);
     if (highlighted) {
         tui::draw_cursor_line(ui, pane);
     } else {
         tui::draw_list_line(ui, pane);
     }
-    tui::restore_text_state(ui, saved);
 }
 
 void show_notice(tui::Tui& ui, std::string_view text) {

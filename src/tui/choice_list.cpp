@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tui/list_window.h"
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -187,49 +188,46 @@ int ChoiceList::run(int top, int left, int initial_index) {
     if (top == -1) top = 12 - n_ / 2;
     if (left == -1) left = 39 - width_ / 2;
     box_left_ = left;
-    const TextState saved = save_text_state(ui_);
-    set_text_colour(ui_, BLACK);
-    set_background_colour(ui_, WHITE);
-    open_box(ui_, top, left, top + n_ + 1, left + width_ + 3);
-
-    list_.lw_top = static_cast<std::int16_t>(top + 1);
-    list_.lw_left = static_cast<std::int16_t>(left + 1);
-    list_.lw_bottom = static_cast<std::int16_t>(top + n_);
-    list_.lw_right = static_cast<std::int16_t>(left + width_ + 2);
-    list_.lw_bg = WHITE;
-    list_.lw_fg = BLACK;
-    list_.lw_cursor_bg = BLACK;
-    list_.lw_cursor_fg = WHITE;
-    list_.lw_count = static_cast<std::int16_t>(n_);
-    list_.lw_scroll_bar = 0;
-    list_.lw_draw = [this](Tui& ui, int index, bool) { draw_item(ui, index); };
-    list_reset(ui_, list_);
-    move_to(std::clamp(initial_index, 0, n_ - 1));
-    pointer_show(ui_);
-
     int result = -1;
-    Event ev;
-    while (result < 0) {
-        const int type = wait_event(ui_, ev);
-        if (type == EV_KEY) {
-            result = handle_key(ev);
-        } else if (type == EV_MOUSE) {
-            bool done = false;
-            const int r = handle_mouse(ev, done);
-            if (done) result = r;
-        } else if (type == EV_SHIFT) {
-            if (ev.ev_shift & platform::SHIFT_ALT) {
-                hide_cursor();
-            } else {
-                show_cursor();
+    {
+        const TextStateScope saved(ui_);
+        set_text_colour(ui_, BLACK);
+        set_background_colour(ui_, WHITE);
+        const BoxScope box(ui_, Rect{top, left, top + n_ + 1, left + width_ + 3});
+
+        list_.lw_top = static_cast<std::int16_t>(top + 1);
+        list_.lw_left = static_cast<std::int16_t>(left + 1);
+        list_.lw_bottom = static_cast<std::int16_t>(top + n_);
+        list_.lw_right = static_cast<std::int16_t>(left + width_ + 2);
+        list_.lw_bg = WHITE;
+        list_.lw_fg = BLACK;
+        list_.lw_cursor_bg = BLACK;
+        list_.lw_cursor_fg = WHITE;
+        list_.lw_count = static_cast<std::int16_t>(n_);
+        list_.lw_scroll_bar = 0;
+        list_.lw_draw = [this](Tui& ui, int index, bool) { draw_item(ui, index); };
+        list_reset(ui_, list_);
+        move_to(std::clamp(initial_index, 0, n_ - 1));
+        pointer_show(ui_);
+
+        Event ev;
+        while (result < 0) {
+            const int type = wait_event(ui_, ev);
+            if (type == EV_KEY) {
+                result = handle_key(ev);
+            } else if (type == EV_MOUSE) {
+                bool done = false;
+                const int r = handle_mouse(ev, done);
+                if (done) result = r;
+            } else if (type == EV_SHIFT) {
+                if (ev.ev_shift & platform::SHIFT_ALT) {
+                    hide_cursor();
+                } else {
+                    show_cursor();
+                }
             }
         }
     }
-
-    pointer_hide(ui_);
-    screen_pop(ui_);
-    pointer_show(ui_);
-    restore_text_state(ui_, saved);
     if (result != 0) {
         Event command;
         command.ev_type = EV_COMMAND;

@@ -2,6 +2,7 @@
 
 #include "tui/help_box.h"
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -23,13 +24,15 @@ int show_help(Tui& ui, const Lines& lines) {
 }  // namespace
 
 int help_wait(Tui& ui) {
-    pointer_hide(ui);
-    screen_push(ui, HINT_ROW, HINT_LEFT, HINT_ROW, HINT_RIGHT);
-    set_text_window(ui, HINT_ROW, HINT_LEFT, HINT_ROW, HINT_RIGHT);
-    set_text_colour(ui, BLACK);
-    set_background_colour(ui, WHITE);
-    write_chars(ui, HELP_CLOSE_HINT);
-    pointer_show(ui);
+    const Rect hint{HINT_ROW, HINT_LEFT, HINT_ROW, HINT_RIGHT};
+    const SavedRegionScope hint_saved(ui, hint);
+    {
+        const PointerHidden hidden(ui);
+        set_text_window(ui, hint.top, hint.left, hint.bottom, hint.right);
+        set_text_colour(ui, BLACK);
+        set_background_colour(ui, WHITE);
+        write_chars(ui, HELP_CLOSE_HINT);
+    }
 
     // The click that opened the help (on the HELP hint) must be seen released first.
     int col = 0;
@@ -49,10 +52,6 @@ int help_wait(Tui& ui) {
             }
         }
     }
-
-    pointer_hide(ui);
-    screen_pop(ui);
-    pointer_show(ui);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "tui/field_editor.h"
 #include "tui/list_window.h"
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -81,7 +82,8 @@ class InputDialog {
     int width_ = DIALOG_MIN_WIDTH;
     int field_top_ = 0;
     ListWindow list_;
-    FieldKeyHook earlier_hook_;
+    // The hook installed before the dialog's own: events the dialog leaves go on to it.
+    const FieldKeyHook* earlier_hook_ = nullptr;
 };
 
 void InputDialog::draw_field_row(Tui& ui, int index, bool current) {
@@ -133,7 +135,7 @@ int InputDialog::hook(Tui& ui, Event& ev, char* text, int cursor, int max_len) {
             }
         }
     }
-    if (earlier_hook_) return earlier_hook_(ui, ev, text, cursor, max_len);
+    if (earlier_hook_ && *earlier_hook_) return (*earlier_hook_)(ui, ev, text, cursor, max_len);
     return 0;
 }
 
@@ -144,57 +146,56 @@ int InputDialog::run(int top, int left) {
     field_top_ = top + n_lines_ + 1;
     const int field_bottom = top + n_lines_ + n_fields();
 
-    const TextState saved = save_text_state(ui_);
-    set_text_colour(ui_, BLACK);
-    set_background_colour(ui_, WHITE);
-    open_box(ui_, top, left, field_bottom + 3, left + width_ + 3);
-    write_prompts();
-
-    list_.lw_top = static_cast<std::int16_t>(field_top_);
-    list_.lw_left = static_cast<std::int16_t>(left + 2);
-    list_.lw_bottom = static_cast<std::int16_t>(field_bottom);
-    list_.lw_right = static_cast<std::int16_t>(left + 2 + width_);
-    list_.lw_bg = WHITE;
-    list_.lw_fg = BLACK;
-    list_.lw_cursor_bg = WHITE;
-    list_.lw_cursor_fg = BLACK;
-    list_.lw_count = static_cast<std::int16_t>(n_fields());
-    list_.lw_draw = [this](Tui& ui, int index, bool current) {
-        draw_field_row(ui, index, current);
-    };
-
-    set_text_window(ui_, field_bottom + 2, left, field_bottom + 2, left + width_ + 3);
-    draw_button_bar(ui_, OK_CANCEL_BUTTONS);
-    list_reset(ui_, list_);
-
-    earlier_hook_ =
-        set_field_key_hook(ui_, [this](Tui& ui, Event& ev, char* text, int cursor, int max_len) {
-            return hook(ui, ev, text, cursor, max_len);
-        });
-
-    const std::uint16_t navigation = n_fields() > 1 ? FF_FORM : 0;
     int result = FIELD_CANCEL;
-    for (;;) {
-        InputField& f = fields_[static_cast<std::size_t>(list_.lw_index)];
-        set_text_window(ui_, list_.lw_top, list_.lw_left, list_.lw_bottom, list_.lw_right);
+    {
+        const TextStateScope saved(ui_);
         set_text_colour(ui_, BLACK);
         set_background_colour(ui_, WHITE);
-        set_text_position(ui_, list_.lw_cursor_row, field_column(f));
-        result = edit_field(ui_, f.field_buffer, f.field_width, f.field_flags | navigation);
-        if (result == FIELD_PREV) {
-            list_update(ui_, list_, list_.lw_index == 0 ? LIST_END : LIST_UP);
-        } else if (result == FIELD_NEXT) {
-            list_update(ui_, list_, list_.lw_index == n_fields() - 1 ? LIST_HOME : LIST_DOWN);
-        } else {
-            break;
-        }
-    }
+        const BoxScope box(ui_, Rect{top, left, field_bottom + 3, left + width_ + 3});
+        write_prompts();
 
-    set_field_key_hook(ui_, std::move(earlier_hook_));
-    pointer_hide(ui_);
-    screen_pop(ui_);
-    pointer_show(ui_);
-    restore_text_state(ui_, saved);
+        list_.lw_top = static_cast<std::int16_t>(field_top_);
+        list_.lw_left = static_cast<std::int16_t>(left + 2);
+        list_.lw_bottom = static_cast<std::int16_t>(field_bottom);
+        list_.lw_right = static_cast<std::int16_t>(left + 2 + width_);
+        list_.lw_bg = WHITE;
+        list_.lw_fg = BLACK;
+        list_.lw_cursor_bg = WHITE;
+        list_.lw_cursor_fg = BLACK;
+        list_.lw_count = static_cast<std::int16_t>(n_fields());
+        list_.lw_draw = [this](Tui& ui, int index, bool current) {
+            draw_field_row(ui, index, current);
+        };
+
+        set_text_window(ui_, field_bottom + 2, left, field_bottom + 2, left + width_ + 3);
+        draw_button_bar(ui_, OK_CANCEL_BUTTONS);
+        list_reset(ui_, list_);
+
+        const FieldKeyHookScope own_hook(
+            ui_, [this](Tui& ui, Event& ev, char* text, int cursor, int max_len) {
+                return hook(ui, ev, text, cursor, max_len);
+            });
+        earlier_hook_ = &own_hook.earlier();
+
+        const std::uint16_t navigation = n_fields() > 1 ? FF_FORM : 0;
+        for (;;) {
+            InputField& f = fields_[static_cast<std::size_t>(list_.lw_index)];
+            set_text_window(ui_, list_.lw_top, list_.lw_left, list_.lw_bottom, list_.lw_right);
+            set_text_colour(ui_, BLACK);
+            set_background_colour(ui_, WHITE);
+            set_text_position(ui_, list_.lw_cursor_row, field_column(f));
+            result = edit_field(ui_, f.field_buffer, f.field_width, f.field_flags | navigation);
+            if (result == FIELD_PREV) {
+                list_update(ui_, list_, list_.lw_index == 0 ? LIST_END : LIST_UP);
+            } else if (result == FIELD_NEXT) {
+                list_update(ui_, list_, list_.lw_index == n_fields() - 1 ? LIST_HOME : LIST_DOWN);
+            } else {
+                break;
+            }
+        }
+
+        earlier_hook_ = nullptr;
+    }
     set_cursor_shape(ui_, CURSOR_HIDDEN);
     return result == FIELD_ACCEPT ? DIALOG_CONFIRMED : DIALOG_CANCELLED;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -91,7 +92,7 @@ void put_bar_cell(Tui& ui, int row, char c) {
 
 int list_update(Tui& ui, ListWindow& w, int code) {
     set_list_window(ui, w);
-    pointer_hide(ui);
+    const PointerHidden hidden(ui);
     if (w.lw_count <= 0) {
         set_text_colour(ui, w.lw_fg);
         set_background_colour(ui, w.lw_bg);
@@ -138,7 +139,6 @@ int list_update(Tui& ui, ListWindow& w, int code) {
     if (w.lw_scroll_bar) {
         w.lw_thumb_row = static_cast<std::int16_t>(draw_scroll_bar(ui, w.lw_count, w.lw_index));
     }
-    pointer_show(ui);
     return w.lw_index;
 }
 
@@ -185,11 +185,11 @@ void draw_list_line(Tui& ui, ListWindow& w) {
 }
 
 int draw_scroll_bar(Tui& ui, int count, int index) {
-    const TextState saved = save_text_state(ui);
+    const TextStateScope saved(ui);
     set_text_colour(ui, BLACK);
     set_background_colour(ui, WHITE);
-    const int t = saved.top;
-    const int b = saved.bottom;
+    const int t = saved.saved().top;
+    const int b = saved.saved().bottom;
     put_bar_cell(ui, t, ARROW_UP);
     put_bar_cell(ui, b, ARROW_DOWN);
     const int track_rows = b - t - 1;
@@ -213,7 +213,6 @@ int draw_scroll_bar(Tui& ui, int count, int index) {
             write_chars(ui, std::string_view(&thumb, 1));
         }
     }
-    restore_text_state(ui, saved);
     return thumb_row;
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -106,8 +107,8 @@ void remove_menu_bar(Tui& ui) {
 void draw_menu_bar(Tui& ui, bool highlight) {
     MenuBar& bar = ui.menu_bar;
     if (!bar.installed) return;
-    pointer_hide(ui);
-    const TextState saved = save_text_state(ui);
+    const PointerHidden hidden(ui);
+    const TextStateScope saved(ui);
     const bool on_white = background_colour(ui) == WHITE;
     set_text_window(ui, bar.row, bar.left, bar.row, bar.right);
     const int colour = on_white ? WHITE : BLACK;
@@ -121,15 +122,13 @@ void draw_menu_bar(Tui& ui, bool highlight) {
         set_text_colour(ui, (highlight && is_hot_offset(bar, i)) ? BRIGHT_WHITE : colour);
         write_chars(ui, std::string_view(&c, 1));
     }
-    pointer_show(ui);
-    restore_text_state(ui, saved);
 }
 
 void highlight_bar_item(Tui& ui) {
     MenuBar& bar = ui.menu_bar;
     if (!bar.installed || item_count(bar) == 0) return;
-    pointer_hide(ui);
-    const TextState saved = save_text_state(ui);
+    const PointerHidden hidden(ui);
+    const TextStateScope saved(ui);
     const int start = bar.starts[bar.selected];
     int end = bar.starts[bar.selected + 1];
     while (end > start && bar.text[end - 1] == '\t')
@@ -140,8 +139,6 @@ void highlight_bar_item(Tui& ui) {
         set_text_colour(ui, i == bar.hot_offsets[bar.selected] ? BRIGHT_WHITE : WHITE);
         write_chars(ui, std::string_view(&bar.text[i], 1));
     }
-    pointer_show(ui);
-    restore_text_state(ui, saved);
 }
 
 int menu_bar_event(Tui& ui, Event& ev) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -74,7 +75,7 @@ BoxLines lines_of(HelpText lines) {
 
 int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& body) {
     ensure_screen_size(ui);
-    const TextState saved = save_text_state(ui);
+    const TextStateScope saved(ui);
     const std::uint16_t shape = set_cursor_shape(ui, CURSOR_HIDDEN);
     set_text_colour(ui, BLACK);
     set_background_colour(ui, WHITE);
@@ -88,26 +89,22 @@ int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& bo
     }
     if (row == -1) row = (screen_rows(ui) - n + 1) / 2;
     if (col == -1) col = (screen_cols(ui) - width) / 2 - 1;
-    open_box(ui, row, col, row + n, col + width + 3);
-
-    int window_row = titled ? 1 : 2;
-    for (const std::string& line : lines) {
-        std::string_view text = line;
-        if (starts_with(line, TONE_MARK)) {
-            play_tones(ui, text.substr(1));
-            continue;
+    int result = 0;
+    {
+        const BoxScope box(ui, Rect{row, col, row + n, col + width + 3});
+        int window_row = titled ? 1 : 2;
+        for (const std::string& line : lines) {
+            std::string_view text = line;
+            if (starts_with(line, TONE_MARK)) {
+                play_tones(ui, text.substr(1));
+                continue;
+            }
+            if (starts_with(line, TITLE_MARK)) text.remove_prefix(1);
+            write_box_line(ui, window_row++, width, text);
         }
-        if (starts_with(line, TITLE_MARK)) text.remove_prefix(1);
-        write_box_line(ui, window_row++, width, text);
+        if (body) result = body(ui);
     }
-
-    const int result = body ? body(ui) : 0;
-
-    pointer_hide(ui);
-    screen_pop(ui);
     set_cursor_shape(ui, shape);
-    pointer_show(ui);
-    restore_text_state(ui, saved);
     return result;
 }
 
@@ -153,7 +150,7 @@ int label_plain_text(Tui& ui, const Button* buttons) {
 int draw_button_bar(Tui& ui, const Button* buttons) {
     ButtonBar& bar = ui.button_bar;
     bar.active = true;
-    const TextState saved = save_text_state(ui);
+    const TextStateScope saved(ui);
     if (background_colour(ui) == WHITE) {
         set_text_colour(ui, WHITE);
         set_background_colour(ui, BLACK);
@@ -166,19 +163,19 @@ int draw_button_bar(Tui& ui, const Button* buttons) {
     const int column = (window.right - window.left + 1 - length) / 2 + 1;
     set_text_position(ui, window.bottom - window.top + 1, column);
 
-    pointer_hide(ui);
-    bar.count = 0;
-    for (const Button* b = buttons; b && b->label && bar.count < MAX_BUTTONS; ++b) {
-        bar.codes[bar.count] = b->code;
-        bar.widths[bar.count] = print_label(ui, b->label);
-        ++bar.count;
+    {
+        const PointerHidden hidden(ui);
+        bar.count = 0;
+        for (const Button* b = buttons; b && b->label && bar.count < MAX_BUTTONS; ++b) {
+            bar.codes[bar.count] = b->code;
+            bar.widths[bar.count] = print_label(ui, b->label);
+            ++bar.count;
+        }
     }
-    pointer_show(ui);
 
     bar.left = window.left + column - 1;
     bar.end = bar.left + length;
     bar.row = window.bottom;
-    restore_text_state(ui, saved);
     return bar.count;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -17,28 +18,28 @@ void show_clock(Tui& ui) {
     const std::uint32_t now = ui.clock.ticks();
     // Wrap-safe "now is still before the next clock tick".
     if (static_cast<std::int32_t>(now - p.next_clock_tick) < 0) return;
-    const TextState saved = save_text_state(ui);
-    set_text_window(ui, 1, 2, 1, 13);
-    set_text_colour(ui, ui.screen.colours.status_fg);
-    set_background_colour(ui, ui.screen.colours.band_bg);
-    pointer_hide(ui);
-    const std::tm t = ui.clock.local_time();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d ", t.tm_hour % 100, t.tm_min % 100,
-                  t.tm_sec % 100);
-    write_text(ui, text);
-    pointer_show(ui);
-    restore_text_state(ui, saved);
+    {
+        const TextStateScope saved(ui);
+        set_text_window(ui, 1, 2, 1, 13);
+        set_text_colour(ui, ui.screen.colours.status_fg);
+        set_background_colour(ui, ui.screen.colours.band_bg);
+        const PointerHidden hidden(ui);
+        const std::tm t = ui.clock.local_time();
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d ", t.tm_hour % 100, t.tm_min % 100,
+                      t.tm_sec % 100);
+        write_text(ui, text);
+    }
     // The next redraw is when the second shown changes, so the clock never lags the real
     // second and each second is drawn once.
     p.next_clock_tick = ui.clock.next_second_tick();
 }
 
 void show_print_progress(Tui& ui, int percent, int current_page, int page_count) {
-    const TextState saved = save_text_state(ui);
+    const TextStateScope saved(ui);
     set_text_window(ui, 1, 2, 1, 18);
     set_background_colour(ui, ui.screen.colours.band_bg);
-    pointer_hide(ui);
+    const PointerHidden hidden(ui);
     if (percent < 0) {
         set_text_colour(ui, ui.screen.colours.band_fg);
         write_chars(ui, std::string(18, '\xDC'));
@@ -48,8 +49,6 @@ void show_print_progress(Tui& ui, int percent, int current_page, int page_count)
         std::snprintf(text, sizeof text, "Page %d of %d: %d%%", current_page, page_count, percent);
         write_text(ui, text);
     }
-    pointer_show(ui);
-    restore_text_state(ui, saved);
 }
 
 void please_wait(Tui& ui, int on) {

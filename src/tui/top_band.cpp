@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -17,7 +18,7 @@ int band_start_column(const Tui& ui) {
 }  // namespace
 
 void draw_top_band(Tui& ui, int top, int left, int bottom, int right) {
-    const TextState saved = save_text_state(ui);
+    const TextStateScope saved(ui);
     const ColourScheme& scheme = ui.screen.colours;
     pointer_hide(ui);
     set_text_colour(ui, scheme.band_fg);
@@ -37,12 +38,11 @@ void draw_top_band(Tui& ui, int top, int left, int bottom, int right) {
     clear_window(ui);
     set_text_window(ui, bottom, left, bottom, right);
     clear_window(ui);
-    restore_text_state(ui, saved);
 }
 
 void show_title(Tui& ui, std::string_view text) {
     pointer_hide(ui);
-    const TextState saved = save_text_state(ui);
+    const TextStateScope saved(ui);
     const ColourScheme& scheme = ui.screen.colours;
     set_text_window(ui, 1, 2, 1, 68);
     set_text_colour(ui, scheme.band_fg);
@@ -57,7 +57,6 @@ void show_title(Tui& ui, std::string_view text) {
     print_label(ui, text);
 
     ui.screen.title_blink = false;
-    restore_text_state(ui, saved);
 }
 
 }  // namespace tui

@@ -9,6 +9,7 @@
 #include "config/config_text.h"
 #include "shoplog/data_files.h"
 #include "tui/input_dialog.h"
+#include "tui/scopes.h"
 #include "vehicle/help_texts.h"
 #include "vehicle/vehicle_data_text.h"
 #include "vehicle/vehicle_file.h"
@@ -41,9 +42,8 @@ std::optional<bool> search_file(const VehicleLookup& lookup, VehicleMasterRecord
     return find_vehicle_record(*file, key_text(lookup.state), record);
 }
 
-// The data box with the vehicle's text; returns the screen row just below its last line.
-int open_data_box(tui::Tui& ui, const VehicleMasterRecord& record) {
-    tui::open_box(ui, DATA_BOX.top, DATA_BOX.left, DATA_BOX.bottom, DATA_BOX.right);
+// The vehicle's text in the data box; returns the screen row just below its last line.
+int show_data(tui::Tui& ui, const VehicleMasterRecord& record) {
     tui::set_text_window(ui, DATA_WINDOW.top, DATA_WINDOW.left, DATA_WINDOW.bottom,
                          DATA_WINDOW.right);
     show_vehicle_data(ui, record);
@@ -99,10 +99,9 @@ int run_lookup_dialog(VehicleLookup& lookup) {
 
         int answer = 0;
         if (*found) {
-            const int row = open_data_box(ui, record);
+            const tui::BoxScope box(ui, DATA_BOX);
+            const int row = show_data(ui, record);
             answer = tui::message_box(ui, row, -1, {DISPLAY_ANOTHER}, tui::YES_NO_BUTTONS);
-            tui::pointer_hide(ui);
-            tui::screen_pop(ui);
         } else {
             const std::string line = not_found_line(key_text(lookup.state));
             answer = tui::message_box(ui, -1, -1, {line, DISPLAY_ANOTHER}, tui::YES_NO_BUTTONS);
@@ -122,11 +121,10 @@ void lookup_vehicle(VehicleLookup& lookup, std::string_view vehicle_number) {
         return;
     }
 
-    const tui::TextState caller = tui::save_text_state(ui);
+    const tui::TextStateScope caller(ui);
     // A push refused for want of memory has sounded its tone; the title is then drawn all
-    // the same but there is nothing to pop.
-    const bool title_saved = tui::screen_push(ui, TITLE_AREA.top, TITLE_AREA.left,
-                                              TITLE_AREA.bottom, TITLE_AREA.right) != 0;
+    // the same, and the scope takes the empty entry off the stack again.
+    const tui::SavedRegionScope title_saved(ui, TITLE_AREA);
     tui::show_title(ui, " GLMS Data Updated " + *stamp + " ");
 
     const std::size_t length = std::min(vehicle_number.size(), VEHICLE_NUMBER_SIZE);
@@ -134,9 +132,6 @@ void lookup_vehicle(VehicleLookup& lookup, std::string_view vehicle_number) {
     std::memcpy(lookup.state.key, vehicle_number.data(), length);
 
     run_lookup_dialog(lookup);
-
-    if (title_saved) tui::screen_pop(ui);
-    tui::restore_text_state(ui, caller);
 }
 
 void prepare_standalone_lookup_screen(tui::Tui& ui) {
