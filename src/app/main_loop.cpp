@@ -11,8 +11,6 @@
 namespace app {
 namespace {
 
-constexpr std::uint16_t KEY_CTRL_V = 0x2F16;
-
 // The pane whose rows hold a screen row, or none.
 tui::ListWindow* pane_at_row(MainScreenState& s, int row) {
     for (tui::ListWindow* w : {&s.in_shop_window, &s.completed_window}) {
@@ -121,7 +119,7 @@ void handle_main_key(Program& program, const tui::Event& ev) {
         case tui::KEY_SHIFT_TAB:
             switch_pane(program);
             break;
-        case KEY_CTRL_V:
+        case platform::KEY_CTRL_V:
             tui::show_title(ui, VERSION_TITLE);
             tui::wait_key_or_click(ui);
             break;

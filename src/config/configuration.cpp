@@ -3,10 +3,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace config {
 namespace {
 
-constexpr std::uint16_t KEY_ENTER = 0x1C0D;
 constexpr std::size_t CHECKSUM_OFFSET = offsetof(ConfigRecord, checksum);
 
 // The record was zeroed first, so the text stays terminated and zero-padded.
@@ -70,7 +71,7 @@ bool load_configuration(ConfigRecord& record, platform::Files& files, platform::
     if (valid) return true;
 
     console.write(INVALID_CONFIGURATION_PROMPT);
-    if (console.read_key() != KEY_ENTER) return false;
+    if (console.read_key() != platform::KEY_ENTER) return false;
     set_default_configuration(record);
     save_configuration(record, files);  // a failed write is not reported; the run goes on
     return true;

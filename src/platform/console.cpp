@@ -10,11 +10,11 @@
 #include "platform/console_key_reader.h"
 #include "platform/console_keys.h"
 #include "platform/end_request.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_key_codes.h"
 
 namespace platform {
 namespace {
-
-constexpr std::uint16_t KEY_ESC = 0x011B;
 
 // Puts the terminal into raw mode for its lifetime and gives back the mode it found, on
 // every way out.
@@ -57,28 +57,14 @@ bool read_byte(unsigned char& byte) {
 }  // namespace
 
 std::uint16_t console_key_code(unsigned char byte) {
-    // PC scan codes of the main keyboard block, by row.
-    static constexpr struct {
-        char ch;
-        std::uint8_t scan;
-    } table[] = {
-        {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06}, {'6', 0x07},
-        {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {'q', 0x10}, {'w', 0x11},
-        {'e', 0x12}, {'r', 0x13}, {'t', 0x14}, {'y', 0x15}, {'u', 0x16}, {'i', 0x17},
-        {'o', 0x18}, {'p', 0x19}, {'a', 0x1E}, {'s', 0x1F}, {'d', 0x20}, {'f', 0x21},
-        {'g', 0x22}, {'h', 0x23}, {'j', 0x24}, {'k', 0x25}, {'l', 0x26}, {'z', 0x2C},
-        {'x', 0x2D}, {'c', 0x2E}, {'v', 0x2F}, {'b', 0x30}, {'n', 0x31}, {'m', 0x32},
-    };
-    if (byte == '\r' || byte == '\n') return 0x1C0D;
+    if (byte == '\r' || byte == '\n') return KEY_ENTER;
     if (byte == 0x1B) return KEY_ESC;
-    if (byte == ' ') return 0x3920;
-    if (byte == '\t') return 0x0F09;
-    if (byte == 0x08 || byte == 0x7F) return 0x0E08;
-    const char lower =
-        byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : static_cast<char>(byte);
-    for (const auto& key : table) {
-        if (key.ch == lower) return static_cast<std::uint16_t>(key.scan << 8 | byte);
-    }
+    if (byte == ' ') return KEY_SPACE;
+    if (byte == '\t') return KEY_TAB;
+    if (byte == 0x08 || byte == 0x7F) return KEY_BACKSPACE;
+    const bool letter = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+    const bool digit = byte >= '0' && byte <= '9';
+    if (letter || digit) return pc_keys::code_for_char(byte, 0);
     return byte;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace platform {
 
 class Console {
@@ -19,7 +21,7 @@ class Console {
     // shows no colours ignores it.
     virtual void set_text_colour(int colour) { (void)colour; }
     // Waits for one key and returns its PC key code (scan code * 256 + character):
-    // Enter 0x1C0D, Esc 0x011B, letters with their scan codes. End of input reads as Esc.
+    // KEY_ENTER, KEY_ESC, letters with their scan codes. End of input reads as Esc.
     virtual std::uint16_t read_key() = 0;
 };
 
@@ -42,7 +44,7 @@ class ScriptedConsole final : public Console {
     void write(std::string_view text) override { output_ += text; }
     void write_error(std::string_view text) override { errors_ += text; }
     std::uint16_t read_key() override {
-        if (next_ >= keys_.size()) return 0x011B;
+        if (next_ >= keys_.size()) return KEY_ESC;
         return keys_[next_++];
     }
     const std::string& output() const { return output_; }

@@ -5,9 +5,8 @@
 
 namespace platform {
 
-// Enter (CR or LF) 0x1C0D, Esc 0x011B, letters and digits with their PC scan codes
-// (scan code * 256 + character), space, tab and backspace likewise; any other byte is
-// its character with scan code 0.
+// Enter (CR or LF), Esc, letters and digits with their PC scan codes, space, tab and
+// backspace (BS or DEL) likewise; any other byte is its character with scan code 0.
 std::uint16_t console_key_code(unsigned char byte);
 
 }  // namespace platform

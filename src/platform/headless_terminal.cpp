@@ -6,27 +6,11 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_key_codes.h"
 
 namespace platform {
 namespace {
-
-constexpr std::uint8_t LETTER_SCAN_CODES[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-// Scan codes of the keys that type digits and punctuation, plain and shifted.
-struct SymbolKey {
-    char plain;
-    char shifted;
-    std::uint8_t scan;
-};
-constexpr SymbolKey SYMBOL_KEYS[] = {
-    {'1', '!', 0x02},  {'2', '@', 0x03}, {'3', '#', 0x04},  {'4', '$', 0x05}, {'5', '%', 0x06},
-    {'6', '^', 0x07},  {'7', '&', 0x08}, {'8', '*', 0x09},  {'9', '(', 0x0A}, {'0', ')', 0x0B},
-    {'-', '_', 0x0C},  {'=', '+', 0x0D}, {'[', '{', 0x1A},  {']', '}', 0x1B}, {';', ':', 0x27},
-    {'\'', '"', 0x28}, {'`', '~', 0x29}, {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34},
-    {'/', '?', 0x35},  {' ', ' ', 0x39},
-};
 
 // Ticks a wait of this length lets pass: at least one, so every wait moves time on.
 std::uint32_t ticks_for(std::chrono::milliseconds timeout) {
@@ -38,28 +22,21 @@ std::uint32_t ticks_for(std::chrono::milliseconds timeout) {
 }  // namespace
 
 std::uint16_t key_for_char(char c) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (c >= 'a' && c <= 'z')
-        return static_cast<std::uint16_t>(LETTER_SCAN_CODES[c - 'a'] << 8 | byte);
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<std::uint16_t>(LETTER_SCAN_CODES[c - 'A'] << 8 | byte);
-    for (const SymbolKey& key : SYMBOL_KEYS) {
-        if (c == key.plain || c == key.shifted)
-            return static_cast<std::uint16_t>(key.scan << 8 | byte);
-    }
     switch (c) {
         case '\r':
         case '\n':
-            return 0x1C0D;
+            return KEY_ENTER;
         case '\t':
-            return 0x0F09;
+            return KEY_TAB;
         case '\b':
-            return 0x0E08;
+            return KEY_BACKSPACE;
         case 0x1B:
-            return 0x011B;
+            return KEY_ESC;
         default:
-            return 0;
+            break;
     }
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 ? pc_keys::code_for_char(byte, 0) : 0;
 }
 
 HeadlessTerminal::HeadlessTerminal(FixedClock& clock, Options options)

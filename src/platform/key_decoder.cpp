@@ -79,13 +79,34 @@ struct TildeKey {
     bool shifted;
 };
 constexpr TildeKey TILDE_KEYS[] = {
-    {1, SCAN_HOME, false}, {2, SCAN_INSERT, false}, {3, SCAN_DELETE, false}, {4, SCAN_END, false},
-    {5, SCAN_PGUP, false}, {6, SCAN_PGDN, false},   {7, SCAN_HOME, false},   {8, SCAN_END, false},
-    {11, 0x3B, false},     {12, 0x3C, false},       {13, 0x3D, false},       {14, 0x3E, false},
-    {15, 0x3F, false},     {17, 0x40, false},       {18, 0x41, false},       {19, 0x42, false},
-    {20, 0x43, false},     {21, 0x44, false},       {23, SCAN_F11, false},   {24, SCAN_F12, false},
-    {25, 0x3B, true},      {26, 0x3C, true},        {28, 0x3D, true},        {29, 0x3E, true},
-    {31, 0x3F, true},      {32, 0x40, true},        {33, 0x41, true},        {34, 0x42, true},
+    {1, SCAN_HOME, false},
+    {2, SCAN_INSERT, false},
+    {3, SCAN_DELETE, false},
+    {4, SCAN_END, false},
+    {5, SCAN_PGUP, false},
+    {6, SCAN_PGDN, false},
+    {7, SCAN_HOME, false},
+    {8, SCAN_END, false},
+    {11, function_key_scan(1), false},
+    {12, function_key_scan(2), false},
+    {13, function_key_scan(3), false},
+    {14, function_key_scan(4), false},
+    {15, function_key_scan(5), false},
+    {17, function_key_scan(6), false},
+    {18, function_key_scan(7), false},
+    {19, function_key_scan(8), false},
+    {20, function_key_scan(9), false},
+    {21, function_key_scan(10), false},
+    {23, function_key_scan(11), false},
+    {24, function_key_scan(12), false},
+    {25, function_key_scan(1), true},
+    {26, function_key_scan(2), true},
+    {28, function_key_scan(3), true},
+    {29, function_key_scan(4), true},
+    {31, function_key_scan(5), true},
+    {32, function_key_scan(6), true},
+    {33, function_key_scan(7), true},
+    {34, function_key_scan(8), true},
 };
 
 // Kitty key numbers of keys that have no character.
@@ -365,7 +386,7 @@ std::size_t KeyDecoder::decode_ss3(std::string_view data, bool final,
             press_scan(SCAN_SLASH, momentary, out);
             return used;
         case 'n':
-            press(0x532E, momentary, out);
+            press(KEY_KEYPAD_POINT, momentary, out);
             return used;
         case 'X':
             press_char('=', momentary, out);
@@ -529,7 +550,7 @@ void KeyDecoder::kitty_key(const Params& p, std::vector<InputEvent>& out) {
     if (key >= KITTY_KEYPAD_0 && key <= KITTY_KEYPAD_DECIMAL) {
         const bool num_lock = lock_flags(mods) & SHIFT_NUM_LOCK;
         if (key == KITTY_KEYPAD_DECIMAL) {
-            if (num_lock) return press(0x532E, momentary, out);
+            if (num_lock) return press(KEY_KEYPAD_POINT, momentary, out);
             return press_scan(SCAN_DELETE, momentary, out);
         }
         const int digit = key - KITTY_KEYPAD_0;
@@ -687,7 +708,7 @@ void KeyDecoder::press_char(char32_t ch, std::uint8_t momentary, std::vector<Inp
 
 void KeyDecoder::press(std::uint16_t code, std::uint8_t momentary, std::vector<InputEvent>& out) {
     if (code == 0) return;
-    if (code == 0x4400 && options_.f10_as_alt) {
+    if (code == KEY_F10 && options_.f10_as_alt) {
         // Stands for Alt pressed and released: two shift changes, no key.
         const std::uint8_t before = flags_;
         change_flags(before | SHIFT_ALT, out);
@@ -695,7 +716,7 @@ void KeyDecoder::press(std::uint16_t code, std::uint8_t momentary, std::vector<I
         return;
     }
     // As on the PC, the Insert key toggles the Insert state as it is pressed.
-    if (code == 0x5200) flags_ ^= SHIFT_INSERT;
+    if (code == KEY_INSERT) flags_ ^= SHIFT_INSERT;
     out.push_back({.kind = InputEvent::Kind::key,
                    .code = code,
                    .flags = static_cast<std::uint8_t>(flags_ | momentary),

@@ -95,12 +95,53 @@ constexpr KeyRow KEY_ROWS[] = {
     {0x58, 0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
 };
 
-const KeyRow* row_for_scan(std::uint8_t scan) {
+constexpr const KeyRow* row_for_scan(std::uint8_t scan) {
     for (const KeyRow& row : KEY_ROWS) {
         if (row.scan == scan) return &row;
     }
     return nullptr;
 }
+
+// The key names the programs use are codes of this table.
+constexpr bool letters_match_table() {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const KeyRow* row = row_for_scan(letter_scan(letter));
+        const char lower = static_cast<char>(letter - 'A' + 'a');
+        if (!row || row->plain != letter_key(lower) || row->shifted != letter_key(letter) ||
+            row->ctrl != ctrl_letter_key(letter) || row->alt != alt_letter_key(letter))
+            return false;
+    }
+    return true;
+}
+constexpr bool function_keys_match_table() {
+    for (int n = 1; n <= 10; ++n) {
+        const KeyRow* row = row_for_scan(function_key_scan(n));
+        if (!row || row->plain != function_key(n)) return false;
+    }
+    return true;
+}
+static_assert(letters_match_table());
+static_assert(function_keys_match_table());
+static_assert(row_for_scan(SCAN_ESC)->plain == KEY_ESC);
+static_assert(row_for_scan(SCAN_ENTER)->plain == KEY_ENTER);
+static_assert(row_for_scan(SCAN_TAB)->plain == KEY_TAB);
+static_assert(row_for_scan(SCAN_TAB)->shifted == KEY_SHIFT_TAB);
+static_assert(row_for_scan(SCAN_BACKSPACE)->plain == KEY_BACKSPACE);
+static_assert(row_for_scan(SCAN_BACKSPACE)->ctrl == KEY_CTRL_BACKSPACE);
+static_assert(row_for_scan(SCAN_SPACE)->plain == KEY_SPACE);
+static_assert(row_for_scan(SCAN_UP)->plain == KEY_UP && row_for_scan(SCAN_DOWN)->plain == KEY_DOWN);
+static_assert(row_for_scan(SCAN_LEFT)->plain == KEY_LEFT);
+static_assert(row_for_scan(SCAN_RIGHT)->plain == KEY_RIGHT);
+static_assert(row_for_scan(SCAN_LEFT)->ctrl == KEY_CTRL_LEFT);
+static_assert(row_for_scan(SCAN_RIGHT)->ctrl == KEY_CTRL_RIGHT);
+static_assert(row_for_scan(SCAN_HOME)->plain == KEY_HOME &&
+              row_for_scan(SCAN_END)->plain == KEY_END);
+static_assert(row_for_scan(SCAN_PGUP)->plain == KEY_PGUP);
+static_assert(row_for_scan(SCAN_PGDN)->plain == KEY_PGDN);
+static_assert(row_for_scan(SCAN_INSERT)->plain == KEY_INSERT);
+static_assert(row_for_scan(SCAN_DELETE)->plain == KEY_DELETE);
+static_assert(row_for_scan(SCAN_KEYPAD_PLUS)->plain == KEY_KEYPAD_PLUS);
+static_assert(row_for_scan(SCAN_KEYPAD_MINUS)->plain == KEY_KEYPAD_MINUS);
 
 std::uint16_t pick(const KeyRow& row, std::uint8_t flags) {
     if (flags & SHIFT_ALT) return row.alt;
@@ -110,13 +151,6 @@ std::uint16_t pick(const KeyRow& row, std::uint8_t flags) {
 }
 
 }  // namespace
-
-std::uint8_t function_key_scan(int n) {
-    if (n >= 1 && n <= 10) return static_cast<std::uint8_t>(SCAN_F1 + n - 1);
-    if (n == 11) return SCAN_F11;
-    if (n == 12) return SCAN_F12;
-    return 0;
-}
 
 std::uint16_t code_for_scan(std::uint8_t scan, std::uint8_t flags) {
     const KeyRow* row = row_for_scan(scan);

@@ -1,41 +1,13 @@
 #pragma once
-// The key codes of the PC keyboard (scan code * 256 + character), as the BIOS makes them
-// for a US layout: each key by its scan code, plain and with Shift, Ctrl or Alt held.
-// The terminal's input decoders name a key by its scan code or by the character it
-// types and take the code from here.
+// The code each key of the PC keyboard makes, as the BIOS gives it for a US layout: each
+// key by its scan code, plain and with Shift, Ctrl or Alt held. The input decoders name a
+// key by its scan code or by the character it types and take the code from here.
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 namespace platform::pc_keys {
-
-// Scan codes of the keys that the decoders name directly.
-inline constexpr std::uint8_t SCAN_ESC = 0x01;
-inline constexpr std::uint8_t SCAN_BACKSPACE = 0x0E;
-inline constexpr std::uint8_t SCAN_TAB = 0x0F;
-inline constexpr std::uint8_t SCAN_ENTER = 0x1C;
-inline constexpr std::uint8_t SCAN_KEYPAD_STAR = 0x37;
-inline constexpr std::uint8_t SCAN_SPACE = 0x39;
-inline constexpr std::uint8_t SCAN_F1 = 0x3B;  // F1 to F10 are 0x3B to 0x44
-inline constexpr std::uint8_t SCAN_F10 = 0x44;
-inline constexpr std::uint8_t SCAN_HOME = 0x47;
-inline constexpr std::uint8_t SCAN_UP = 0x48;
-inline constexpr std::uint8_t SCAN_PGUP = 0x49;
-inline constexpr std::uint8_t SCAN_KEYPAD_MINUS = 0x4A;
-inline constexpr std::uint8_t SCAN_LEFT = 0x4B;
-inline constexpr std::uint8_t SCAN_KEYPAD_5 = 0x4C;
-inline constexpr std::uint8_t SCAN_RIGHT = 0x4D;
-inline constexpr std::uint8_t SCAN_KEYPAD_PLUS = 0x4E;
-inline constexpr std::uint8_t SCAN_END = 0x4F;
-inline constexpr std::uint8_t SCAN_DOWN = 0x50;
-inline constexpr std::uint8_t SCAN_PGDN = 0x51;
-inline constexpr std::uint8_t SCAN_INSERT = 0x52;
-inline constexpr std::uint8_t SCAN_DELETE = 0x53;
-inline constexpr std::uint8_t SCAN_F11 = 0x57;
-inline constexpr std::uint8_t SCAN_F12 = 0x58;
-inline constexpr std::uint8_t SCAN_SLASH = 0x35;
-
-// The scan code of function key n (1 to 12).
-std::uint8_t function_key_scan(int n);
 
 // The code of the key with this scan code while the shift flags are held (Alt ranks
 // before Ctrl, Ctrl before Shift, as on the PC); 0 when the combination makes no code

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/end_request.h"
+#include "platform/key_codes.h"
 #include "platform/terminal_linux_console.h"
 #include "platform/terminal_signals.h"
 
@@ -38,8 +39,6 @@ constexpr std::string_view KITTY_ON = "\x1b[>15u";
 constexpr std::string_view KITTY_OFF = "\x1b[<u";
 constexpr std::string_view WIN32_ON = "\x1b[?9001h";
 constexpr std::string_view WIN32_OFF = "\x1b[?9001l";
-
-constexpr std::uint16_t CTRL_Z_KEY = 0x2C1A;
 
 constexpr auto FRAME_PERIOD = std::chrono::microseconds(16'667);  // 60 Hz
 // While the program works without sleeping, at most one frame a tick reaches the terminal.
@@ -396,7 +395,7 @@ void SystemTerminal::take_events() {
         }
         switch (e.kind) {
             case InputEvent::Kind::key:
-                if (e.code == CTRL_Z_KEY && suspend_on_ctrl_z_) {
+                if (e.code == KEY_CTRL_Z && suspend_on_ctrl_z_) {
                     // Raw input takes Ctrl+Z as a key; where it is the terminal's suspend
                     // character it suspends as in a shell (the handler gives the terminal
                     // back, and the resume redraws).

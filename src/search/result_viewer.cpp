@@ -319,7 +319,7 @@ void Viewer::run() {
         show_shift_mark();
 
         const int key = next_key();
-        if (key == tui::KEY_ESC || key == KEY_KEYPAD_0) break;
+        if (key == tui::KEY_ESC || key == platform::KEY_KEYPAD_0) break;
         bool shift = shifted_;
         switch (key) {
             case tui::KEY_LEFT:
@@ -330,7 +330,7 @@ void Viewer::run() {
             case tui::KEY_TAB:
                 shift = true;
                 break;
-            case KEY_ALT_P:
+            case platform::alt_letter_key('P'):
                 print_result_file();
                 continue;
             default:

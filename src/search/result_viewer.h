@@ -24,8 +24,6 @@ inline constexpr char END_OF_LIST[] = "***  End of List  ***";
 inline constexpr char COMPLETE_LIST[] = "***  Complete List is displayed  ***";
 inline constexpr char READING_RESULT_FILE[] = "Reading Result File...";
 inline constexpr char PRINTING_STATUS[] = "Please Wait...";
-inline constexpr std::uint16_t KEY_KEYPAD_0 = 0x5230;
-inline constexpr std::uint16_t KEY_ALT_P = 0x1900;
 // Characters kept before the shift drops SHIFT_COLUMNS of them.
 inline constexpr int SHIFT_KEPT = 9;
 inline constexpr int SHIFT_COLUMNS = 6;

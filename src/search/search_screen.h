@@ -27,7 +27,8 @@ inline constexpr tui::Button USE_LAST_BUTTON = {'L', " Use `Last Results "};
 inline constexpr tui::Button SEARCH_CANCEL_BUTTON = {27, "~\x1b <`E`s`c> Cancel "};
 // The summary's button bar: back to the menu and print.
 inline constexpr tui::Button VIEWER_MENU_BUTTON = {tui::KEY_ESC, "~\x1b <`E`s`c> or `0 for Menu "};
-inline constexpr tui::Button VIEWER_PRINT_BUTTON = {KEY_ALT_P, " <`A`l`t-`P> to Print "};
+inline constexpr tui::Button VIEWER_PRINT_BUTTON = {platform::alt_letter_key('P'),
+                                                    " <`A`l`t-`P> to Print "};
 // The blank columns between two buttons of a bar: two, so that all five buttons of the menu
 // fit in the 78 columns of the band.
 inline constexpr int BUTTON_GAP = 2;

@@ -12,16 +12,16 @@ std::optional<AdjustDaysChoice> adjust_days_choice(int result) {
         case '+':
         case 'A':
         case 'a':
-        case 0x1E00:
+        case platform::alt_letter_key('A'):
             return AdjustDaysChoice::add_a_day;
         case '-':
         case 'S':
         case 's':
-        case 0x1F00:
+        case platform::alt_letter_key('S'):
             return AdjustDaysChoice::subtract_a_day;
         case 'R':
         case 'r':
-        case 0x1300:
+        case platform::alt_letter_key('R'):
             return AdjustDaysChoice::recalculate;
         default:
             return std::nullopt;

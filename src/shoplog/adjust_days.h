@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "shoplog/shop_log.h"
 
 namespace shoplog {
@@ -26,7 +27,9 @@ inline constexpr AdjustDaysItem ADJUST_DAYS_ITEMS[] = {
 };
 
 // The list's pass keys, in order: '+', '-', Alt+S, Alt+A, Alt+R.
-inline constexpr std::uint16_t ADJUST_DAYS_PASS_KEYS[] = {0x002B, 0x002D, 0x1F00, 0x1E00, 0x1300};
+inline constexpr std::uint16_t ADJUST_DAYS_PASS_KEYS[] = {'+', '-', platform::alt_letter_key('S'),
+                                                          platform::alt_letter_key('A'),
+                                                          platform::alt_letter_key('R')};
 
 inline constexpr char ADJUST_DAYS_TITLE[] = " Change \"Days in Shop\" for ALL vehicles ";
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/key_codes.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_records.h"
 
@@ -69,7 +70,7 @@ ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform:
         auto bytes = files.read_all(name, MAX_LINES * IN_SHOP_RECORD_SIZE, &log.files_seen.in_shop);
         if (!bytes) {
             console.write(MISSING_DATA_FILE_PROMPT);
-            if (console.read_key() == 0x011B) return ReadResult::user_quit;
+            if (console.read_key() == platform::KEY_ESC) return ReadResult::user_quit;
             return ReadResult::loaded;
         }
         append_records(log.in_shop_lines, *bytes, IN_SHOP_RECORD_SIZE);

@@ -24,7 +24,7 @@ bool text_is_blank(std::string_view text) {
 }
 
 bool is_fill_key(std::uint16_t key) {
-    return key == KEY_F9 || key == KEY_PAD_PLUS;
+    return key == platform::KEY_F9 || key == platform::KEY_KEYPAD_PLUS;
 }
 
 std::string date_fill_text(platform::Clock& clock, int day_offset) {
@@ -77,7 +77,7 @@ bool service_code_valid(std::string_view text) {
 }
 
 bool opens_vehicle_lookup(std::uint16_t key, std::string_view field_text) {
-    return key == KEY_ALT_V && field_text.size() == 7;
+    return key == platform::alt_letter_key('V') && field_text.size() == 7;
 }
 
 int next_entry_field(int field) {

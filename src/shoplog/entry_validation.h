@@ -11,15 +11,10 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "shoplog/vehicle_line.h"
 
 namespace shoplog {
-
-// Keys the field hooks look at.
-inline constexpr std::uint16_t KEY_F9 = 0x4300;
-inline constexpr std::uint16_t KEY_PAD_PLUS = 0x4E2B;
-inline constexpr std::uint16_t KEY_END = 0x4F00;
-inline constexpr std::uint16_t KEY_ALT_V = 0x2F00;
 
 // The tone of a key a date field refuses, and of a field refused as it is left.
 inline constexpr unsigned REFUSED_KEY_TONE = 440;

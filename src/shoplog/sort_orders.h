@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "shoplog/shop_log.h"
 #include "shoplog/vehicle_line.h"
 
@@ -27,7 +28,7 @@ int compare_completion_time(const VehicleLine& x, const VehicleLine& y);
 int compare_lines(SortOrder order, const VehicleLine& x, const VehicleLine& y);
 
 // The F4 key, the sort menu's pass key; it chooses the days-in-shop order.
-inline constexpr std::uint16_t SORT_BY_DAYS_KEY = 0x3E00;
+inline constexpr std::uint16_t SORT_BY_DAYS_KEY = platform::KEY_F4;
 
 // One entry of the sort menu: its label (a backtick before the hot letter) and the command
 // the menu returns for it, the hot letter in capitals.

@@ -27,10 +27,9 @@ int hot_scan_code(const ChoiceItem& item) {
     if (is_separator(item) || item.item_label[0] == NO_HOT_KEY_MARK) return 0;
     const char* mark = std::strchr(item.item_label, HOT_KEY_MARK);
     if (!mark || mark[1] == '\0') return 0;
-    int letter = static_cast<unsigned char>(mark[1]);
-    if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
-    if (letter < 'A' || letter > 'Z') return 0;
-    return letter_scan_codes[letter - 'A'];
+    const char letter = mark[1];
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return 0;
+    return letter_scan(letter);
 }
 
 class ChoiceList {

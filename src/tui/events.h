@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/key_codes.h"
 #include "platform/terminal.h"
 
 namespace tui {
@@ -35,52 +36,11 @@ inline constexpr std::uint16_t EV_COMMAND = 7;
 inline constexpr std::uint16_t EV_MENU_STEP = 8;
 inline constexpr std::uint16_t EV_SHIFT = 10;
 
-// Key codes: scan code * 256 + character.
-inline constexpr std::uint16_t KEY_ESC = 0x011B;
-inline constexpr std::uint16_t KEY_ENTER = 0x1C0D;
-inline constexpr std::uint16_t KEY_TAB = 0x0F09;
-inline constexpr std::uint16_t KEY_SHIFT_TAB = 0x0F00;
-inline constexpr std::uint16_t KEY_BACKSPACE = 0x0E08;
-inline constexpr std::uint16_t KEY_CTRL_BACKSPACE = 0x0E7F;
-inline constexpr std::uint16_t KEY_UP = 0x4800;
-inline constexpr std::uint16_t KEY_DOWN = 0x5000;
-inline constexpr std::uint16_t KEY_LEFT = 0x4B00;
-inline constexpr std::uint16_t KEY_RIGHT = 0x4D00;
-inline constexpr std::uint16_t KEY_KEYPAD_PLUS = 0x4E2B;
-inline constexpr std::uint16_t KEY_KEYPAD_MINUS = 0x4A2D;
-inline constexpr std::uint16_t KEY_HOME = 0x4700;
-inline constexpr std::uint16_t KEY_END = 0x4F00;
-inline constexpr std::uint16_t KEY_PGUP = 0x4900;
-inline constexpr std::uint16_t KEY_PGDN = 0x5100;
-inline constexpr std::uint16_t KEY_INSERT = 0x5200;
-inline constexpr std::uint16_t KEY_DELETE = 0x5300;
-inline constexpr std::uint16_t KEY_CTRL_LEFT = 0x7300;
-inline constexpr std::uint16_t KEY_CTRL_RIGHT = 0x7400;
-inline constexpr std::uint16_t KEY_F1 = 0x3B00;
-inline constexpr std::uint16_t KEY_F2 = 0x3C00;
-inline constexpr std::uint16_t KEY_F3 = 0x3D00;
-inline constexpr std::uint16_t KEY_F4 = 0x3E00;
-inline constexpr std::uint16_t KEY_F5 = 0x3F00;
-inline constexpr std::uint16_t KEY_F9 = 0x4300;
-inline constexpr std::uint16_t KEY_CTRL_C = 0x2E03;
+// The toolkit names keys by the platform's key codes (KEY_ESC, letter_key('Y'), ...).
+using namespace platform::key_codes;
+
 // Made by the program, never by the keyboard: cancels every open dialog.
 inline constexpr std::uint16_t KEY_CANCEL_ALL = 0xFFFF;
-
-// Scan codes of the letters A to Z; Alt+letter arrives as scan code * 256.
-inline constexpr std::array<std::uint8_t, 26> letter_scan_codes = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-// Key code of a letter typed plainly ('a'..'z' or 'A'..'Z', as given) and with Alt.
-constexpr std::uint16_t letter_key(char letter) {
-    const int index = (letter >= 'a' && letter <= 'z') ? letter - 'a' : letter - 'A';
-    return static_cast<std::uint16_t>(letter_scan_codes[index] << 8 |
-                                      static_cast<std::uint8_t>(letter));
-}
-constexpr std::uint16_t alt_letter_key(char letter) {
-    const int index = (letter >= 'a' && letter <= 'z') ? letter - 'a' : letter - 'A';
-    return static_cast<std::uint16_t>(letter_scan_codes[index] << 8);
-}
 
 // The help text of the operation in progress: a null-terminated list of text lines.
 using HelpText = const char* const*;

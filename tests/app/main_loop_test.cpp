@@ -352,7 +352,7 @@ TEST_F(BusyDay, F1ShowsTheMainScreenHelpAgainAfterACommand) {
 }
 
 TEST_F(BusyDay, CtrlVShowsTheVersionUntilTheNextTitle) {
-    term().key(0x2F16);
+    term().key(platform::KEY_CTRL_V);
     term().type("q");  // ends the wait; the title stays
     ASSERT_EQ(session.start(), std::nullopt);
     EXPECT_EQ(session.text(1, 30, 22), " KV DSLG Version 2.3a ");

@@ -68,7 +68,7 @@ TEST(Sorting, F4SortsTheActivePaneByDaysAndLeavesItUnsaved) {
     EXPECT_TRUE(session.program.shop_log.data_saved);
     EXPECT_EQ(session.text(6, 17, 3), "200");
 
-    session.term.key(0x3E00);  // F4
+    session.term.key(platform::KEY_F4);
     EXPECT_FALSE(session.resume());
     EXPECT_EQ(session.text(6, 17, 3), "100");  // three days before one
     EXPECT_EQ(session.text(7, 17, 3), "200");
@@ -87,7 +87,7 @@ TEST(Sorting, SortingTheLowerPaneAfterMidnightRedrawsTheNewDayCounts) {
     EXPECT_EQ(session.text(6, 58, 3), "  3");
 
     session.term.advance(1'573'100);  // one day and a little more
-    session.term.key(0x3E00);         // F4
+    session.term.key(platform::KEY_F4);
     EXPECT_FALSE(session.resume());
     EXPECT_STREQ(session.program.shop_log.in_shop_lines[0].days_in_shop, "  4");
     EXPECT_EQ(session.text(6, 58, 3), "  4");

@@ -19,13 +19,9 @@ namespace {
 using testing_support::DslgSession;
 using testing_support::session_options;
 
-constexpr std::uint16_t KEY_F2 = 0x3C00;
-constexpr std::uint16_t KEY_F5 = 0x3F00;
-constexpr std::uint16_t ALT_F = 0x2100, ALT_S = 0x1F00, ALT_O = 0x1800, ALT_C = 0x2E00,
-                        ALT_V = 0x2F00, ALT_E = 0x1200;
-
-void alt(platform::HeadlessTerminal& t, std::uint16_t code) {
-    t.key(code, platform::SHIFT_ALT);
+// Alt with a letter, the Alt key held as it is typed.
+void alt(platform::HeadlessTerminal& t, char letter) {
+    t.key(platform::alt_letter_key(letter), platform::SHIFT_ALT);
 }
 
 // A box's top left corner without its bottom left corner below it in the same column: a
@@ -54,24 +50,24 @@ TEST(SmallWindow, EveryScreenFitsIn24Rows) {
     const Screen screens[] = {
         {"main screen", [](auto&) {}, "Vehicles completed Today"},
         {"help", [](auto& t) { t.key(tui::KEY_F1); }, ""},
-        {"file menu", [](auto& t) { alt(t, ALT_F); }, "ReOpen"},
-        {"edit menu", [](auto& t) { alt(t, ALT_E); }, "Add vehicle"},
-        {"search menu", [](auto& t) { alt(t, ALT_S); }, "Search GLMS Data"},
-        {"sort menu", [](auto& t) { alt(t, ALT_O); }, ""},
-        {"config menu", [](auto& t) { alt(t, ALT_C); }, "< Current Settings >"},
-        {"entry form", [](auto& t) { t.key(KEY_F2); }, ""},
+        {"file menu", [](auto& t) { alt(t, 'F'); }, "ReOpen"},
+        {"edit menu", [](auto& t) { alt(t, 'E'); }, "Add vehicle"},
+        {"search menu", [](auto& t) { alt(t, 'S'); }, "Search GLMS Data"},
+        {"sort menu", [](auto& t) { alt(t, 'O'); }, ""},
+        {"config menu", [](auto& t) { alt(t, 'C'); }, "< Current Settings >"},
+        {"entry form", [](auto& t) { t.key(platform::KEY_F2); }, ""},
         {"service code help",
          [](auto& t) {
-             t.key(KEY_F2);
+             t.key(platform::KEY_F2);
              t.keys({tui::KEY_TAB, tui::KEY_TAB, tui::KEY_TAB, tui::KEY_F1});
          },
          "Accident"},
         {"entry form lookup",
          [](auto& t) {
-             t.key(KEY_F2);
+             t.key(platform::KEY_F2);
              t.keys({tui::KEY_TAB, tui::KEY_TAB});
              t.type("6502889");
-             alt(t, ALT_V);
+             alt(t, 'V');
          },
          ""},
         {"completion time",
@@ -81,63 +77,63 @@ TEST(SmallWindow, EveryScreenFitsIn24Rows) {
          ""},
         {"adjust days",
          [](auto& t) {
-             alt(t, ALT_F);
+             alt(t, 'F');
              t.type("d");
          },
          ""},
-        {"daily totals", [](auto& t) { t.key(KEY_F5); }, ""},
+        {"daily totals", [](auto& t) { t.key(platform::KEY_F5); }, ""},
         {"print dialog",
          [](auto& t) {
-             alt(t, ALT_F);
+             alt(t, 'F');
              t.type("p");
          },
          ""},
         {"closeout",
          [](auto& t) {
-             alt(t, ALT_F);
+             alt(t, 'F');
              t.type("c");
          },
          ""},
         {"find",
          [](auto& t) {
-             alt(t, ALT_S);
+             alt(t, 'S');
              t.type("f");
          },
          ""},
         {"history search",
          [](auto& t) {
-             alt(t, ALT_S);
+             alt(t, 'S');
              t.type("p");
          },
          ""},
         {"history results",
          [](auto& t) {
-             alt(t, ALT_S);
+             alt(t, 'S');
              t.type("pm100\r");
          },
          ""},
         {"vehicle lookup",
          [](auto& t) {
-             alt(t, ALT_S);
+             alt(t, 'S');
              t.type("g");
          },
          ""},
         {"printer port",
          [](auto& t) {
-             alt(t, ALT_C);
+             alt(t, 'C');
              t.type("p");
          },
          ""},
         {"tour end times",
          [](auto& t) {
-             alt(t, ALT_C);
+             alt(t, 'C');
              t.type("e");
          },
          ""},
         {"exit question",
          [](auto& t) {
              t.keys({tui::KEY_DOWN, tui::KEY_DELETE, tui::KEY_ENTER});
-             alt(t, 0x2D00);  // Alt+X
+             alt(t, 'X');
          },
          "Data has changed!"},
     };

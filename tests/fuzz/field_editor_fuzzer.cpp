@@ -33,11 +33,11 @@ constexpr std::uint16_t KEYS[] = {
     tui::KEY_CTRL_LEFT,
     tui::KEY_CTRL_RIGHT,
     tui::KEY_F9,
-    0x1E61,
-    0x3920,
-    0x0231,
-    0x332C,
-    0x0C2D,
+    platform::letter_key('a'),
+    platform::KEY_SPACE,
+    platform::key_code(0x02, '1'),
+    platform::key_code(0x33, ','),
+    platform::key_code(0x0C, '-'),
 };
 constexpr int ROW = 5;
 constexpr int COL = 20;

@@ -23,8 +23,18 @@ void check(bool ok) {
 }
 
 constexpr std::uint16_t KEYS[] = {
-    tui::KEY_UP,   tui::KEY_DOWN,  tui::KEY_PGUP, tui::KEY_PGDN,      tui::KEY_HOME, tui::KEY_END,
-    tui::KEY_LEFT, tui::KEY_RIGHT, tui::KEY_TAB,  tui::KEY_SHIFT_TAB, 0x1E61,        0x0B30,
+    tui::KEY_UP,
+    tui::KEY_DOWN,
+    tui::KEY_PGUP,
+    tui::KEY_PGDN,
+    tui::KEY_HOME,
+    tui::KEY_END,
+    tui::KEY_LEFT,
+    tui::KEY_RIGHT,
+    tui::KEY_TAB,
+    tui::KEY_SHIFT_TAB,
+    platform::letter_key('a'),
+    platform::key_code(0x0B, '0'),
 };
 constexpr std::size_t KEY_COUNT = sizeof KEYS / sizeof KEYS[0];
 

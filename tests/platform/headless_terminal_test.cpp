@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 using namespace platform;
@@ -18,14 +20,14 @@ struct Headless {
 
 TEST(HeadlessInput, OneScriptedStepArrivesPerWait) {
     Headless h;
-    h.term.key(0x1E61);
+    h.term.key(letter_key('a'));
     h.term.key(0x3062);
     EXPECT_FALSE(h.term.key_waiting()) << "nothing is typed before the program waits";
     h.term.wait_input(milliseconds(55));
     EXPECT_TRUE(h.term.key_waiting());
     h.term.wait_input(milliseconds(55));  // a key is still unread: nothing more arrives
     EXPECT_EQ(h.term.keys_buffered(), 1u);
-    EXPECT_EQ(h.term.read_key(), 0x1E61);
+    EXPECT_EQ(h.term.read_key(), letter_key('a'));
     EXPECT_EQ(h.term.read_key(), 0);
     h.term.wait_input(milliseconds(55));
     EXPECT_EQ(h.term.read_key(), 0x3062);
@@ -47,7 +49,7 @@ TEST(HeadlessInput, ShiftChangeIsSeenAloneBeforeTheNextKey) {
 
 TEST(HeadlessInput, KeyFlagsHoldOnlyWhileTheKeyIsTyped) {
     Headless h;
-    h.term.buffer_key(0x2E03, SHIFT_CTRL);
+    h.term.buffer_key(KEY_CTRL_C, SHIFT_CTRL);
     EXPECT_EQ(h.term.shift_flags(), SHIFT_CTRL);
     h.term.read_key();
     EXPECT_EQ(h.term.shift_flags(), 0);
@@ -83,14 +85,14 @@ TEST(HeadlessInput, IdleWaitsPassTimeAndEndInScriptExhausted) {
 
 TEST(HeadlessInput, ToneKeysArriveOnlyDuringATone) {
     Headless h;
-    h.term.key(0x1E61);
+    h.term.key(letter_key('a'));
     h.term.key_during_tone(0x3062);
     h.term.tone_start(440);
     h.term.wait_input(milliseconds(55));
     EXPECT_FALSE(h.term.key_waiting()) << "an ordinary key waits for the tone to end";
     h.term.tone_stop();
     h.term.wait_input(milliseconds(55));
-    EXPECT_EQ(h.term.read_key(), 0x1E61);
+    EXPECT_EQ(h.term.read_key(), letter_key('a'));
     h.term.tone_start(220);
     h.term.wait_input(milliseconds(55));
     EXPECT_EQ(h.term.read_key(), 0x3062);
@@ -101,11 +103,11 @@ TEST(HeadlessInput, ToneKeysArriveOnlyDuringATone) {
 TEST(HeadlessInput, FramesPassBeforeAKeyArrivesAtAFrameWait) {
     Headless h;
     h.term.frames(3);
-    h.term.key(0x011B);
+    h.term.key(KEY_ESC);
     for (int i = 0; i < 5; ++i)
         h.term.wait_frame();
     EXPECT_EQ(h.term.frames_waited(), 3);
-    EXPECT_EQ(h.term.read_key(), 0x011B);
+    EXPECT_EQ(h.term.read_key(), KEY_ESC);
 }
 
 TEST(HeadlessDisplay, CellsReadBackAsUnicodeTextAndAttributes) {

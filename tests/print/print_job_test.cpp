@@ -27,11 +27,6 @@ using testing_support::PseudoTerminal;
 using testing_support::ScratchDirectory;
 using testing_support::ScreenFixture;
 
-constexpr std::uint16_t KEY_SPACE = 0x3920;
-constexpr std::uint16_t KEY_Y = 0x1579;
-constexpr std::uint16_t KEY_N = 0x316E;
-constexpr std::uint16_t KEY_A = 0x1E61;
-
 // Tone sequences of the job's messages.
 const std::vector<unsigned> CONNECTION_TONES = {330, 660, 440};
 const std::vector<unsigned> PRINTER_ERROR_TONES = {330, 440, 320};
@@ -139,8 +134,8 @@ TEST(PrintJob, ThreePagesReachThePortExactlyWithAPaperPromptAfterPagesOneAndTwo)
     EXPECT_GE(wait.fd, 0) << "the wait sleeps on the port";
     EXPECT_FALSE(wait.next_tick) << "and nothing else wakes it";
 
-    t.f.term.key(KEY_A);  // the first sheet of paper is answered with a key
-    t.f.term.key(KEY_A);
+    t.f.term.key(platform::letter_key('a'));  // the first sheet of paper is answered with a key
+    t.f.term.key(platform::letter_key('a'));
     const auto prompts = t.run_to_end();
 
     EXPECT_EQ(t.received, t.form.stream) << "every byte of the spool, nothing else";
@@ -295,7 +290,7 @@ TEST(PrintJob, PrintWhileAJobRunsOffersToCancelIt) {
         ASSERT_EQ(t.start(), 1);
         for (int i = 0; i < 10; ++i)
             feed_printer(t.ctx);
-        t.f.term.key(KEY_N);
+        t.f.term.key(platform::letter_key('n'));
         EXPECT_EQ(print_command(t.ctx), 0);
         EXPECT_TRUE(t.job.print_active) << "No leaves the job running";
         EXPECT_EQ(t.form.calls, 1) << "no second job";
@@ -307,8 +302,8 @@ TEST(PrintJob, PrintWhileAJobRunsOffersToCancelIt) {
         ASSERT_EQ(t.start(), 1);
         for (int i = 0; i < 10; ++i)
             feed_printer(t.ctx);
-        t.f.term.key(KEY_Y);
-        t.f.term.key(KEY_A);  // closes "Please reset the printer..."
+        t.f.term.key(platform::letter_key('y'));
+        t.f.term.key(platform::letter_key('a'));  // closes "Please reset the printer..."
         EXPECT_EQ(print_command(t.ctx), 1);
         EXPECT_FALSE(t.job.print_active);
         EXPECT_FALSE(t.job.print_error);
@@ -337,7 +332,7 @@ TEST(PrintJob, TheTotalsBoxStartsCheckedOnlyWhenAVehicleWasCompleted) {
         if (c.completed)
             shoplog::testing::append_line(t.log.completed_lines,
                                           {.vehicle_number = "7654321", .completion_time = "1200"});
-        if (c.toggle) t.f.term.key(KEY_SPACE);
+        if (c.toggle) t.f.term.key(platform::KEY_SPACE);
         EXPECT_EQ(t.start(), 1);
         EXPECT_EQ(t.form.totals_given, c.totals) << c.completed << c.toggle;
         EXPECT_EQ(t.form.lines_given, c.completed ? 2u : 1u);
@@ -374,7 +369,7 @@ TEST(PrintJobAtExit, TheWaitEndsWithTheJobOrWithAKey) {
     {
         JobFixture t;
         ASSERT_EQ(t.start(), 1);
-        t.f.term.key(KEY_A);
+        t.f.term.key(platform::letter_key('a'));
         EXPECT_EQ(wait_for_print_end(t.ctx), 1) << "a key cancels the exit";
         EXPECT_TRUE(t.job.print_active) << "and the job goes on";
         t.run_to_end();
@@ -393,15 +388,15 @@ TEST(PrintJobAtExit, ExitAsksToCancelFirstThenWaits) {
     {
         JobFixture t;
         ASSERT_EQ(t.start(), 1);
-        t.f.term.key(KEY_N);  // do not cancel: wait for the end
+        t.f.term.key(platform::letter_key('n'));  // do not cancel: wait for the end
         EXPECT_TRUE(print_wait_before_exit(t.ctx));
         EXPECT_EQ(t.pty.drain(), t.form.stream);
     }
     {
         JobFixture t;
         ASSERT_EQ(t.start(), 1);
-        t.f.term.key(KEY_Y);
-        t.f.term.key(KEY_A);
+        t.f.term.key(platform::letter_key('y'));
+        t.f.term.key(platform::letter_key('a'));
         EXPECT_TRUE(print_wait_before_exit(t.ctx)) << "cancelled in the question: exit";
         EXPECT_FALSE(t.job.print_active);
     }
@@ -417,11 +412,13 @@ TEST(PrintJobAtCloseout, TheQuestionPrintsOnYesAndStopsOnEsc) {
         std::uint16_t key;
         bool goes_on;
         int jobs;
-    } cases[] = {{KEY_Y, true, 1}, {KEY_N, true, 0}, {tui::KEY_ESC, false, 0}};
+    } cases[] = {{platform::letter_key('y'), true, 1},
+                 {platform::letter_key('n'), true, 0},
+                 {tui::KEY_ESC, false, 0}};
     for (const Case& c : cases) {
         JobFixture t;
         t.f.term.key(c.key);
-        if (c.key == KEY_Y) t.f.term.key(tui::KEY_ENTER);
+        if (c.key == platform::letter_key('y')) t.f.term.key(tui::KEY_ENTER);
         EXPECT_EQ(ask_print_before_closeout(t.ctx), c.goes_on);
         EXPECT_EQ(t.form.calls, c.jobs);
     }

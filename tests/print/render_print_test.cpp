@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 using testing_support::ScratchDirectory;
 using testing_support::ScreenFixture;
 
-constexpr std::uint16_t KEY_Y = 0x1579;
-constexpr std::uint16_t KEY_N = 0x316E;
 const std::vector<unsigned> JOB_DONE_TONES = {660, 440};
 const std::vector<unsigned> PRINTER_ERROR_TONES = {330, 440, 320};
 const std::vector<unsigned> CANCELLED_TONES = {330, 440, 340};
@@ -143,7 +141,7 @@ TEST(RenderPort, CancelMidJobSubmitsNothing) {
     ASSERT_EQ(t.start(), 1);
     t.feed(2000);
     ASSERT_TRUE(t.job.print_active);
-    t.f.term.key(KEY_Y);
+    t.f.term.key(platform::letter_key('y'));
     t.f.term.key(tui::KEY_ENTER);  // the reset notice
     EXPECT_EQ(print_command(t.ctx), 1);
     EXPECT_FALSE(t.job.print_active);
@@ -156,7 +154,7 @@ TEST(RenderPort, ExitWaitsForTheDocumentToBeSubmitted) {
     SKIP_WITHOUT_RENDERER();
     RenderJob t("lpt1 render Office_Inkjet\n");
     ASSERT_EQ(t.start(), 1);
-    t.f.term.key(KEY_N);  // do not cancel: wait for the end
+    t.f.term.key(platform::letter_key('n'));  // do not cancel: wait for the end
     EXPECT_TRUE(print_wait_before_exit(t.ctx));
     EXPECT_FALSE(t.job.print_active);
     EXPECT_TRUE(t.bin.get("input").starts_with("%PDF-")) << "the exit came after lp had it";

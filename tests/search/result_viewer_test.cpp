@@ -229,7 +229,7 @@ TEST(ResultViewer, TheShiftDropsColumnsTenToFifteenOfHistoryLinesButNotOfHeaders
 }
 
 TEST(ResultViewer, EscAndTheKeypadZeroLeaveButTheMainKeyboardZeroDoesNot) {
-    for (std::uint16_t key : {tui::KEY_ESC, search::KEY_KEYPAD_0}) {
+    for (std::uint16_t key : {tui::KEY_ESC, platform::KEY_KEYPAD_0}) {
         ViewerFixture f;
         const std::uint16_t shape_before = f.ui.screen.cursor_shape;
         f.term.key(key);
@@ -308,7 +308,7 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
     const std::string content = numbered_lines(30);
     {
         ViewerFixture f(content);
-        f.view_after({search::KEY_ALT_P});
+        f.view_after({platform::alt_letter_key('P')});
         EXPECT_EQ(f.printer.printed, "\n\n\n\n" + content + "\n\n\n\n");
         EXPECT_EQ(f.status(), "");                // cleared after printing
         EXPECT_EQ(f.line_at(FIRST), "LINE 000");  // the view is as it was
@@ -357,7 +357,7 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
         f.printer.status = c.status;
         if (c.no_printer) f.printer_in_use = nullptr;
         f.printer.byte_limit = c.byte_limit;
-        f.term.key(search::KEY_ALT_P);
+        f.term.key(platform::alt_letter_key('P'));
         f.run_until_waiting([&] { f.view(); });
         EXPECT_TRUE(f.shows(c.text)) << c.name;
         EXPECT_EQ(f.tone_frequencies(), c.tones) << c.name;
@@ -373,7 +373,7 @@ TEST(ResultViewer, TheStandardPrinterIsWhatLpt1MapsTo) {
         platform::Files files(f.dir.path());
         search::PortStandardPrinter printer(f.ui, files, f.dir.path());
         f.printer_in_use = &printer;
-        f.view_after({search::KEY_ALT_P});
+        f.view_after({platform::alt_letter_key('P')});
         EXPECT_EQ(f.dir.get("PRINTED.TXT"), "\n\n\n\n" + content + "\n\n\n\n");
     }
     {
@@ -382,7 +382,7 @@ TEST(ResultViewer, TheStandardPrinterIsWhatLpt1MapsTo) {
         platform::Files files(f.dir.path());
         search::PortStandardPrinter printer(f.ui, files, f.dir.path());
         f.printer_in_use = &printer;
-        f.term.key(search::KEY_ALT_P);
+        f.term.key(platform::alt_letter_key('P'));
         f.run_until_waiting([&] { f.view(); });
         EXPECT_TRUE(f.shows("Printer not responding!"));
     }

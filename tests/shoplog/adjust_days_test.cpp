@@ -22,17 +22,17 @@ TEST(AdjustDaysChoice, ItemIdsAndPassKeys) {
         {'+', AdjustDaysChoice::add_a_day},
         {'A', AdjustDaysChoice::add_a_day},
         {'a', AdjustDaysChoice::add_a_day},
-        {0x1E00, AdjustDaysChoice::add_a_day},
+        {platform::alt_letter_key('A'), AdjustDaysChoice::add_a_day},
         {'-', AdjustDaysChoice::subtract_a_day},
         {'S', AdjustDaysChoice::subtract_a_day},
         {'s', AdjustDaysChoice::subtract_a_day},
-        {0x1F00, AdjustDaysChoice::subtract_a_day},
+        {platform::alt_letter_key('S'), AdjustDaysChoice::subtract_a_day},
         {'R', AdjustDaysChoice::recalculate},
         {'r', AdjustDaysChoice::recalculate},
-        {0x1300, AdjustDaysChoice::recalculate},
+        {platform::alt_letter_key('R'), AdjustDaysChoice::recalculate},
         {0, std::nullopt},
         {'X', std::nullopt},
-        {0x4E2B, std::nullopt},
+        {platform::KEY_KEYPAD_PLUS, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(adjust_days_choice(c.result), c.choice) << c.result;

@@ -20,8 +20,6 @@ namespace {
 
 using platform::ScriptExhausted;
 
-constexpr std::uint16_t KEY_F1 = 0x3B00;
-
 // A form on a fresh screen, with the form help in force as its callers set it.
 struct FormRun : ShopWorld {
     FormRun() { f.ui.events.help_context = shoplog::LINE_FORM_HELP; }
@@ -91,8 +89,8 @@ TEST_F(EntryFormTest, FieldChecksAsTheFieldIsLeft) {
         std::string prompt_text;  // expected on the prompt row after the Tab
         int prompt_col;
     };
-    const std::uint16_t F9 = KEY_F9;
-    const std::uint16_t PAD_PLUS = KEY_PAD_PLUS;
+    const std::uint16_t F9 = platform::KEY_F9;
+    const std::uint16_t PAD_PLUS = platform::KEY_KEYPAD_PLUS;
     auto keys_of = [](std::string_view text) {
         std::vector<std::uint16_t> keys;
         for (char c : text)
@@ -213,7 +211,7 @@ TEST_F(EntryFormTest, TrailingBlanksAreRemovedAndEnterKeepsEverythingTyped) {
 
 TEST_F(EntryFormTest, ServiceCodeFieldShowsTheCodeListOnF1) {
     go_to_field(3);
-    f.term.key(KEY_F1);
+    f.term.key(platform::KEY_F1);
     run_until_script_ends();
     bool shown = false;
     for (int r = 1; r <= 25; ++r)
@@ -241,9 +239,9 @@ TEST_F(EntryFormTest, AltVLooksUpAFullVehicleNumber) {
     };
     go_to_field(2);
     f.term.type("123456");
-    f.term.key(KEY_ALT_V);
+    f.term.key(platform::alt_letter_key('V'));
     f.term.type("7");
-    f.term.key(KEY_ALT_V);
+    f.term.key(platform::alt_letter_key('V'));
     f.term.key(tui::KEY_ENTER);
     EXPECT_EQ(edit_line_form(screens, line), tui::FIELD_ACCEPT);
 
@@ -259,7 +257,7 @@ TEST_F(EntryFormTest, AltVLooksUpAFullVehicleNumber) {
     FormRun t;
     t.go_to_field(2);
     t.f.term.type("1234567");
-    t.f.term.key(KEY_ALT_V);
+    t.f.term.key(platform::alt_letter_key('V'));
     t.run_until_script_ends();
     EXPECT_EQ(t.lookups, (std::vector<std::string>{"1234567"}));
     EXPECT_EQ(t.f.text(7, 22, 1), "┌");

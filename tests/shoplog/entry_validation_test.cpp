@@ -76,8 +76,8 @@ TEST_F(DateFieldTest, DateInShopSetsTheDayCount) {
 }
 
 TEST_F(DateFieldTest, FillKeysGiveTheFormDateAndTheTime) {
-    EXPECT_TRUE(is_fill_key(KEY_F9));
-    EXPECT_TRUE(is_fill_key(KEY_PAD_PLUS));
+    EXPECT_TRUE(is_fill_key(platform::KEY_F9));
+    EXPECT_TRUE(is_fill_key(platform::KEY_KEYPAD_PLUS));
     EXPECT_FALSE(is_fill_key('+'));
     EXPECT_EQ(date_fill_text(clock, 0), "03/10");
     EXPECT_EQ(date_fill_text(clock, 1), "03/11");
@@ -99,12 +99,12 @@ TEST(DateKeys, OnlyDigitsSeparatorsAndControlKeysPass) {
         {0x0635, false},  // '5'
         {0x3531, false},  // '/' ... any scan code
         {0x0C2D, false},  // '-'
-        {0x4B00, false},  // Left
+        {platform::KEY_LEFT, false},
         {0x4BE0, false},  // grey Left
-        {0x0E08, false},  // Backspace
-        {0x1C0D, false},  // Enter
-        {0x011B, false},  // Esc
-        {0x0082, true},   // a byte above 127 typed on its own
+        {platform::KEY_BACKSPACE, false},
+        {platform::KEY_ENTER, false},
+        {platform::KEY_ESC, false},
+        {0x0082, true},  // a byte above 127 typed on its own
     };
     for (const Case& c : cases)
         EXPECT_EQ(date_key_refused(c.key), c.refused) << c.key;
@@ -152,9 +152,9 @@ TEST(RefusalMessages, TextsOffsetsAndTones) {
 }
 
 TEST(VehicleLookupKey, OnlyWithSevenCharacters) {
-    EXPECT_TRUE(opens_vehicle_lookup(KEY_ALT_V, "1234567"));
-    EXPECT_FALSE(opens_vehicle_lookup(KEY_ALT_V, "123456"));
-    EXPECT_FALSE(opens_vehicle_lookup(0x2F76, "1234567"));  // 'v'
+    EXPECT_TRUE(opens_vehicle_lookup(platform::alt_letter_key('V'), "1234567"));
+    EXPECT_FALSE(opens_vehicle_lookup(platform::alt_letter_key('V'), "123456"));
+    EXPECT_FALSE(opens_vehicle_lookup(platform::letter_key('v'), "1234567"));
 }
 
 TEST(TrailingBlanks, AreRemovedWithinTheSlot) {

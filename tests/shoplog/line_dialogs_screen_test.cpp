@@ -140,7 +140,7 @@ TEST_F(LineDialogsTest, CompletionTimeTakesF9AsTheTimeNow) {
     show_panes();
     f.term.type("1");
     f.term.advance(6555);  // six minutes: 12:52:54
-    f.term.key(KEY_F9);
+    f.term.key(platform::KEY_F9);
     EXPECT_THROW(complete_line(screens), ScriptExhausted);
     EXPECT_NE(f.row(8).find("Delete EAST Vehicle 200 at [1286]"), std::string::npos);
 
@@ -149,7 +149,7 @@ TEST_F(LineDialogsTest, CompletionTimeTakesF9AsTheTimeNow) {
     w.show_panes();
     w.f.term.type("1");
     w.f.term.advance(6555);
-    w.f.term.key(KEY_F9);
+    w.f.term.key(platform::KEY_F9);
     w.f.term.key(tui::KEY_ENTER);
     complete_line(w.screens);
     ASSERT_EQ(w.log.completed_lines.count, 1);

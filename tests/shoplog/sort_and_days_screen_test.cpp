@@ -60,7 +60,8 @@ TEST_F(SortMenuTest, MenuChoicesAndTheirResults) {
     const Case cases[] = {
         {"S sorts by station", platform::key_for_char('s'), SortOrder::days_in_shop, 1,
          SortOrder::station, "EAST WEST "},
-        {"F4 counts as D", 0x3E00, SortOrder::station, 1, SortOrder::days_in_shop, "WEST EAST "},
+        {"F4 counts as D", platform::KEY_F4, SortOrder::station, 1, SortOrder::days_in_shop,
+         "WEST EAST "},
         {"Esc keeps the order", tui::KEY_ESC, SortOrder::station, 0, SortOrder::station,
          "WEST EAST "},
     };
@@ -102,12 +103,12 @@ TEST_F(AdjustDaysScreenTest, ChoicesAndPassKeys) {
     };
     const Case cases[] = {
         {"plus adds a day at once", '+', 0, 1, 1, "  4"},
-        {"Alt+A adds a day", 0x1E00, 0, 1, 1, "  4"},
+        {"Alt+A adds a day", platform::alt_letter_key('A'), 0, 1, 1, "  4"},
         {"minus takes one off", '-', 0, 1, -1, "  2"},
-        {"Alt+S", 0x1F00, 1, 1, 0, "  3"},
+        {"Alt+S", platform::alt_letter_key('S'), 1, 1, 0, "  3"},
         {"S from a day back", platform::key_for_char('s'), -1, 1, -2, "  1"},
         {"Recalculate", platform::key_for_char('r'), 2, 1, 0, "  3"},
-        {"Alt+R", 0x1300, 2, 1, 0, "  3"},
+        {"Alt+R", platform::alt_letter_key('R'), 2, 1, 0, "  3"},
         {"Recalculate with nothing to change", platform::key_for_char('r'), 0, 0, 0, "  3"},
         {"Esc", tui::KEY_ESC, 1, 0, 1, "  4"},
         {"Enter on the first item", tui::KEY_ENTER, 1, 1, 0, "  3"},

@@ -108,7 +108,7 @@ TEST(SortMenu, LettersAndF4ChooseTheirOrders) {
         {'C', SortOrder::completion_time},
         {0, std::nullopt},
         {'X', std::nullopt},
-        {0x011B, std::nullopt},
+        {platform::KEY_ESC, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sort_order_for_menu_result(c.result), c.order) << c.result;

@@ -50,14 +50,17 @@ constexpr int IDLE_START_LIMIT = 3;
 
 // Keys the program acts on somewhere: the main screen, menus, dialogs, forms, the viewers.
 constexpr std::uint16_t PROGRAM_KEYS[] = {
-    tui::KEY_ESC,         tui::KEY_ENTER,          tui::KEY_TAB,       tui::KEY_SHIFT_TAB,
-    tui::KEY_BACKSPACE,   tui::KEY_CTRL_BACKSPACE, tui::KEY_UP,        tui::KEY_DOWN,
-    tui::KEY_LEFT,        tui::KEY_RIGHT,          tui::KEY_HOME,      tui::KEY_END,
-    tui::KEY_PGUP,        tui::KEY_PGDN,           tui::KEY_INSERT,    tui::KEY_DELETE,
-    tui::KEY_KEYPAD_PLUS, tui::KEY_KEYPAD_MINUS,   tui::KEY_CTRL_LEFT, tui::KEY_CTRL_RIGHT,
-    tui::KEY_CTRL_C,      0x2F16 /* Ctrl+V */,     0x4400 /* F10 */,   tui::KEY_F1,
-    0x3C00 /* F2 */,      0x3D00 /* F3 */,         0x3E00 /* F4 */,    0x3F00 /* F5 */,
-    0x4000 /* F6 */,      0x4100 /* F7 */,         0x4200 /* F8 */,    tui::KEY_F9,
+    tui::KEY_ESC,       tui::KEY_ENTER,       tui::KEY_TAB,
+    tui::KEY_SHIFT_TAB, tui::KEY_BACKSPACE,   tui::KEY_CTRL_BACKSPACE,
+    tui::KEY_UP,        tui::KEY_DOWN,        tui::KEY_LEFT,
+    tui::KEY_RIGHT,     tui::KEY_HOME,        tui::KEY_END,
+    tui::KEY_PGUP,      tui::KEY_PGDN,        tui::KEY_INSERT,
+    tui::KEY_DELETE,    tui::KEY_KEYPAD_PLUS, tui::KEY_KEYPAD_MINUS,
+    tui::KEY_CTRL_LEFT, tui::KEY_CTRL_RIGHT,  tui::KEY_CTRL_C,
+    tui::KEY_CTRL_V,    tui::KEY_F10,         tui::KEY_F1,
+    tui::KEY_F2,        tui::KEY_F3,          tui::KEY_F4,
+    tui::KEY_F5,        tui::KEY_F6,          tui::KEY_F7,
+    tui::KEY_F8,        tui::KEY_F9,
 };
 // Alt with the menus' letters, the shortcuts' and the viewers'.
 constexpr char ALT_LETTERS[] = "FESOCUXVPQ";
@@ -104,7 +107,7 @@ class EventSource {
 
     // Keys that lead back out of any dialog, for the end of the run.
     std::string wind_down(HeadlessTerminal& term) {
-        constexpr std::uint16_t keys[] = {tui::KEY_ESC, tui::KEY_CTRL_C, 0x316E /* n */,
+        constexpr std::uint16_t keys[] = {tui::KEY_ESC, tui::KEY_CTRL_C, tui::letter_key('n'),
                                           tui::KEY_ESC, tui::KEY_ENTER};
         const std::uint16_t code = keys[wind_down_step_++ % std::size(keys)];
         term.key(code);

@@ -242,7 +242,7 @@ TEST(FieldEditor, KeysAndFlags) {
          FIELD_ACCEPT,
          "abcd",
          0},
-        {"function key refused", "", 5, 0, {{0x3F00}, enter}, FIELD_ACCEPT, "", 1},
+        {"function key refused", "", 5, 0, {{KEY_F5}, enter}, FIELD_ACCEPT, "", 1},
         {"without FF_FORM Tab, Up, Down do nothing",
          "",
          5,

@@ -54,7 +54,7 @@ TEST(HelpBox, OnlyEscOrAFreshClickClosesIt) {
     const Case cases[] = {
         {"Esc after ignored keys",
          [](auto& t) {
-             t.keys({KEY_ENTER, 0x1E61, KEY_F1, KEY_ESC});
+             t.keys({KEY_ENTER, letter_key('a'), KEY_F1, KEY_ESC});
          }},
         {"a click", [](auto& t) { t.click(5, 5); }},
     };

@@ -133,7 +133,4 @@ struct LookupFixture : testing_support::ScreenFixture {
     std::vector<Shot> shots;
 };
 
-inline constexpr std::uint16_t KEY_Y = tui::letter_key('Y');
-inline constexpr std::uint16_t KEY_N = tui::letter_key('N');
-
 }  // namespace vehicle_testing

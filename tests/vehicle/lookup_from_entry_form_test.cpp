@@ -16,7 +16,6 @@
 
 namespace {
 
-using vehicle_testing::KEY_N;
 using vehicle_testing::LookupFixture;
 
 struct SilentReporter final : shoplog::DataFileReporter {
@@ -54,8 +53,6 @@ struct FormWithLookup : LookupFixture {
                                  {}};
 };
 
-constexpr std::uint16_t KEY_ALT_V = tui::alt_letter_key('V');
-
 TEST(LookupFromEntryForm, AltVWithSevenCharactersShowsThatVehicleAtOnce) {
     for (int tabs : {2, 4}) {
         SCOPED_TRACE(tabs == 2 ? "Vehicle number" : "Replacement vehicle");
@@ -65,11 +62,11 @@ TEST(LookupFromEntryForm, AltVWithSevenCharactersShowsThatVehicleAtOnce) {
         for (int i = 0; i < tabs; ++i)
             f.term.key(tui::KEY_TAB);
         f.term.type("123456");
-        f.term.key(KEY_ALT_V);  // six characters: an ordinary key of the field
+        f.term.key(platform::alt_letter_key('V'));  // six characters: an ordinary key of the field
         f.term.key(tui::KEY_F1);
         f.term.type("7");
-        f.look_then(KEY_ALT_V);
-        f.look_then(KEY_N);
+        f.look_then(platform::alt_letter_key('V'));
+        f.look_then(platform::letter_key('N'));
         f.look_then(tui::KEY_ESC);
 
         shoplog::VehicleLine line{};

@@ -16,8 +16,6 @@
 namespace {
 
 using vehicle_testing::even_numbered_file;
-using vehicle_testing::KEY_N;
-using vehicle_testing::KEY_Y;
 using vehicle_testing::LookupFixture;
 using vehicle_testing::vehicle_record;
 
@@ -73,7 +71,7 @@ TEST_F(VehicleLookup, ShowsTheVehicleOrSaysItIsNotFound) {
         const tui::TextState caller = tui::save_text_state(f.ui);
         const std::vector<platform::Cell> before = f.cells();
 
-        f.look_then(KEY_N);
+        f.look_then(platform::letter_key('N'));
         f.lookup(c.number);
 
         ASSERT_EQ(f.shots.size(), 1u);
@@ -138,7 +136,7 @@ TEST_F(VehicleLookup, DataBoxShowsTheRecordAndAsksBelowIt) {
         SCOPED_TRACE(c.name);
         LookupFixture f;
         f.put_lookup_file(vehicle_record("1234567", c.mods));
-        f.look_then(KEY_N);
+        f.look_then(platform::letter_key('N'));
         f.lookup("1234567");
         ASSERT_EQ(f.shots.size(), 1u);
         const LookupFixture::Shot& shot = f.shots[0];
@@ -183,7 +181,7 @@ TEST_F(VehicleLookup, UsesTheConfiguredFileAndNamesVehDatWhenItIsMissing) {
         config::set_field_text(f.config.lookup_file_name, c.configured);
         if (c.present) f.put_lookup_file(vehicle_record("1234567"), c.present);
         const std::vector<platform::Cell> before = f.cells();
-        f.look_then(c.found ? KEY_N : tui::KEY_ESC);
+        f.look_then(c.found ? platform::letter_key('N') : tui::KEY_ESC);
         f.lookup("1234567");
         ASSERT_EQ(f.shots.size(), 1u);
         const LookupFixture::Shot& shot = f.shots[0];
@@ -202,7 +200,7 @@ TEST_F(VehicleLookup, DialogSaysWhetherTheUserFinishedOrTheFileWasMissing) {
     EXPECT_EQ(vehicle::run_lookup_dialog(lookup_record), 0);
 
     put_lookup_file(vehicle_record("1234567"));
-    term.key(KEY_N);
+    term.key(platform::letter_key('N'));
     EXPECT_EQ(vehicle::run_lookup_dialog(lookup_record), 1);
     term.key(tui::KEY_ESC);  // at "Display another?"
     EXPECT_EQ(vehicle::run_lookup_dialog(lookup_record), 1);
@@ -215,7 +213,7 @@ TEST_F(VehicleLookup, DialogSaysWhetherTheUserFinishedOrTheFileWasMissing) {
 TEST_F(VehicleLookup, YesAsksForANewNumberInAnEmptyFieldAndEscEnds) {
     put_lookup_file(even_numbered_file(10));
     const std::vector<platform::Cell> before = cells();
-    look_then(KEY_Y);
+    look_then(platform::letter_key('Y'));
     look_then(tui::KEY_ESC);
     lookup("1000002");
 
@@ -233,16 +231,16 @@ TEST_F(VehicleLookup, YesAsksForANewNumberInAnEmptyFieldAndEscEnds) {
 
 TEST_F(VehicleLookup, YesGoesOnWithEachNumberTyped) {
     put_lookup_file(even_numbered_file(10));
-    look_then(KEY_Y);
+    look_then(platform::letter_key('Y'));
     term.type("1000004");
     term.key(tui::KEY_ENTER);
-    look_then(KEY_Y);
+    look_then(platform::letter_key('Y'));
     term.type("1000005");
     term.key(tui::KEY_ENTER);
-    look_then(KEY_Y);
+    look_then(platform::letter_key('Y'));
     term.type("1000018");
     term.key(tui::KEY_ENTER);
-    look_then(KEY_N);
+    look_then(platform::letter_key('N'));
     lookup("1000000");
 
     ASSERT_EQ(shots.size(), 4u);
@@ -264,7 +262,7 @@ TEST_F(VehicleLookup, StandaloneScreenIsBlackAndAsksForSevenDigitsFirst) {
     term.key(tui::KEY_ENTER);  // six digits: refused
     term.type("7");
     term.key(tui::KEY_ENTER);
-    look_then(KEY_N);
+    look_then(platform::letter_key('N'));
     vehicle::lookup_vehicle(lookup_record, "");
 
     ASSERT_EQ(shots.size(), 2u);
@@ -308,7 +306,7 @@ TEST_F(VehicleLookup, EveryVehicleOfTheDemoFileIsFound) {
             term.type(numbers[i]);
             term.key(tui::KEY_ENTER);
         }
-        look_then(i + 1 < numbers.size() ? KEY_Y : KEY_N);
+        look_then(i + 1 < numbers.size() ? platform::letter_key('Y') : platform::letter_key('N'));
     }
     lookup(numbers[0]);
 
@@ -330,7 +328,7 @@ TEST_F(VehicleLookup, FifteenCodesStayInsideTheWindow) {
     put_lookup_file(vehicle_record(
         "1234567", "MODS15AAAABBBBCCCCDDDDEEEEFFFFGGGGHHHHIIIIJJJJKKKKLLLLMMMMNNNNOOOO"));
     const std::vector<platform::Cell> before = cells();
-    look_then(KEY_N);
+    look_then(platform::letter_key('N'));
     lookup("1234567");
 
     ASSERT_EQ(shots.size(), 1u);

@@ -38,17 +38,6 @@ struct Scenario {
     std::function<void(const fs::path&)> prepare = {};
 };
 
-// Alt with a letter: the scan code of the letter, no character.
-constexpr std::uint16_t alt(std::uint16_t scan) {
-    return static_cast<std::uint16_t>(scan << 8);
-}
-constexpr std::uint16_t KEY_ALT_F = alt(0x21);
-constexpr std::uint16_t KEY_ALT_S = alt(0x1F);
-constexpr std::uint16_t KEY_ALT_O = alt(0x18);
-constexpr std::uint16_t KEY_ALT_C = alt(0x2E);
-constexpr std::uint16_t KEY_ALT_V = alt(0x2F);
-constexpr std::uint16_t KEY_ALT_U = alt(0x16);
-
 void alt_key(platform::HeadlessTerminal& t, std::uint16_t code) {
     t.key(code, platform::SHIFT_ALT);
 }
@@ -125,13 +114,13 @@ void fill_entry_form(platform::HeadlessTerminal& t) {
 // The shop's settings typed into the Config menu's dialogs, as on a shop's first day: the
 // printer type, the form's header texts and the three tours.
 void configure_shop(platform::HeadlessTerminal& t) {
-    alt_key(t, KEY_ALT_C);
+    alt_key(t, platform::alt_letter_key('C'));
     t.type("t\r");  // Printer Type: HP LaserJet
-    alt_key(t, KEY_ALT_C);
+    alt_key(t, platform::alt_letter_key('C'));
     t.type("cSPRINGFIELD, IL 62704\r");
-    alt_key(t, KEY_ALT_C);
+    alt_key(t, platform::alt_letter_key('C'));
     t.type("lKV GRG 12 - 400 N MAIN ST\r");
-    alt_key(t, KEY_ALT_C);
+    alt_key(t, platform::alt_letter_key('C'));
     t.type("e0700");
     t.key(tui::KEY_TAB);
     t.type("1550");
@@ -141,8 +130,10 @@ void configure_shop(platform::HeadlessTerminal& t) {
 
 const std::vector<Scenario> SCENARIOS = {
     {"main-screen.png", [](platform::HeadlessTerminal&) {}},
-    {"file-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_F); }},
-    {"search-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_S); }},
+    {"file-menu.png",
+     [](platform::HeadlessTerminal& t) { alt_key(t, platform::alt_letter_key('F')); }},
+    {"search-menu.png",
+     [](platform::HeadlessTerminal& t) { alt_key(t, platform::alt_letter_key('S')); }},
     {"entry-form.png", [](platform::HeadlessTerminal& t) { t.key(tui::KEY_F2); }},
     {"entry-form-filled.png", fill_entry_form},
     {"entry-form-ok.png",
@@ -155,7 +146,7 @@ const std::vector<Scenario> SCENARIOS = {
          t.key(tui::KEY_F2);
          t.keys({tui::KEY_TAB, tui::KEY_TAB});
          t.type("6502889");
-         alt_key(t, KEY_ALT_V);
+         alt_key(t, platform::alt_letter_key('V'));
      }},
     {"complete-time.png",
      [](platform::HeadlessTerminal& t) {
@@ -164,12 +155,13 @@ const std::vector<Scenario> SCENARIOS = {
     {"undo-question.png",
      [](platform::HeadlessTerminal& t) {
          t.key(tui::KEY_TAB);
-         alt_key(t, KEY_ALT_U);
+         alt_key(t, platform::alt_letter_key('U'));
      }},
-    {"sort-menu.png", [](platform::HeadlessTerminal& t) { alt_key(t, KEY_ALT_O); }},
+    {"sort-menu.png",
+     [](platform::HeadlessTerminal& t) { alt_key(t, platform::alt_letter_key('O')); }},
     {"adjust-days.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_F);
+         alt_key(t, platform::alt_letter_key('F'));
          t.type("d");
      }},
     {"daily-totals.png",
@@ -180,64 +172,64 @@ const std::vector<Scenario> SCENARIOS = {
     {"print-dialog.png",
      [](platform::HeadlessTerminal& t) {
          configure_shop(t);
-         alt_key(t, KEY_ALT_F);
+         alt_key(t, platform::alt_letter_key('F'));
          t.type("p");
      }},
     {"closeout-print.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_F);
+         alt_key(t, platform::alt_letter_key('F'));
          t.type("c");
      }},
     {"closeout-employee.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_F);
+         alt_key(t, platform::alt_letter_key('F'));
          t.type("cn");
      }},
     {"closeout-confirm.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_F);
+         alt_key(t, platform::alt_letter_key('F'));
          t.type("cn");
          t.key(tui::KEY_ESC);
      }},
     {"find-current.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_S);
+         alt_key(t, platform::alt_letter_key('S'));
          t.type("f");
          t.type("brakes");
      }},
     {"find-found.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_S);
+         alt_key(t, platform::alt_letter_key('S'));
          t.type("f");
          t.type("wipers\r");
      }},
     {"history-search.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_S);
+         alt_key(t, platform::alt_letter_key('S'));
          t.type("p");
      },
      write_demo_history},
     {"history-results.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_S);
+         alt_key(t, platform::alt_letter_key('S'));
          t.type("pm7401122\r");
      },
      write_demo_history},
     {"glms-lookup.png",
      [](platform::HeadlessTerminal& t) {
-         alt_key(t, KEY_ALT_S);
+         alt_key(t, platform::alt_letter_key('S'));
          t.type("g");
      }},
     {"printer-port.png",
      [](platform::HeadlessTerminal& t) {
          configure_shop(t);
-         alt_key(t, KEY_ALT_C);
+         alt_key(t, platform::alt_letter_key('C'));
          t.type("p");
      }},
     {"config-menu.png",
      [](platform::HeadlessTerminal& t) {
          configure_shop(t);
-         alt_key(t, KEY_ALT_C);
+         alt_key(t, platform::alt_letter_key('C'));
      }},
 };
 

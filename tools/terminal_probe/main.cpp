@@ -14,14 +14,13 @@
 #include <deque>
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/terminal_system.h"
 
 namespace {
 
 using platform::Cell;
 
-constexpr std::uint16_t KEY_CTRL_Q = 0x1011;
-constexpr std::uint16_t KEY_CTRL_G = 0x2207;
 constexpr int LOG_TOP = 19;
 constexpr int LOG_LINES = 6;
 
@@ -141,8 +140,8 @@ int main(int argc, char** argv) {
             std::snprintf(line, sizeof line, "key %04X flags %02X", key, flags);
             probe.add_log(line);
             last_flags = flags;
-            if (key == KEY_CTRL_Q) break;
-            if (key == KEY_CTRL_G) {
+            if (key == platform::ctrl_letter_key('Q')) break;
+            if (key == platform::ctrl_letter_key('G')) {
                 terminal.tone_start(440);
                 terminal.wait_input(std::chrono::milliseconds(110));
                 terminal.tone_stop();
