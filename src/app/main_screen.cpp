@@ -20,7 +20,7 @@ std::string location_text(const config::ConfigRecord& config) {
 void draw_separator(Program& program) {
     tui::Tui& ui = *program.ui;
     const tui::ColourScheme& k = ui.screen.colours;
-    const int row = ui.screen.separator_row;
+    const int row = program.main_screen.separator_row;
     tui::set_text_window(ui, row, 1, row, 80);
     tui::set_background_colour(ui, k.band_bg);
     tui::set_text_colour(ui, k.status_fg);
@@ -36,7 +36,7 @@ void draw_selected_completion_time(Program& program) {
     if (completed.count == 0 || index < 0 || index >= completed.count) return;
     tui::Tui& ui = *program.ui;
     const tui::TextStateScope saved(ui);
-    const int row = ui.screen.separator_row;
+    const int row = program.main_screen.separator_row;
     tui::set_text_window(ui, row, COMPLETION_TIME_COLUMN, row, 80);
     tui::set_background_colour(ui, ui.screen.colours.band_bg);
     tui::set_text_colour(ui, tui::BRIGHT_WHITE);
@@ -46,8 +46,41 @@ void draw_selected_completion_time(Program& program) {
 
 }  // namespace
 
-int upper_pane_bottom(int screen_rows) {
-    return screen_rows > 29 ? screen_rows - 12 : screen_rows - 6;
+PaneLayout pane_layout(int screen_rows, const tui::ColourScheme& k) {
+    const auto c = static_cast<std::int16_t>(screen_rows > 29 ? screen_rows - 12 : screen_rows - 6);
+    PaneLayout layout;
+    layout.upper = {.top = FIRST_PANE_ROW,
+                    .bottom = c,
+                    .text_colour = k.list_fg,
+                    .background = k.list_bg,
+                    .cursor_text_colour = k.cursor_fg,
+                    .cursor_background = k.cursor_bg};
+    layout.lower = {.top = static_cast<std::int16_t>(c + 2),
+                    .bottom = static_cast<std::int16_t>(screen_rows),
+                    .text_colour = k.completed_fg,
+                    .background = k.list_bg,
+                    .cursor_text_colour = k.list_fg,
+                    .cursor_background = k.cursor_bg};
+    layout.separator_row = c + 1;
+    return layout;
+}
+
+void place_panes(Program& program) {
+    tui::Tui& ui = *program.ui;
+    const PaneLayout layout = pane_layout(tui::screen_rows(ui), ui.screen.colours);
+    auto place = [](tui::ListWindow& w, const PaneGeometry& g) {
+        w.lw_top = g.top;
+        w.lw_left = g.left;
+        w.lw_bottom = g.bottom;
+        w.lw_right = g.right;
+        w.lw_fg = g.text_colour;
+        w.lw_bg = g.background;
+        w.lw_cursor_fg = g.cursor_text_colour;
+        w.lw_cursor_bg = g.cursor_background;
+    };
+    place(program.main_screen.in_shop_window, layout.upper);
+    place(program.main_screen.completed_window, layout.lower);
+    program.main_screen.separator_row = layout.separator_row;
 }
 
 std::string column_heading() {

@@ -22,8 +22,31 @@ inline constexpr int FIRST_PANE_ROW = 6;
 // The completion time of the selected completed line sits at the right of the separator.
 inline constexpr int COMPLETION_TIME_COLUMN = 64;
 
-// The last row of the upper pane on a screen of that many rows (25 or more).
-int upper_pane_bottom(int screen_rows);
+// The rows and colours of one pane.
+struct PaneGeometry {
+    std::int16_t top = 0;
+    std::int16_t left = 1;
+    std::int16_t bottom = 0;
+    std::int16_t right = 79;
+    std::int16_t text_colour = 0;
+    std::int16_t background = 0;
+    std::int16_t cursor_text_colour = 0;
+    std::int16_t cursor_background = 0;
+    friend bool operator==(const PaneGeometry&, const PaneGeometry&) = default;
+};
+
+// The two panes on a screen of that many rows (25 or more): the upper one from row 6 to c,
+// the separator on c + 1, the lower one from c + 2 to the last row.
+struct PaneLayout {
+    PaneGeometry upper;
+    PaneGeometry lower;
+    int separator_row = 0;
+    friend bool operator==(const PaneLayout&, const PaneLayout&) = default;
+};
+PaneLayout pane_layout(int screen_rows, const tui::ColourScheme& colours);
+
+// Places both list windows and the separator on the screen as it is now.
+void place_panes(Program& program);
 
 // Row 5: the column titles separated by vertical lines (72 characters).
 std::string column_heading();

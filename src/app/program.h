@@ -32,6 +32,8 @@ struct MainScreenState {
     tui::ListWindow in_shop_window;    // upper pane
     tui::ListWindow completed_window;  // lower pane
     tui::ListWindow* active_list = &in_shop_window;
+    // The row between the panes, with the count of completed lines (set by place_panes).
+    int separator_row = 0;
     // The auto-repeat of a held scroll-bar arrow.
     tui::AutoRepeat repeat;
     // The exit status the interactive run ends with (a failed reload ends it with 1).

@@ -9,6 +9,7 @@
 #include "app/main_screen.h"
 #include "app/print_commands.h"
 #include "app/search_commands.h"
+#include "app/start_picture.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/interrupted_session.h"
@@ -61,7 +62,7 @@ void offer_interrupted_session(Program& program) {
 bool set_up_screen(Program& program) {
     if (!ensure_ui(program)) return false;
     tui::Tui& ui = *program.ui;
-    if (tui::init_screen(ui, program.console) != 0) {
+    if (tui::init_screen(ui, program.console, show_start_picture) != 0) {
         const std::string refusal = ui.terminal.refusal();
         program.console.write_error(
             (refusal.empty() ? platform::screen_size_message(ui.terminal.cols(), ui.terminal.rows())
@@ -70,17 +71,6 @@ bool set_up_screen(Program& program) {
         return false;
     }
     return true;
-}
-
-void apply_geometry(tui::ListWindow& w, const tui::PaneGeometry& g) {
-    w.lw_top = g.top;
-    w.lw_left = g.left;
-    w.lw_bottom = g.bottom;
-    w.lw_right = g.right;
-    w.lw_fg = g.text_colour;
-    w.lw_bg = g.background;
-    w.lw_cursor_fg = g.cursor_text_colour;
-    w.lw_cursor_bg = g.cursor_background;
 }
 
 }  // namespace
@@ -115,8 +105,7 @@ ScreenStart open_main_screen(Program& program) {
     if (!program.shop_log.read_only) offer_interrupted_session(program);
     tui::Tui& ui = *program.ui;
     MainScreenState& s = program.main_screen;
-    apply_geometry(s.in_shop_window, ui.screen.upper_pane);
-    apply_geometry(s.completed_window, ui.screen.lower_pane);
+    place_panes(program);
     sync_pane_counts(program);
     tui::list_reset(ui, s.completed_window);
     tui::list_reset(ui, s.in_shop_window);

@@ -2,12 +2,13 @@
 // The screen model every toolkit part shares: a text layer over the terminal's cell buffer
 // (window, cursor, colours, text output, clearing, scrolling, cursor shape), the colour
 // scheme, the stack of saved screen regions, boxes with shadows, labels, the top band and
-// title, tones, and the start-up screen.
+// title, tones, and the taking over of the display at start-up.
 //
 // Coordinates are screen rows and columns from 1; the cursor is relative to the window.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -102,19 +103,6 @@ struct SavedRegion {
     std::vector<platform::Cell> cells;  // row after row; cells off the screen are not kept
 };
 
-// The rows and colours of one pane of the main screen, set by init_screen.
-struct PaneGeometry {
-    std::int16_t top = 0;
-    std::int16_t left = 1;
-    std::int16_t bottom = 0;
-    std::int16_t right = 79;
-    std::int16_t text_colour = 0;
-    std::int16_t background = 0;
-    std::int16_t cursor_text_colour = 0;
-    std::int16_t cursor_background = 0;
-    friend bool operator==(const PaneGeometry&, const PaneGeometry&) = default;
-};
-
 struct ScreenState {
     // Screen size and video mode, read once from the terminal on first need.
     bool size_known = false;
@@ -136,11 +124,6 @@ struct ScreenState {
 
     // One-shot: the next show_title draws its text blinking.
     bool title_blink = false;
-
-    // Pane geometry computed by init_screen: rows 6 to c, separator c + 1, c + 2 to the end.
-    PaneGeometry upper_pane{};
-    PaneGeometry lower_pane{};
-    std::int16_t separator_row = 0;
 };
 
 // --- screen size -----------------------------------------------------------------------
@@ -231,10 +214,15 @@ void beep(Tui& ui, unsigned frequency);
 inline constexpr int EXIT_VIDEO_MODE_NOT_SUPPORTED = 3;
 inline constexpr std::string_view VIDEO_MODE_NOT_SUPPORTED = "Video mode not supported\n";
 
-// Takes over the display, shows the title picture and the truck, fixes the colour scheme
-// and the pane geometry. Returns 0; on an unsuitable display writes "Video mode not
-// supported" to the console, draws nothing and returns EXIT_VIDEO_MODE_NOT_SUPPORTED,
-// which the caller makes the program's exit status.
-int init_screen(Tui& ui, platform::Console& console);
+// What the program shows while it starts: drawn on the cleared screen (white on black, no
+// wrapping) with the pointer hidden.
+using StartPicture = std::function<void(Tui&)>;
+
+// Takes over the display, shows the caller's start-up picture and fixes the colour scheme
+// (the monochrome one on a monochrome display); the pointer is then shown at the top left.
+// Returns 0; on an unsuitable display writes "Video mode not supported" to the console, draws
+// nothing and returns EXIT_VIDEO_MODE_NOT_SUPPORTED, which the caller makes the program's
+// exit status.
+int init_screen(Tui& ui, platform::Console& console, const StartPicture& start_picture = {});
 
 }  // namespace tui

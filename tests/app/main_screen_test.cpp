@@ -157,6 +157,30 @@ TEST(MainScreen, DayLabelAndCountsInTheHeader) {
     EXPECT_EQ(session.text(2, 2, 20), "03/12/96 (Today+2)  ");
 }
 
+// Rows 6 to c, the separator on c + 1, c + 2 to the last row; the colours from the scheme.
+TEST(PaneLayout, FollowsTheScreenHeightAndTheScheme) {
+    struct Case {
+        int rows;
+        int upper_bottom;
+        int separator;
+        int lower_top;
+    };
+    const Case cases[] = {
+        {25, 19, 20, 21}, {29, 23, 24, 25}, {30, 18, 19, 20}, {43, 31, 32, 33}, {50, 38, 39, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const PaneLayout layout = pane_layout(c.rows, tui::COLOUR_SCHEME);
+        EXPECT_EQ(layout.upper,
+                  (PaneGeometry{6, 1, static_cast<std::int16_t>(c.upper_bottom), 79, 7, 1, 15, 4}));
+        EXPECT_EQ(layout.separator_row, c.separator);
+        EXPECT_EQ(layout.lower, (PaneGeometry{static_cast<std::int16_t>(c.lower_top), 1,
+                                              static_cast<std::int16_t>(c.rows), 79, 12, 1, 7, 4}));
+    }
+    const PaneLayout mono = pane_layout(25, tui::MONOCHROME_SCHEME);
+    EXPECT_EQ(mono.upper, (PaneGeometry{6, 1, 19, 79, 7, 0, 0, 7}));
+    EXPECT_EQ(mono.lower, (PaneGeometry{21, 1, 25, 79, 7, 0, 7, 7}));
+}
+
 TEST(MainScreen, PaneRowsOnTallerDisplays) {
     struct Case {
         int rows, separator;
@@ -166,7 +190,7 @@ TEST(MainScreen, PaneRowsOnTallerDisplays) {
         session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
         session.put_data_file("DSLGDV.DAT", completed_file({TOWED}));
         ASSERT_EQ(session.start(), std::nullopt) << c.rows;
-        EXPECT_EQ(upper_pane_bottom(c.rows), c.separator - 1);
+        EXPECT_EQ(session.program.main_screen.separator_row, c.separator);
         EXPECT_EQ(session.text(c.separator, 28, 26), "1 Vehicle completed Today:") << c.rows;
         EXPECT_EQ(session.text(c.separator - 1, 80, 1), "↓") << c.rows;  // upper pane's end
         EXPECT_EQ(session.text(c.separator + 1, 1, 4), "WEST") << c.rows;

@@ -368,101 +368,33 @@ TEST(Beep, KeysTypedDuringTheToneAreLost) {
 
 // --- start-up screen ---------------------------------------------------------------------
 
-TEST(InitScreen, PaneGeometryFollowsTheScreenHeight) {
-    struct Case {
-        int rows;
-        int upper_bottom;
-        int separator;
-        int lower_top;
-    };
-    const Case cases[] = {
-        {25, 19, 20, 21}, {29, 23, 24, 25}, {30, 18, 19, 20}, {43, 31, 32, 33}, {50, 38, 39, 40}};
-    for (const Case& c : cases) {
-        ScreenFixture f({.rows = c.rows});
+// init_screen draws nothing of its own: the caller's picture on a cleared screen, the
+// pointer hidden meanwhile and shown at the top left after it, the scheme for the display.
+TEST(InitScreen, ShowsTheCallersPictureThenThePointer) {
+    for (const bool monochrome : {false, true}) {
+        SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+        ScreenFixture f({.monochrome = monochrome});
+        f.ui.screen.wrap = true;
         platform::ScriptedConsole console;
-        ASSERT_EQ(init_screen(f.ui, console), 0);
-        const ScreenState& s = f.ui.screen;
-        EXPECT_EQ(s.upper_pane,
-                  (PaneGeometry{6, 1, static_cast<std::int16_t>(c.upper_bottom), 79, 7, 1, 15, 4}))
-            << c.rows;
-        EXPECT_EQ(s.separator_row, c.separator) << c.rows;
-        EXPECT_EQ(s.lower_pane, (PaneGeometry{static_cast<std::int16_t>(c.lower_top), 1,
-                                              static_cast<std::int16_t>(c.rows), 79, 12, 1, 7, 4}))
-            << c.rows;
+        bool pointer_hidden = false;
+        ASSERT_EQ(init_screen(f.ui, console,
+                              [&](Tui& ui) {
+                                  pointer_hidden = !ui.events.mouse.show_requested;
+                                  set_text_position(ui, 2, 79);
+                                  write_text(ui, "Stock");
+                              }),
+                  0);
+        EXPECT_TRUE(pointer_hidden);
+        EXPECT_EQ(f.text(2, 79, 2), "St") << "no wrapping";
+        EXPECT_EQ(f.row(3), std::string(80, ' '));
+        EXPECT_EQ(f.attr(2, 79), 0x07);
+        EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::hidden);
+        EXPECT_EQ(f.ui.screen.colours, monochrome ? MONOCHROME_SCHEME : COLOUR_SCHEME);
+        EXPECT_EQ(f.term.mouse_now(), (platform::MouseState{1, 1, 0}));
+        EXPECT_TRUE(f.ui.events.mouse.show_requested);
+        EXPECT_EQ(f.term.frames_waited(), 0);
         EXPECT_EQ(console.output(), "");
     }
-}
-
-TEST(InitScreen, TitlePictureAndTheTruckThatDrivesThrough) {
-    ScreenFixture f;
-    platform::ScriptedConsole console;
-    ASSERT_EQ(init_screen(f.ui, console), 0);
-    EXPECT_EQ(f.term.frames_waited(), 111);
-    EXPECT_EQ(f.row(3), std::string(80, ' '));
-    EXPECT_EQ(f.text(4, 1, 14), "            ██");
-    EXPECT_EQ(f.text(12, 13, 1), "█");
-    EXPECT_EQ(f.row(13), std::string(80, ' '));
-    for (int r = 19; r <= 22; ++r)
-        EXPECT_EQ(f.row(r), std::string(80, ' ')) << "gone: " << r;
-    EXPECT_EQ(f.attr(4, 13), 0x07);
-    EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::hidden);
-    EXPECT_EQ(f.ui.screen.colours, COLOUR_SCHEME);
-    EXPECT_EQ(f.term.mouse_now(), (platform::MouseState{1, 1, 0}));
-    EXPECT_TRUE(f.ui.events.mouse.show_requested);
-    EXPECT_TRUE(f.term.is_open());
-}
-
-TEST(InitScreen, KeyDuringTheTruckFinishesItAndIsStillRead) {
-    ScreenFixture f;
-    f.term.frames(10);
-    f.term.key(KEY_ENTER);
-    platform::ScriptedConsole console;
-    ASSERT_EQ(init_screen(f.ui, console), 0);
-    EXPECT_EQ(f.term.frames_waited(), 10);
-    EXPECT_EQ(f.row(20), std::string(80, ' ')) << "the truck has left all the same";
-    Event ev;
-    do {
-        wait_event(f.ui, ev);
-    } while (ev.ev_type != EV_KEY);
-    EXPECT_EQ(ev.ev_code, KEY_ENTER);
-}
-
-TEST(InitScreen, TruckComesInFromTheLeftAndDrivesOffTheRight) {
-    ScreenFixture f;
-    std::map<int, std::vector<std::string>> seen;  // rows 19-22 before frame waits 33 and 42
-    int frame = 0;
-    f.term.on_frame = [&] {
-        ++frame;
-        if (frame == 2 || frame == 33 || frame == 42) {
-            for (int r = 19; r <= 22; ++r)
-                seen[frame].push_back(f.row(r));
-        }
-    };
-    platform::ScriptedConsole console;
-    ASSERT_EQ(init_screen(f.ui, console), 0);
-    const std::string pad(48, ' ');
-    EXPECT_EQ(seen[2][0], std::string(80, ' ')) << "its front edge first";
-    EXPECT_EQ(seen[2][1], "┐" + std::string(79, ' '));
-    EXPECT_EQ(seen[2][3], "0" + std::string(79, ' '));
-    EXPECT_EQ(seen[33][0], " " + repeat("▄", 25) + std::string(6, ' ') + pad);
-    EXPECT_EQ(seen[33][1], " " + repeat("█", 8) + " K V S A " + repeat("█", 8) + "  ▄▄─┐" + pad);
-    EXPECT_EQ(seen[33][2], " " + repeat("█", 25) + "  " + repeat("█", 4) + pad);
-    EXPECT_EQ(seen[33][3], " ══/0 0" + repeat("═", 13) + "/0 0 " + repeat("═", 5) + " 0" + pad);
-    // Nine steps of the drive later the truck starts at column 10.
-    EXPECT_EQ(seen[42][2], std::string(10, ' ') + repeat("█", 25) + "  " + repeat("█", 4) +
-                               std::string(39, ' '));
-}
-
-TEST(InitScreen, MonochromeAdapterPausesASecondAndTakesTheMonochromeScheme) {
-    ScreenFixture f({.monochrome = true});
-    platform::ScriptedConsole console;
-    const std::uint32_t start = f.clock.ticks();
-    ASSERT_EQ(init_screen(f.ui, console), 0);
-    EXPECT_EQ(f.term.frames_waited(), 0) << "no truck";
-    EXPECT_GE(f.clock.ticks() - start, 18u);
-    EXPECT_EQ(f.ui.screen.colours, (ColourScheme{0, 7, 15, 0, 0, 9, 7, 0, 0, 7, 7}));
-    EXPECT_EQ(f.ui.screen.upper_pane, (PaneGeometry{6, 1, 19, 79, 7, 0, 0, 7}));
-    EXPECT_EQ(f.ui.screen.lower_pane, (PaneGeometry{21, 1, 25, 79, 7, 0, 7, 7}));
 }
 
 TEST(InitScreen, UnsuitableDisplayIsReportedBeforeAnythingIsDrawn) {
