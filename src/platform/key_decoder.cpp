@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/key_decoder_parts.h"
 #include "platform/terminal_key_codes.h"
 
 namespace platform {
@@ -12,34 +13,8 @@ using namespace pc_keys;
 namespace {
 
 constexpr std::uint8_t ESC = 0x1B;
-constexpr std::uint8_t SHIFT_BOTH = SHIFT_LEFT | SHIFT_RIGHT;
-constexpr std::uint8_t MODIFIER_BITS = SHIFT_BOTH | SHIFT_CTRL | SHIFT_ALT;
-constexpr std::uint8_t LOCK_BITS = SHIFT_CAPS_LOCK | SHIFT_NUM_LOCK | SHIFT_SCROLL_LOCK;
 // A sequence that has not ended after this many bytes is garbage and is dropped.
 constexpr std::size_t LONGEST_SEQUENCE = 96;
-
-// Scan codes of keypad 0 to 9.
-constexpr std::array<std::uint8_t, 10> KEYPAD_DIGIT_SCAN = {
-    SCAN_INSERT,   SCAN_END,   SCAN_DOWN, SCAN_PGDN, SCAN_LEFT,
-    SCAN_KEYPAD_5, SCAN_RIGHT, SCAN_HOME, SCAN_UP,   SCAN_PGUP};
-
-// The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Super, 16 Hyper, 32 Meta,
-// 64 Caps Lock, 128 Num Lock). Meta counts as Alt.
-std::uint8_t modifier_flags(int parameter) {
-    const int bits = parameter > 1 ? parameter - 1 : 0;
-    std::uint8_t flags = 0;
-    if (bits & 1) flags |= SHIFT_LEFT;
-    if (bits & (2 | 32)) flags |= SHIFT_ALT;
-    if (bits & 4) flags |= SHIFT_CTRL;
-    return flags;
-}
-std::uint8_t lock_flags(int parameter) {
-    const int bits = parameter > 1 ? parameter - 1 : 0;
-    std::uint8_t flags = 0;
-    if (bits & 64) flags |= SHIFT_CAPS_LOCK;
-    if (bits & 128) flags |= SHIFT_NUM_LOCK;
-    return flags;
-}
 
 // Keys named by the final byte of CSI and SS3 sequences (cursor keys, F1 to F4).
 std::uint8_t scan_for_final(char final_byte) {
@@ -109,102 +84,7 @@ constexpr TildeKey TILDE_KEYS[] = {
     {34, function_key_scan(8), true},
 };
 
-// Kitty key numbers of keys that have no character.
-constexpr int KITTY_CAPS_LOCK = 57358;
-constexpr int KITTY_NUM_LOCK = 57360;
-constexpr int KITTY_KEYPAD_0 = 57399;
-constexpr int KITTY_KEYPAD_DECIMAL = 57409;
-constexpr int KITTY_KEYPAD_BEGIN = 57427;
-constexpr int KITTY_LEFT_SHIFT = 57441;
-constexpr int KITTY_RIGHT_META = 57452;
-
-// Keypad keys 57410 to 57427 (after the digits and the decimal point).
-constexpr std::uint8_t KITTY_KEYPAD_SCAN[] = {
-    SCAN_SLASH,   SCAN_KEYPAD_STAR, SCAN_KEYPAD_MINUS, SCAN_KEYPAD_PLUS, SCAN_ENTER,
-    0x0D /* = */, 0x33 /* , */,     SCAN_LEFT,         SCAN_RIGHT,       SCAN_UP,
-    SCAN_DOWN,    SCAN_PGUP,        SCAN_PGDN,         SCAN_HOME,        SCAN_END,
-    SCAN_INSERT,  SCAN_DELETE,      SCAN_KEYPAD_5};
-
-// The shift bit a kitty modifier key (57441 to 57452) stands for; 0 for Super and Hyper.
-std::uint8_t kitty_modifier_bit(int key) {
-    switch (key - KITTY_LEFT_SHIFT) {
-        case 0:
-            return SHIFT_LEFT;
-        case 6:
-            return SHIFT_RIGHT;
-        case 1:
-        case 7:
-            return SHIFT_CTRL;
-        case 2:
-        case 8:
-        case 5:
-        case 11:
-            return SHIFT_ALT;
-        default:
-            return 0;
-    }
-}
-
-// Win32 virtual key codes of the modifier and lock keys, and the control key state bits.
-constexpr int VK_SHIFT = 0x10;
-constexpr int VK_RSHIFT = 0xA1;
-bool is_win32_modifier_key(int vk) {
-    return vk == VK_SHIFT || vk == 0x11 || vk == 0x12 || (vk >= 0xA0 && vk <= 0xA5) || vk == 0x14 ||
-           vk == 0x90 || vk == 0x91 || vk == 0x5B || vk == 0x5C;
-}
-constexpr int WIN32_ALT = 0x01 | 0x02;
-constexpr int WIN32_CTRL = 0x04 | 0x08;
-constexpr int WIN32_SHIFT = 0x10;
-constexpr int WIN32_NUM_LOCK = 0x20;
-constexpr int WIN32_SCROLL_LOCK = 0x40;
-constexpr int WIN32_CAPS_LOCK = 0x80;
-
-bool is_upper_or_lower(char32_t ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-char32_t swap_case(char32_t ch) {
-    return ch ^ 0x20;
-}
-
 }  // namespace
-
-// The parameters of a CSI sequence: groups separated by ';', each of sub-parameters
-// separated by ':'; an empty value reads as the default asked for.
-struct KeyDecoder::Params {
-    char prefix = 0;  // '<', '=', '>' or '?' before the parameters
-    std::string intermediates;
-    std::vector<std::vector<int>> groups;
-
-    int get(std::size_t group, std::size_t sub, int fallback) const {
-        if (group >= groups.size() || sub >= groups[group].size()) return fallback;
-        const int value = groups[group][sub];
-        return value < 0 ? fallback : value;
-    }
-    bool has(std::size_t group) const { return group < groups.size(); }
-
-    static Params parse(std::string_view text) {
-        Params p;
-        std::size_t i = 0;
-        if (i < text.size() && text[i] >= '<' && text[i] <= '?') p.prefix = text[i++];
-        p.groups.emplace_back();
-        int value = -1;
-        for (; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c >= '0' && c <= '9') {
-                value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 10'000'000);
-            } else if (c == ':' || c == ';') {
-                p.groups.back().push_back(value);
-                value = -1;
-                if (c == ';') p.groups.emplace_back();
-            } else if (c >= 0x20 && c <= 0x2F) {
-                p.intermediates.push_back(c);
-            }
-        }
-        p.groups.back().push_back(value);
-        if (p.groups.size() == 1 && p.groups[0].size() == 1 && p.groups[0][0] < 0) p.groups.clear();
-        return p;
-    }
-};
 
 // --- feeding -----------------------------------------------------------------------------
 
@@ -295,7 +175,7 @@ std::size_t KeyDecoder::decode_csi(std::string_view data, bool final,
     if (i == data.size()) return i > LONGEST_SEQUENCE ? i : 0;
     const auto final_byte = static_cast<std::uint8_t>(data[i]);
     if (final_byte < 0x40 || final_byte > 0x7E) return i;  // broken: drop what came so far
-    const Params p = Params::parse(data.substr(2, i - 2));
+    const CsiParams p = CsiParams::parse(data.substr(2, i - 2));
     const char f = static_cast<char>(final_byte);
     if (p.prefix == '<' && (f == 'M' || f == 'm') && p.intermediates.empty()) {
         sgr_mouse(p, f == 'm', out);
@@ -476,7 +356,7 @@ void KeyDecoder::decode_control(std::uint8_t byte, std::uint8_t momentary,
 // --- keys of CSI sequences ---------------------------------------------------------------
 
 // Cursor keys and F1 to F4: CSI 1 ; modifiers [: event] A (xterm, kitty).
-void KeyDecoder::csi_key(const Params& p, char final_byte, std::vector<InputEvent>& out) {
+void KeyDecoder::csi_key(const CsiParams& p, char final_byte, std::vector<InputEvent>& out) {
     const int mods = p.get(1, 0, 1);
     const std::uint8_t momentary = take_modifiers(modifier_flags(mods), lock_flags(mods), out);
     if (p.get(1, 1, 1) == 3) return;  // a release
@@ -485,7 +365,7 @@ void KeyDecoder::csi_key(const Params& p, char final_byte, std::vector<InputEven
 
 // CSI n ; modifiers [: event] ~, and xterm's modifyOtherKeys form CSI 27 ; modifiers ;
 // character ~.
-void KeyDecoder::csi_tilde(const Params& p, std::vector<InputEvent>& out) {
+void KeyDecoder::csi_tilde(const CsiParams& p, std::vector<InputEvent>& out) {
     const int number = p.get(0, 0, 0);
     const int mods = p.get(1, 0, 1);
     const std::uint8_t momentary = take_modifiers(modifier_flags(mods), lock_flags(mods), out);
@@ -504,131 +384,12 @@ void KeyDecoder::csi_tilde(const Params& p, std::vector<InputEvent>& out) {
     }
 }
 
-// The kitty keyboard protocol: CSI key [: shifted key [: base key]] ; modifiers [: event]
-// [; text] u, event 1 press, 2 repeat, 3 release. Modifier keys report themselves, so the
-// shift flags follow their presses and releases. The modifiers field of a modifier key's own
-// event is not used: kitty up to 0.31 gives the state before the event (a Shift released
-// still shows Shift), later versions the state after it.
-void KeyDecoder::kitty_key(const Params& p, std::vector<InputEvent>& out) {
-    const int key = p.get(0, 0, 0);
-    const int shifted_key = p.get(0, 1, -1);
-    const int mods = p.get(1, 0, 1);
-    const int event = p.get(1, 1, 1);
-    const bool release = event == 3;
-
-    if (key >= KITTY_LEFT_SHIFT && key <= KITTY_RIGHT_META) {
-        const std::uint8_t bit = kitty_modifier_bit(key);
-        std::uint8_t flags = flags_;
-        if (release)
-            flags &= static_cast<std::uint8_t>(~bit);
-        else
-            flags |= bit;
-        change_flags(flags, out);
-        return;
-    }
-    if (key >= KITTY_CAPS_LOCK && key <= KITTY_NUM_LOCK) {
-        change_flags(static_cast<std::uint8_t>((flags_ & ~LOCK_BITS) | lock_flags(mods)), out);
-        return;
-    }
-    const std::uint8_t momentary = take_modifiers(modifier_flags(mods), lock_flags(mods), out);
-    if (release) return;
-    const std::uint8_t held = flags_ | momentary;
-
-    switch (key) {
-        case 13:
-            return press_scan(SCAN_ENTER, momentary, out);
-        case 9:
-            return press_scan(SCAN_TAB, momentary, out);
-        case 8:
-        case 127:
-            return press_scan(SCAN_BACKSPACE, momentary, out);
-        case 27:
-            return press_scan(SCAN_ESC, momentary, out);
-        default:
-            break;
-    }
-    if (key >= KITTY_KEYPAD_0 && key <= KITTY_KEYPAD_DECIMAL) {
-        const bool num_lock = lock_flags(mods) & SHIFT_NUM_LOCK;
-        if (key == KITTY_KEYPAD_DECIMAL) {
-            if (num_lock) return press(KEY_KEYPAD_POINT, momentary, out);
-            return press_scan(SCAN_DELETE, momentary, out);
-        }
-        const int digit = key - KITTY_KEYPAD_0;
-        if (num_lock && !(held & (SHIFT_CTRL | SHIFT_ALT)))
-            return press(static_cast<std::uint16_t>(KEYPAD_DIGIT_SCAN[digit] << 8 | ('0' + digit)),
-                         momentary, out);
-        return press_scan(KEYPAD_DIGIT_SCAN[digit], momentary, out);
-    }
-    if (key > KITTY_KEYPAD_DECIMAL && key <= KITTY_KEYPAD_BEGIN)
-        return press_scan(KITTY_KEYPAD_SCAN[key - KITTY_KEYPAD_DECIMAL - 1], momentary, out);
-    if (key >= 0xE000 && key <= 0xF8FF) return;  // other keys without a PC counterpart
-    if (key < 0x20) return;
-
-    char32_t ch = static_cast<char32_t>(key);
-    if (held & (SHIFT_CTRL | SHIFT_ALT)) return press_char(ch, momentary, out);
-    if (held & SHIFT_BOTH) {
-        if (shifted_key > 0)
-            ch = static_cast<char32_t>(shifted_key);
-        else if (ch >= 'a' && ch <= 'z')
-            ch = swap_case(ch);
-    }
-    if ((held & SHIFT_CAPS_LOCK) && is_upper_or_lower(ch)) ch = swap_case(ch);
-    press_char(ch, momentary, out);
-}
-
-// Win32 input mode: CSI Vk ; Sc ; Uc ; Kd ; Cs ; Rc _ with the virtual key, the PC scan
-// code, the character typed, 1 for a press, the control key state and the repeat count.
-void KeyDecoder::win32_key(const Params& p, std::vector<InputEvent>& out) {
-    const int vk = p.get(0, 0, 0);
-    const int scan = p.get(1, 0, 0);
-    const int ch = p.get(2, 0, 0);
-    const bool down = p.get(3, 0, 0) == 1;
-    const int state = p.get(4, 0, 0);
-    const int repeat = std::clamp(p.get(5, 0, 1), 1, 32);
-
-    std::uint8_t flags = flags_ & static_cast<std::uint8_t>(~(MODIFIER_BITS | LOCK_BITS));
-    std::uint8_t sides = flags_ & SHIFT_BOTH;
-    if (vk == VK_SHIFT || vk == 0xA0 || vk == VK_RSHIFT) {
-        const std::uint8_t side = (scan == 0x36 || vk == VK_RSHIFT) ? SHIFT_RIGHT : SHIFT_LEFT;
-        sides = down ? sides | side : sides & static_cast<std::uint8_t>(~side);
-    }
-    if (state & WIN32_SHIFT) flags |= sides ? sides : SHIFT_LEFT;
-    if (state & WIN32_CTRL) flags |= SHIFT_CTRL;
-    if (state & WIN32_ALT) flags |= SHIFT_ALT;
-    if (state & WIN32_NUM_LOCK) flags |= SHIFT_NUM_LOCK;
-    if (state & WIN32_SCROLL_LOCK) flags |= SHIFT_SCROLL_LOCK;
-    if (state & WIN32_CAPS_LOCK) flags |= SHIFT_CAPS_LOCK;
-    change_flags(flags, out);
-    if (is_win32_modifier_key(vk) || !down) return;
-
-    // AltGr arrives as Ctrl and Alt with the character it makes.
-    const bool alt_gr = (state & WIN32_CTRL) && (state & WIN32_ALT) && ch >= 0x20;
-    const bool plain_character =
-        ch >= 0x20 && ch != 0x7F && (!(flags & (SHIFT_CTRL | SHIFT_ALT)) || alt_gr);
-    for (int i = 0; i < repeat; ++i) {
-        if (plain_character) {
-            const std::uint8_t typing =
-                flags & static_cast<std::uint8_t>(~(SHIFT_CTRL | SHIFT_ALT));
-            const std::uint16_t by_scan =
-                code_for_scan(static_cast<std::uint8_t>(std::clamp(scan, 0, 255)), typing);
-            if (by_scan != 0 && (by_scan & 0xFF) == static_cast<unsigned>(ch))
-                press(by_scan, 0, out);
-            else if (const std::uint16_t code = code_for_char(static_cast<char32_t>(ch), typing))
-                press(code, 0, out);
-        } else if (scan > 0 && scan < 0x80) {
-            press_scan(static_cast<std::uint8_t>(scan), 0, out);
-        } else if (ch > 0 && ch < 0x20) {
-            decode_control(static_cast<std::uint8_t>(ch), 0, out);
-        }
-    }
-}
-
 // --- mouse -------------------------------------------------------------------------------
 
 // SGR mouse report: CSI < button ; column ; row M for a press or a motion, m for a
 // release. Button: 0 left, 1 middle, 2 right, 3 none; +4 Shift, +8 Meta, +16 Ctrl,
 // +32 motion, +64 wheel.
-void KeyDecoder::sgr_mouse(const Params& p, bool release, std::vector<InputEvent>& out) {
+void KeyDecoder::sgr_mouse(const CsiParams& p, bool release, std::vector<InputEvent>& out) {
     const int code = p.get(0, 0, 0);
     if (code & 64) return;  // the wheel and extra buttons have no PC counterpart
     MouseState now = mouse_;

@@ -14,28 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_event.h"
 #include "platform/terminal.h"
 
 namespace platform {
 
-struct InputEvent {
-    enum class Kind : std::uint8_t {
-        key,                // code; flags held while it waits; flags_after once it is read
-        shift,              // the shift flags became `flags`
-        mouse,              // the pointer is now `mouse`
-        kitty_flags,        // the terminal speaks the kitty protocol; value: its flags
-        mode_report,        // answer to a mode query: mode `mode` is in state `value`
-        device_attributes,  // the answer to the primary device attributes query
-    };
-    Kind kind = Kind::key;
-    std::uint16_t code = 0;
-    std::uint8_t flags = 0;
-    std::uint8_t flags_after = 0;
-    MouseState mouse{};
-    int mode = 0;
-    int value = 0;
-    friend bool operator==(const InputEvent&, const InputEvent&) = default;
-};
+struct CsiParams;
 
 struct KeyDecoderOptions {
     // Text arrives as UTF-8; otherwise each byte from 0x80 up is a Latin-1 character.
@@ -88,12 +72,11 @@ class KeyDecoder {
                                  std::vector<InputEvent>& out);
     void decode_control(std::uint8_t byte, std::uint8_t modifiers, std::vector<InputEvent>& out);
 
-    struct Params;
-    void csi_key(const Params& p, char final_byte, std::vector<InputEvent>& out);
-    void csi_tilde(const Params& p, std::vector<InputEvent>& out);
-    void kitty_key(const Params& p, std::vector<InputEvent>& out);
-    void win32_key(const Params& p, std::vector<InputEvent>& out);
-    void sgr_mouse(const Params& p, bool release, std::vector<InputEvent>& out);
+    void csi_key(const CsiParams& p, char final_byte, std::vector<InputEvent>& out);
+    void csi_tilde(const CsiParams& p, std::vector<InputEvent>& out);
+    void kitty_key(const CsiParams& p, std::vector<InputEvent>& out);
+    void win32_key(const CsiParams& p, std::vector<InputEvent>& out);
+    void sgr_mouse(const CsiParams& p, bool release, std::vector<InputEvent>& out);
     void x10_mouse(std::uint8_t cb, std::uint8_t cx, std::uint8_t cy, std::vector<InputEvent>& out);
 
     // A key press with momentary modifiers (those the sequence names) on top of the flags.
