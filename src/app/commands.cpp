@@ -136,7 +136,7 @@ bool lines_present(Program& program, Needs needs) {
             present = log.in_shop_lines.count > 0;
             break;
         case Needs::active_pane_lines:
-            present = program.main_screen.active_list->lw_count > 0;
+            present = tui::list_count(*program.main_screen.active_list) > 0;
             break;
     }
     if (!present) tui::help_box(*program.ui, NO_VEHICLES_HELP);
@@ -174,7 +174,6 @@ void run_command(Program& program, const tui::Event& ev) {
     // After every command, menus too (the Config menu saves KVDSLG.CFG itself).
     show_owner_warnings(program);
     if (chosen) return;
-    sync_pane_counts(program);
     draw_main_screen(program);
     program.ui->events.help_context = MAIN_SCREEN_HELP;
 }

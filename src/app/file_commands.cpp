@@ -34,7 +34,6 @@ void reopen_files(Program& program) {
         program.shop_log, program.config, program.files, program.console, program.clock);
     tui::Tui& ui = *program.ui;
     MainScreenState& s = program.main_screen;
-    sync_pane_counts(program);
     tui::list_reset(ui, s.in_shop_window);
     tui::list_reset(ui, s.completed_window);
     if (result == shoplog::ReadResult::out_of_memory) {

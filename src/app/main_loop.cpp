@@ -28,7 +28,7 @@ int cursor_screen_row(const tui::ListWindow& w) {
 }
 
 bool at_last_line(const tui::ListWindow& w) {
-    return w.lw_index >= w.lw_count - 1;
+    return w.lw_index >= tui::list_count(w) - 1;
 }
 
 // The arrows repeat while the button is held; the other rows of the track differ between the
@@ -51,7 +51,7 @@ void scroll_bar_click(Program& program, tui::ListWindow& w, int row, bool upper)
         } else if (row < thumb_screen_row(w)) {
             tui::list_update(ui, w, tui::LIST_PAGE_UP);
         }
-    } else if (w.lw_count > 0) {
+    } else if (tui::list_count(w) > 0) {
         while (row > thumb_screen_row(w) && !at_last_line(w))
             tui::list_update(ui, w, tui::LIST_DOWN);
         while (row < thumb_screen_row(w) && w.lw_index > 0)
@@ -161,7 +161,7 @@ void handle_pane_click(Program& program, const tui::Event& ev) {
         scroll_bar_click(program, *pane, ev.ev_row, upper);
         return;
     }
-    if (pane->lw_count == 0) return;
+    if (tui::list_count(*pane) == 0) return;
     tui::Tui& ui = *program.ui;
     if (ev.ev_code == 1) {
         post_command(ui, CMD_EDIT_LINE);

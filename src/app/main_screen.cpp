@@ -157,10 +157,4 @@ void draw_main_screen(Program& program) {
     tui::install_menu_bar(ui, MENU_BAR_ROW, -1, MAIN_MENU_BAR, MAIN_SHORTCUTS);
 }
 
-void sync_pane_counts(Program& program) {
-    MainScreenState& s = program.main_screen;
-    s.in_shop_window.lw_count = static_cast<std::int16_t>(program.shop_log.in_shop_lines.count);
-    s.completed_window.lw_count = static_cast<std::int16_t>(program.shop_log.completed_lines.count);
-}
-
 }  // namespace app

@@ -63,7 +63,4 @@ std::string format_completed_line(Program& program, int index);
 // Rows 1 to 5, the separator and the menu bar; the panes' lines are the list windows' own.
 void draw_main_screen(Program& program);
 
-// The list windows take the item counts of their line lists (after any change of a list).
-void sync_pane_counts(Program& program);
-
 }  // namespace app

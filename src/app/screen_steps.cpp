@@ -90,12 +90,12 @@ void set_up_list_windows(Program& program) {
     s.in_shop_window.lw_format = [&program](int index) {
         return format_in_shop_line(program, index);
     };
-    s.in_shop_window.lw_count = 0;
+    s.in_shop_window.lw_count = [&program] { return program.shop_log.in_shop_lines.count; };
     s.completed_window.lw_scroll_bar = 1;
     s.completed_window.lw_format = [&program](int index) {
         return format_completed_line(program, index);
     };
-    s.completed_window.lw_count = 0;
+    s.completed_window.lw_count = [&program] { return program.shop_log.completed_lines.count; };
 }
 
 ScreenStart open_main_screen(Program& program) {
@@ -106,7 +106,6 @@ ScreenStart open_main_screen(Program& program) {
     tui::Tui& ui = *program.ui;
     MainScreenState& s = program.main_screen;
     place_panes(program);
-    sync_pane_counts(program);
     tui::list_reset(ui, s.completed_window);
     tui::list_reset(ui, s.in_shop_window);
     if (program.shop_log.in_shop_lines.count == 0) switch_pane(program);

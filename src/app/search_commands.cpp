@@ -33,7 +33,7 @@ std::string_view selected_vehicle_number(const Program& program) {
     const tui::ListWindow& pane = *s.active_list;
     const shoplog::LineList& lines =
         s.lower_active() ? program.shop_log.completed_lines : program.shop_log.in_shop_lines;
-    if (pane.lw_count == 0 || pane.lw_index < 0 || pane.lw_index >= lines.count) return {};
+    if (tui::list_count(pane) == 0 || pane.lw_index < 0 || pane.lw_index >= lines.count) return {};
     return shoplog::slot_text(lines[pane.lw_index].vehicle_number);
 }
 

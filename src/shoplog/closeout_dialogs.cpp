@@ -66,7 +66,6 @@ int daily_closeout(ShopScreens& s) {
         return 0;
 
     const CloseoutResult result = close_out_day(s.log, s.config, s.files, s.clock, s.reporter);
-    sync_pane_counts(s);
     tui::list_reset(ui, s.completed_pane);
     tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
     if (result.status != CloseoutStatus::closed) show_notice(ui, result.message);

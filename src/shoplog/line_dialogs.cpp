@@ -104,7 +104,6 @@ void add_veh(ShopScreens& s) {
                 tui::wait_key_or_click(ui);
                 break;
             }
-            sync_pane_counts(s);
             tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
             select_line(ui, s.in_shop_pane, moved.index);
             added = true;
@@ -165,7 +164,6 @@ void complete_line(ShopScreens& s) {
                                answer, COMPLETION_TIME_CHARS, COMPLETION_TIME_FLAGS);
     if (result == tui::DIALOG_CONFIRMED) {
         complete_line(s.log, index, answer);
-        sync_pane_counts(s);
         tui::list_update(ui, s.in_shop_pane, tui::LIST_REFIT);
         tui::list_update(ui, s.completed_pane, tui::LIST_END);
     }
@@ -186,7 +184,6 @@ void restore_line(ShopScreens& s) {
                          tui::YES_NO_BUTTONS) != 'Y')
         return;
     const LineMoveResult moved = restore_line(s.log, index, s.clock);
-    sync_pane_counts(s);
     tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
     select_line(ui, s.in_shop_pane, moved.index);
     tui::list_update(ui, s.completed_pane, tui::LIST_REFIT);

@@ -12,13 +12,8 @@ LineList& list_of(ShopScreens& s, const tui::ListWindow& pane) {
     return &pane == &s.completed_pane ? s.log.completed_lines : s.log.in_shop_lines;
 }
 
-void sync_pane_counts(ShopScreens& s) {
-    s.in_shop_pane.lw_count = static_cast<std::int16_t>(s.log.in_shop_lines.count);
-    s.completed_pane.lw_count = static_cast<std::int16_t>(s.log.completed_lines.count);
-}
-
 void select_line(tui::Tui& ui, tui::ListWindow& pane, int index) {
-    while (pane.lw_index < index && pane.lw_index < pane.lw_count - 1)
+    while (pane.lw_index < index && pane.lw_index < tui::list_count(pane) - 1)
         tui::list_update(ui, pane, tui::LIST_DOWN);
     while (pane.lw_index > index && pane.lw_index > 0)
         tui::list_update(ui, pane, tui::LIST_UP);

@@ -13,9 +13,6 @@ namespace shoplog {
 // The line list a pane shows.
 LineList& list_of(ShopScreens& s, const tui::ListWindow& pane);
 
-// Both panes' lw_count set to their lists' counts.
-void sync_pane_counts(ShopScreens& s);
-
 // Moves the pane's selection one line at a time (LIST_UP, LIST_DOWN) until it rests on index.
 void select_line(tui::Tui& ui, tui::ListWindow& pane, int index);
 

@@ -28,8 +28,8 @@ struct ShopScreens {
     const config::ConfigRecord& config;
     platform::Files& files;
     platform::Clock& clock;
-    // The two panes of the main screen. Their items are the two line lists; the screens
-    // keep each pane's lw_count equal to its list's count after every change.
+    // The two panes of the main screen. Their items are the two line lists, whose counts
+    // the panes ask for (lw_count).
     tui::ListWindow& in_shop_pane;
     tui::ListWindow& completed_pane;
     // The owner's variable that points at the pane with the focus (one of the two above).

@@ -202,7 +202,7 @@ int ChoiceList::run(int top, int left, int initial_index) {
         list_.lw_fg = BLACK;
         list_.lw_cursor_bg = BLACK;
         list_.lw_cursor_fg = WHITE;
-        list_.lw_count = static_cast<std::int16_t>(n_);
+        list_.lw_count = [this] { return n_; };
         list_.lw_scroll_bar = 0;
         list_.lw_draw = [this](Tui& ui, int index, bool) { draw_item(ui, index); };
         list_reset(ui_, list_);

@@ -162,7 +162,7 @@ int InputDialog::run(int top, int left) {
         list_.lw_fg = BLACK;
         list_.lw_cursor_bg = WHITE;
         list_.lw_cursor_fg = BLACK;
-        list_.lw_count = static_cast<std::int16_t>(n_fields());
+        list_.lw_count = [this] { return n_fields(); };
         list_.lw_draw = [this](Tui& ui, int index, bool current) {
             draw_field_row(ui, index, current);
         };

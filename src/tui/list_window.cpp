@@ -23,7 +23,7 @@ void set_list_window(Tui& ui, const ListWindow& w) {
 }
 
 void draw_line(Tui& ui, ListWindow& w, bool cursor_line) {
-    if (w.lw_count == 0) return;
+    if (list_count(w) == 0) return;
     set_text_colour(ui, cursor_line ? w.lw_cursor_fg : w.lw_fg);
     set_background_colour(ui, cursor_line ? w.lw_cursor_bg : w.lw_bg);
     const int row = w.lw_top + w.lw_cursor_row - 1;
@@ -54,7 +54,7 @@ void redraw(Tui& ui, ListWindow& w) {
         ++w.lw_cursor_row;
         if (w.lw_cursor_row > h) break;
         ++w.lw_index;
-        if (w.lw_index >= w.lw_count) break;
+        if (w.lw_index >= list_count(w)) break;
         draw_list_line(ui, w);
     }
     const int last_drawn = w.lw_cursor_row - 1;
@@ -72,13 +72,13 @@ void redraw(Tui& ui, ListWindow& w) {
 }
 
 void refit(Tui& ui, ListWindow& w) {
-    if (w.lw_index >= w.lw_count) {
+    if (w.lw_index >= list_count(w)) {
         --w.lw_index;
     } else {
         const int first = w.lw_index - w.lw_cursor_row + 1;
-        if (first + height(w) - 1 >= w.lw_count && first > 0) --w.lw_index;
+        if (first + height(w) - 1 >= list_count(w) && first > 0) --w.lw_index;
     }
-    if (w.lw_cursor_row > w.lw_count) --w.lw_cursor_row;
+    if (w.lw_cursor_row > list_count(w)) --w.lw_cursor_row;
     redraw(ui, w);
 }
 
@@ -90,10 +90,14 @@ void put_bar_cell(Tui& ui, int row, char c) {
 
 }  // namespace
 
+int list_count(const ListWindow& w) {
+    return w.lw_count ? w.lw_count() : 0;
+}
+
 int list_update(Tui& ui, ListWindow& w, int code) {
     set_list_window(ui, w);
     const PointerHidden hidden(ui);
-    if (w.lw_count <= 0) {
+    if (list_count(w) <= 0) {
         set_text_colour(ui, w.lw_fg);
         set_background_colour(ui, w.lw_bg);
         clear_window(ui);
@@ -122,7 +126,7 @@ int list_update(Tui& ui, ListWindow& w, int code) {
                 }
                 break;
             case LIST_END:
-                if (w.lw_count == 1) {
+                if (list_count(w) == 1) {
                     draw_cursor_line(ui, w);
                 } else {
                     while (list_step_down(ui, w)) {
@@ -137,7 +141,7 @@ int list_update(Tui& ui, ListWindow& w, int code) {
         }
     }
     if (w.lw_scroll_bar) {
-        w.lw_thumb_row = static_cast<std::int16_t>(draw_scroll_bar(ui, w.lw_count, w.lw_index));
+        w.lw_thumb_row = static_cast<std::int16_t>(draw_scroll_bar(ui, list_count(w), w.lw_index));
     }
     return w.lw_index;
 }
@@ -164,7 +168,7 @@ int list_step_up(Tui& ui, ListWindow& w) {
 }
 
 int list_step_down(Tui& ui, ListWindow& w) {
-    if (w.lw_index >= w.lw_count - 1) return 0;
+    if (w.lw_index >= list_count(w) - 1) return 0;
     draw_list_line(ui, w);
     if (w.lw_cursor_row == height(w)) {
         scroll_window_up(ui);

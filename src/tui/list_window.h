@@ -3,10 +3,11 @@
 // line, scrolled so that the cursor line stays visible, optionally with a scroll bar in
 // screen column 80. All movement goes through list_update, which redraws only what changed.
 //
-// The window knows nothing about its items: lw_format turns an item index (0 to
-// lw_count - 1) into the text of its row. An owner that draws rows itself (a pull-down
-// menu's separators reach into its frame) sets lw_draw instead; it is called with the text
-// window set to the row, the row cleared in the row's colours.
+// The window knows nothing about its items: lw_count asks the owner how many there are
+// (the window keeps no count of its own to be kept in step with the list), and lw_format
+// turns an item index (0 to the count - 1) into the text of its row. An owner that draws rows
+// itself (a pull-down menu's separators reach into its frame) sets lw_draw instead; it is called
+// with the text window set to the row, the row cleared in the row's colours.
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,7 @@ struct ListWindow {
     std::int16_t lw_fg = 7;
     std::int16_t lw_cursor_bg = 7;
     std::int16_t lw_cursor_fg = 0;
-    std::int16_t lw_count = 0;
+    std::function<int()> lw_count;  // empty: no items
     std::int16_t lw_scroll_bar = 0;
     std::function<std::string(int index)> lw_format;
     std::function<void(Tui& ui, int index, bool cursor_line)> lw_draw;
@@ -47,6 +48,8 @@ inline constexpr int LIST_REFIT = 7;  // after the owner removed the item at the
 
 inline constexpr int SCROLL_BAR_COLUMN = 80;
 
+// The number of items the owner's list holds now.
+int list_count(const ListWindow& w);
 // Applies an operation and returns the new lw_index. Leaves the text window set to the
 // list's rectangle and the mouse pointer shown.
 int list_update(Tui& ui, ListWindow& w, int code);

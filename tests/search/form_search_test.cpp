@@ -86,10 +86,9 @@ struct FormFixture : search_test::SearchScreenFixture {
         w.lw_cursor_fg = 15;
         w.lw_scroll_bar = 1;
         w.lw_format = [&list](int i) { return shoplog::format_line(list[i]); };
+        w.lw_count = [&list] { return list.count; };
     }
     void show_panes() {
-        upper.lw_count = static_cast<std::int16_t>(log.in_shop_lines.count);
-        lower.lw_count = static_cast<std::int16_t>(log.completed_lines.count);
         tui::list_reset(ui, upper);
         tui::list_reset(ui, lower);
     }

@@ -150,7 +150,7 @@ TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {
     EXPECT_EQ(daily_closeout(w.screens), 1);
     EXPECT_EQ(w.reporter.write_errors, std::vector<std::string>{"DSLGDEL.DAT"});
     ASSERT_EQ(w.log.completed_lines.count, 1);
-    EXPECT_EQ(w.lower.lw_count, 1);
+    EXPECT_EQ(tui::list_count(w.lower), 1);
     EXPECT_EQ(w.f.text(LOWER_TOP, 1, 4), "DONE");
     EXPECT_EQ(w.dir.get("DSLGDV.DAT"),
               std::string(reinterpret_cast<const char*>(done), COMPLETED_RECORD_SIZE));

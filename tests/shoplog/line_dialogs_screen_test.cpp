@@ -154,8 +154,8 @@ TEST_F(LineDialogsTest, CompletionTimeTakesF9AsTheTimeNow) {
     complete_line(w.screens);
     ASSERT_EQ(w.log.completed_lines.count, 1);
     EXPECT_EQ(std::string(slot_text(w.log.completed_lines[0].completion_time)), "1286");
-    EXPECT_EQ(w.upper.lw_count, 0);
-    EXPECT_EQ(w.lower.lw_count, 1);
+    EXPECT_EQ(tui::list_count(w.upper), 0);
+    EXPECT_EQ(tui::list_count(w.lower), 1);
 }
 
 // Ctrl+C closes every dialog on the way back to the main loop, changing nothing, and leaves

@@ -88,7 +88,7 @@ TEST_F(ShopDayTest, ADayFromFirstVehicleToCloseout) {
     EXPECT_EQ(line_on_row(7), V1_TEXT);
     EXPECT_EQ(f.attr(7, 1), SELECTED_LINE);
     EXPECT_EQ(f.attr(6, 1), PLAIN_LINE);
-    EXPECT_EQ(upper.lw_count, 3);
+    EXPECT_EQ(tui::list_count(upper), 3);
     EXPECT_FALSE(log.data_saved);
 
     // A form left at once: blank, dropped without a question; the selection shows again.
@@ -178,7 +178,7 @@ TEST_F(ShopDayTest, ADayFromFirstVehicleToCloseout) {
     EXPECT_EQ(f.tone_frequencies(), std::vector<unsigned>{});
     EXPECT_TRUE(log.data_saved);
     EXPECT_EQ(log.day_offset, 1);
-    EXPECT_EQ(lower.lw_count, 0);
+    EXPECT_EQ(tui::list_count(lower), 0);
     EXPECT_EQ(dir.get("DSLGDEL.DAT"), std::string("Completed on 01/22/96:\r\n") + V1_TEXT +
                                           " 2400\r\n" +
                                           "EAST      "

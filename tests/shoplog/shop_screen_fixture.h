@@ -57,12 +57,11 @@ struct ShopWorld {
         pane.lw_cursor_fg = 15;
         pane.lw_scroll_bar = 1;
         pane.lw_format = [&list](int index) { return format_line(list[index]); };
+        pane.lw_count = [&list] { return list.count; };
     }
 
     // Both panes drawn from their lists, as the main screen shows them.
     void show_panes() {
-        upper.lw_count = static_cast<std::int16_t>(log.in_shop_lines.count);
-        lower.lw_count = static_cast<std::int16_t>(log.completed_lines.count);
         tui::list_reset(f.ui, upper);
         tui::list_reset(f.ui, lower);
     }

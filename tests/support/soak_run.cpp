@@ -391,9 +391,10 @@ void check_lists(app::Program& program, SoakReport& report) {
                 fail(std::string(pane.name) + " line " + std::to_string(i) + " is missing");
             }
         }
-        if (pane.window.lw_count != count) {
-            fail(std::string(pane.name) + " pane counts " + std::to_string(pane.window.lw_count) +
-                 " lines, its list holds " + std::to_string(count));
+        if (tui::list_count(pane.window) != count) {
+            fail(std::string(pane.name) + " pane counts " +
+                 std::to_string(tui::list_count(pane.window)) + " lines, its list holds " +
+                 std::to_string(count));
         }
         if (count > 0 && (pane.window.lw_index < 0 || pane.window.lw_index >= count)) {
             fail(std::string(pane.name) + " pane's cursor is on line " +
@@ -485,7 +486,7 @@ using RowChoices = std::map<int, std::vector<std::vector<Cell>>>;
 // grey, as Find in Current DSLG leaves it until the line is drawn again.
 void add_found_text_row(RowChoices& choices, const tui::ListWindow& w,
                         const std::vector<Cell>& redrawn, int cols, const std::string& found) {
-    if (found.empty() || w.lw_count == 0 || !w.lw_format) return;
+    if (found.empty() || tui::list_count(w) == 0 || !w.lw_format) return;
     const int row = w.lw_top + w.lw_cursor_row - 1;
     std::vector<Cell> lit = row_cells(redrawn, row, cols);
     const std::string line = w.lw_format(w.lw_index);

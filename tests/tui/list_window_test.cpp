@@ -24,9 +24,10 @@ std::string item_text(int index) {
 // blue, the cursor line bright white on red, a scroll bar in column 80.
 struct Pane {
     ListWindow w;
+    int count;
     std::vector<int> formatted;  // indexes the formatter was asked for, in order
 
-    explicit Pane(int count, int top = 6, int bottom = 19) {
+    explicit Pane(int count_, int top = 6, int bottom = 19) : count(count_) {
         w.lw_top = static_cast<std::int16_t>(top);
         w.lw_left = 1;
         w.lw_bottom = static_cast<std::int16_t>(bottom);
@@ -35,7 +36,7 @@ struct Pane {
         w.lw_fg = 7;
         w.lw_cursor_bg = 4;
         w.lw_cursor_fg = 15;
-        w.lw_count = static_cast<std::int16_t>(count);
+        w.lw_count = [this] { return count; };
         w.lw_scroll_bar = 1;
         w.lw_format = [this](int index) {
             formatted.push_back(index);
@@ -183,13 +184,13 @@ TEST(ListWindow, RefitAfterARemoval) {
         for (int i = 0; i < c.moves_up; ++i)
             list_update(f.ui, p.w, LIST_UP);
         items.erase(items.begin() + p.w.lw_index);
-        --p.w.lw_count;
+        --p.count;
         EXPECT_EQ(list_update(f.ui, p.w, LIST_REFIT), c.index) << c.what;
         EXPECT_EQ(p.w.lw_cursor_row, c.cursor_row) << c.what;
         EXPECT_EQ(shown(f, 6), c.first_shown) << c.what;
         EXPECT_EQ(shown(f, 5 + c.cursor_row), c.cursor_shows) << c.what;
         EXPECT_EQ(f.attr_of(5 + c.cursor_row, 1), CURSOR) << c.what;
-        const int last_row = 6 + (p.w.lw_count - 1 - (p.w.lw_index - p.w.lw_cursor_row + 1));
+        const int last_row = 6 + (p.count - 1 - (p.w.lw_index - p.w.lw_cursor_row + 1));
         if (last_row < 19) {
             EXPECT_EQ(shown(f, last_row + 1), "") << c.what << ": the freed row";
         }
