@@ -69,33 +69,6 @@ decltype(auto) with_slot(VehicleLine& line, int field, F&& f) {
     }
 }
 
-bool cancel_all_pending(const tui::Tui& ui) {
-    const tui::EventState& e = ui.events;
-    for (int i = e.read_pos; i != e.write_pos; i = (i + 1) % tui::EVENT_QUEUE_SLOTS) {
-        const tui::Event& ev = e.event_queue[static_cast<std::size_t>(i)];
-        if (ev.ev_type == tui::EV_KEY && ev.ev_code == tui::KEY_CANCEL_ALL) return true;
-    }
-    return false;
-}
-
-void discard_pending_events(tui::Tui& ui) {
-    ui.events.read_pos = ui.events.write_pos;
-}
-
-// The event the field editor pushed back last (a click beside its field, passed on to the
-// next or previous field), or none.
-const tui::Event* last_pushed_event(const tui::Tui& ui) {
-    const tui::EventState& e = ui.events;
-    if (e.read_pos == e.write_pos) return nullptr;
-    const int last = (e.write_pos + tui::EVENT_QUEUE_SLOTS - 1) % tui::EVENT_QUEUE_SLOTS;
-    return &e.event_queue[static_cast<std::size_t>(last)];
-}
-
-void drop_last_pushed_event(tui::Tui& ui) {
-    tui::EventState& e = ui.events;
-    e.write_pos = (e.write_pos + tui::EVENT_QUEUE_SLOTS - 1) % tui::EVENT_QUEUE_SLOTS;
-}
-
 const FieldRefusal* refusal_for(FieldCheckKind check) {
     switch (check) {
         case FieldCheckKind::date:
@@ -259,7 +232,7 @@ int EntryForm::edit(int field, const tui::TextPosition& start) {
         if (!refusal || check(field)) break;
         const bool escaped = result == tui::FIELD_CANCEL;
         // Ctrl+C on its way back to the main screen: the refused text goes, the form ends.
-        if (escaped && cancel_all_pending(ui_)) {
+        if (escaped && ui_.events.queue.has_key(tui::KEY_CANCEL_ALL)) {
             empty_field();
             break;
         }
@@ -271,7 +244,7 @@ int EntryForm::edit(int field, const tui::TextPosition& start) {
             if (!refusal->tone_before_message) tui::beep(ui_, refusal->tone);
             ++refusals;
         }
-        discard_pending_events(ui_);
+        ui_.events.queue.clear();
     }
 
     return result;
@@ -303,15 +276,17 @@ int EntryForm::run() {
         if (result == tui::FIELD_CANCEL || result == tui::FIELD_ACCEPT) break;
         const int next =
             result == tui::FIELD_NEXT ? next_entry_field(field) : previous_entry_field(field);
-        const tui::Event* pushed = last_pushed_event(ui_);
-        if (pushed && pushed->ev_type == tui::EV_MOUSE) {
-            if (fields_passed == 0 || !(*pushed == passed_click)) {
-                passed_click = *pushed;
+        // The event the field editor pushed back last: a click beside its field is passed on
+        // to the next or previous field.
+        tui::EventQueue& queue = ui_.events.queue;
+        if (!queue.empty() && queue.back().ev_type == tui::EV_MOUSE) {
+            if (fields_passed == 0 || !(queue.back() == passed_click)) {
+                passed_click = queue.back();
                 fields_passed = 0;
             }
             fields_passed |= 1u << field;
             if (fields_passed & (1u << next)) {
-                drop_last_pushed_event(ui_);
+                queue.drop_back();
                 fields_passed = 0;
                 continue;
             }

@@ -7,13 +7,6 @@ namespace {
 
 constexpr int HELP_HINT_LAST_FREE_COLUMN = 68;  // clicks right of it on row 1 open help
 
-int next_slot(int pos) {
-    return (pos + 1) % EVENT_QUEUE_SLOTS;
-}
-bool queue_empty(const EventState& e) {
-    return e.read_pos == e.write_pos;
-}
-
 void open_help(Tui& ui) {
     if (ui.hooks.open_help) ui.hooks.open_help(ui);
 }
@@ -73,19 +66,11 @@ void make_event(Tui& ui) {
 }  // namespace
 
 void push_event(Tui& ui, const Event& ev) {
-    EventState& e = ui.events;
-    // A full ring would read as empty: the newest event is dropped instead.
-    if (next_slot(e.write_pos) == e.read_pos) return;
-    e.event_queue[e.write_pos] = ev;
-    e.write_pos = next_slot(e.write_pos);
+    ui.events.queue.push(ev);
 }
 
 void unget_event(Tui& ui, const Event& ev) {
-    EventState& e = ui.events;
-    const int before_read = (e.read_pos + EVENT_QUEUE_SLOTS - 1) % EVENT_QUEUE_SLOTS;
-    if (before_read == e.write_pos) return;
-    e.read_pos = before_read;
-    e.event_queue[e.read_pos] = ev;
+    ui.events.queue.push_front(ev);
 }
 
 void check_end_request(Tui& ui) {
@@ -95,9 +80,9 @@ void check_end_request(Tui& ui) {
 int poll_event(Tui& ui, Event& ev) {
     check_end_request(ui);
     EventState& e = ui.events;
-    if (queue_empty(e)) make_event(ui);
-    const bool copied = !queue_empty(e);
-    if (copied) ev = e.event_queue[e.read_pos];
+    if (e.queue.empty()) make_event(ui);
+    const bool copied = !e.queue.empty();
+    if (copied) ev = e.queue.front();
     idle_work(ui);
     if (copied && ev.ev_type == EV_KEY &&
         (ev.ev_code == KEY_CTRL_C || ev.ev_code == KEY_CANCEL_ALL) && !e.main_loop_waiting) {
@@ -112,7 +97,7 @@ int poll_event(Tui& ui, Event& ev) {
 int wait_event(Tui& ui, Event& ev) {
     while (!poll_event(ui, ev))
         wait_for_input(ui);
-    ui.events.read_pos = next_slot(ui.events.read_pos);
+    ui.events.queue.pop_front();
     return ev.ev_type;
 }
 

@@ -11,21 +11,11 @@
 
 #include "platform/key_codes.h"
 #include "platform/terminal.h"
+#include "tui/event_queue.h"
 
 namespace tui {
 
 struct Tui;
-
-struct Event {
-    std::uint16_t ev_type = 0;
-    std::uint16_t ev_code = 0;
-    std::uint16_t ev_shift = 0;
-    std::int16_t ev_col = 0;
-    std::int16_t ev_row = 0;
-    std::uint16_t ev_buttons = 0;
-    friend bool operator==(const Event&, const Event&) = default;
-};
-static_assert(sizeof(Event) == 12);
 
 // Event types.
 inline constexpr std::uint16_t EV_QUIT = 0;
@@ -45,7 +35,6 @@ inline constexpr std::uint16_t KEY_CANCEL_ALL = 0xFFFF;
 // The help text of the operation in progress: a null-terminated list of text lines.
 using HelpText = const char* const*;
 
-inline constexpr int EVENT_QUEUE_SLOTS = 16;
 // One timer tick, rounded up.
 inline constexpr std::chrono::milliseconds ONE_TICK{55};
 // The longest a wait for input sleeps when nothing is due: input, a signal or the print port
@@ -64,9 +53,7 @@ struct MouseTracking {
 };
 
 struct EventState {
-    std::array<Event, EVENT_QUEUE_SLOTS> event_queue{};
-    int read_pos = 0;
-    int write_pos = 0;
+    EventQueue queue;
 
     std::uint8_t last_shift = 0;  // flags recorded with the last event the poll made
     bool mouse_released = false;  // set by any mouse event with the left button up

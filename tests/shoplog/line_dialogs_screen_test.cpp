@@ -29,10 +29,9 @@ bool screen_shows(const testing_support::ScreenFixture& f, std::string_view text
 // The key codes still queued, oldest first.
 std::vector<std::uint16_t> queued_keys(const tui::Tui& ui) {
     std::vector<std::uint16_t> keys;
-    const tui::EventState& e = ui.events;
-    for (int i = e.read_pos; i != e.write_pos; i = (i + 1) % tui::EVENT_QUEUE_SLOTS) {
-        const tui::Event& ev = e.event_queue[static_cast<std::size_t>(i)];
-        if (ev.ev_type == tui::EV_KEY) keys.push_back(ev.ev_code);
+    const tui::EventQueue& queue = ui.events.queue;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (queue.at(i).ev_type == tui::EV_KEY) keys.push_back(queue.at(i).ev_code);
     }
     return keys;
 }

@@ -16,9 +16,14 @@ using testing_support::ScreenFixture;
 using namespace tui;
 
 TEST(EventUnget, ThePutBackEventComesBeforeTheQueuedOnesInReverseOrderOfPutting) {
-    for (int start : {0, EVENT_QUEUE_SLOTS - 1}) {  // the second wraps below slot 0
+    // From the ring's first slot the put-back events wrap below it; from its last slot the
+    // pushed event wraps past the end.
+    for (std::size_t start : {std::size_t{0}, EventQueue::SLOTS - 1}) {
         ScreenFixture f;
-        f.ui.events.read_pos = f.ui.events.write_pos = start;
+        for (std::size_t i = 0; i < start; ++i) {
+            f.ui.events.queue.push(key_event(KEY_HOME));
+            f.ui.events.queue.pop_front();
+        }
         f.term.key(KEY_UP);  // typed: read after everything queued
         push_event(f.ui, key_event(KEY_F9));
         unget_event(f.ui, key_event(KEY_ESC));
@@ -32,7 +37,7 @@ TEST(EventUnget, ThePutBackEventComesBeforeTheQueuedOnesInReverseOrderOfPutting)
 TEST(EventUnget, AFullQueueDropsThePutBackEvent) {
     ScreenFixture f;
     std::vector<Event> queued;
-    for (int i = 0; i < EVENT_QUEUE_SLOTS - 1; ++i) {
+    for (std::size_t i = 0; i < EventQueue::CAPACITY; ++i) {
         queued.push_back(key_event(static_cast<std::uint16_t>(letter_key('a') + i)));
         push_event(f.ui, queued.back());
     }

@@ -48,8 +48,7 @@ inline std::vector<tui::Event> remaining_events(testing_support::ScreenFixture& 
     f.ui.events.main_loop_waiting = true;
     std::vector<tui::Event> out;
     tui::Event ev;
-    while (f.term.steps_left() > 0 || f.term.keys_buffered() > 0 ||
-           f.ui.events.read_pos != f.ui.events.write_pos) {
+    while (f.term.steps_left() > 0 || f.term.keys_buffered() > 0 || !f.ui.events.queue.empty()) {
         if (tui::poll_event(f.ui, ev)) {
             tui::wait_event(f.ui, ev);
             out.push_back(ev);
