@@ -47,7 +47,6 @@ constexpr auto CONSOLE_SHIFT_PERIOD = std::chrono::milliseconds(55);
 // Input found empty this recently is not looked at again by a look that would not wait.
 constexpr auto RECENT_LOOK = std::chrono::milliseconds(1);
 constexpr unsigned LONGEST_CONSOLE_TONE_MS = 2000;
-constexpr std::size_t MOST_MOUSE_REPORTS = 64;
 // How long close() tries to give the terminal back at the end of a request to end.
 constexpr auto GIVE_BACK_TIME = std::chrono::milliseconds(500);
 
@@ -187,10 +186,7 @@ bool SystemTerminal::open() {
     decoding.backspace_byte = abilities_.backspace_byte;
     decoding.linux_console = abilities_.linux_console;
     decoder_ = KeyDecoder(decoding);
-    keyboard_.clear();
-    mouse_reports_.clear();
-    flags_ = 0;
-    hold_input_ = false;
+    input_ = InputQueue{};
     input_closed_ = output_failed_ = false;
 
     if (::tcsetattr(in_, TCSADRAIN, &raw_) != 0) {
@@ -297,9 +293,7 @@ void SystemTerminal::check_signals() {
             if (small) {
                 show_size_notice();
                 // Nothing typed for a screen nobody can see is acted on.
-                keyboard_.clear();
-                mouse_reports_.clear();
-                hold_input_ = false;
+                input_.drop_all();
             }
             too_small_ = small;
             // Whatever the terminal did to its contents, everything is sent again.
@@ -402,14 +396,11 @@ void SystemTerminal::take_events() {
                     ::raise(SIGTSTP);
                     break;
                 }
-                keyboard_.push_back(Item{true, e.code, e.flags, e.flags_after});
+                input_.take(e);
                 break;
             case InputEvent::Kind::shift:
-                keyboard_.push_back(Item{false, 0, e.flags, e.flags});
-                break;
             case InputEvent::Kind::mouse:
-                if (mouse_reports_.size() >= MOST_MOUSE_REPORTS) mouse_reports_.pop_front();
-                mouse_reports_.push_back(e.mouse);
+                input_.take(e);
                 break;
             case InputEvent::Kind::kitty_flags:
                 kitty_answered_ = true;
@@ -434,59 +425,31 @@ void SystemTerminal::poll_console_shift_state() {
     if (!events_.empty()) take_events();
 }
 
-bool SystemTerminal::any_key_queued() const {
-    return std::any_of(keyboard_.begin(), keyboard_.end(), [](const Item& i) { return i.is_key; });
-}
-
-bool SystemTerminal::anything_queued() const {
-    return !keyboard_.empty() || !mouse_reports_.empty();
-}
-
 bool SystemTerminal::key_waiting() {
     pump(std::chrono::milliseconds(0));
-    return !hold_input_ && !keyboard_.empty() && keyboard_.front().is_key;
+    return input_.key_waiting();
 }
 
 std::uint16_t SystemTerminal::read_key() {
     if (!key_waiting()) return 0;
-    const Item item = keyboard_.front();
-    keyboard_.pop_front();
-    flags_ = item.flags_after;
-    return item.code;
+    return input_.read_key();
 }
 
-// A shift change at the front of the keyboard queue is taken by this call, and keys and
-// pointer reports wait until the next call: the program sees the shift state alone first.
-// F10 for Alt is two changes read in one go; a pointer report read with either would let
-// the program take that poll for the pointer and miss the Alt press or its release.
 std::uint8_t SystemTerminal::shift_flags() {
     pump(std::chrono::milliseconds(0));
     poll_console_shift_state();
-    if (!keyboard_.empty() && !keyboard_.front().is_key) {
-        flags_ = keyboard_.front().flags;
-        keyboard_.pop_front();
-        hold_input_ = true;
-        return flags_;
-    }
-    hold_input_ = false;
-    if (!keyboard_.empty()) return keyboard_.front().flags;
-    return flags_;
+    return input_.shift_flags();
 }
 
 MouseState SystemTerminal::mouse_state() {
     pump(std::chrono::milliseconds(0));
-    if (!hold_input_ && !mouse_reports_.empty()) {
-        mouse_ = mouse_reports_.front();
-        mouse_reports_.pop_front();
-    }
-    return mouse_;
+    return input_.mouse_state();
 }
 
 void SystemTerminal::move_mouse(int col, int row) {
     // A terminal's pointer cannot be moved; the position is taken as the pointer's own, so
     // the move is not reported back as a motion.
-    mouse_.col = col;
-    mouse_.row = row;
+    input_.place_pointer(col, row);
 }
 
 // --- waiting -----------------------------------------------------------------------------
@@ -506,7 +469,7 @@ void SystemTerminal::wait_input(std::chrono::milliseconds timeout, int extra_fd)
     // Input already waiting or the print port ready: the program goes on working at once, so
     // the screen is sent only when a frame is due; a wait that sleeps sends it first.
     pump(std::chrono::milliseconds(0));
-    if (anything_queued() || end_request::pending() || extra_ready(extra_fd)) {
+    if (input_.anything_queued() || end_request::pending() || extra_ready(extra_fd)) {
         present_when_due();
         return;
     }
@@ -518,7 +481,8 @@ void SystemTerminal::wait_input(std::chrono::milliseconds timeout, int extra_fd)
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (pump(std::max(left, std::chrono::milliseconds(0)), extra_fd) && anything_queued())
+        if (pump(std::max(left, std::chrono::milliseconds(0)), extra_fd) &&
+            input_.anything_queued())
             return;
         if (end_request::pending()) return;  // the program acts on it at its next poll
         if (extra_ready(extra_fd)) return;
@@ -533,14 +497,14 @@ void SystemTerminal::wait_frame() {
     // screen, so only the last reaches the display (with the first frame drawn after them).
     if (open_) {
         pump(std::chrono::milliseconds(0));
-        if (any_key_queued()) return;
+        if (input_.any_key_queued()) return;
     }
     present();
     if (!open_) return;
     auto next = last_frame_ + FRAME_PERIOD;
     const auto now = Clock::now();
     if (next < now) next = now;  // late: this frame is now, the next one a period on
-    while (!any_key_queued()) {
+    while (!input_.any_key_queued()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             next - Clock::now() + std::chrono::microseconds(999));
         if (Clock::now() >= next) break;

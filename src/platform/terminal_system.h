@@ -10,7 +10,6 @@
 // colours are sent (colour_depth.h).
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include <termios.h>
 
+#include "platform/input_queue.h"
 #include "platform/key_decoder.h"
 #include "platform/screen_diff.h"
 #include "platform/terminal.h"
@@ -74,12 +74,6 @@ class SystemTerminal final : public Terminal {
 
   private:
     using Clock = std::chrono::steady_clock;
-    struct Item {
-        bool is_key;
-        std::uint16_t code;
-        std::uint8_t flags;
-        std::uint8_t flags_after;
-    };
     bool pick_descriptors();
     bool read_size(int& rows, int& cols) const;
     void ask_keyboard_protocols();
@@ -90,8 +84,6 @@ class SystemTerminal final : public Terminal {
     bool pump(std::chrono::milliseconds timeout, int extra_fd = -1);
     void take_events();
     void poll_console_shift_state();
-    bool any_key_queued() const;
-    bool anything_queued() const;
     void write_out(std::string_view bytes);
     bool extra_ready(int extra_fd) const;
     // present() when a tick has passed since the last frame.
@@ -124,12 +116,7 @@ class SystemTerminal final : public Terminal {
     std::vector<InputEvent> events_;
     std::optional<Clock::time_point> escape_deadline_;
     std::optional<Clock::time_point> ending_deadline_;  // close() at a request to end
-    std::deque<Item> keyboard_;
-    std::deque<MouseState> mouse_reports_;
-    MouseState mouse_{};
-    std::uint8_t flags_ = 0;
-    // A shift change was just taken: keys and pointer reports wait for the next look.
-    bool hold_input_ = false;
+    InputQueue input_;
     // Answers to the questions asked at open.
     bool answered_ = false;
     bool kitty_answered_ = false;
