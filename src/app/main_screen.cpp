@@ -28,6 +28,8 @@ void draw_separator(Program& program) {
     tui::print_centred(ui, completed_today_text(program.shop_log.completed_lines.count));
 }
 
+}  // namespace
+
 // "%s at %4s" of the selected completed line, bright white on the band colour. The place is
 // cleared first, so a shorter vehicle number leaves nothing of the previous one behind.
 void draw_selected_completion_time(Program& program) {
@@ -43,8 +45,6 @@ void draw_selected_completion_time(Program& program) {
     tui::clear_window(ui);
     tui::write_text(ui, shoplog::completion_time_text(completed[index]));
 }
-
-}  // namespace
 
 PaneLayout pane_layout(int screen_rows, const tui::ColourScheme& k) {
     const auto c = static_cast<std::int16_t>(screen_rows > 29 ? screen_rows - 12 : screen_rows - 6);
@@ -121,7 +121,6 @@ std::string format_in_shop_line(Program& program, int index) {
 std::string format_completed_line(Program& program, int index) {
     const shoplog::LineList& lines = program.shop_log.completed_lines;
     if (lines.count == 0 || index < 0 || index >= lines.count) return {};
-    draw_selected_completion_time(program);
     return shoplog::format_line(lines[index]);
 }
 

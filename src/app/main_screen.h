@@ -55,10 +55,12 @@ std::string header_line(Program& program);
 // "%d Vehicle%s completed Today:".
 std::string completed_today_text(int completed_count);
 
-// Upper pane: the line text. Lower pane: the line text, after writing the vehicle and
-// completion time of the selected completed line into the separator; empty without lines.
+// The line text of each pane; empty without lines.
 std::string format_in_shop_line(Program& program, int index);
 std::string format_completed_line(Program& program, int index);
+// The vehicle and completion time of the selected completed line in the separator (after
+// the lower pane's cursor line is drawn); nothing without completed lines.
+void draw_selected_completion_time(Program& program);
 
 // Rows 1 to 5, the separator and the menu bar; the panes' lines are the list windows' own.
 void draw_main_screen(Program& program);

@@ -96,6 +96,9 @@ void set_up_list_windows(Program& program) {
         return format_completed_line(program, index);
     };
     s.completed_window.lw_count = [&program] { return program.shop_log.completed_lines.count; };
+    s.completed_window.lw_cursor_drawn = [&program](tui::Tui&, int) {
+        draw_selected_completion_time(program);
+    };
 }
 
 ScreenStart open_main_screen(Program& program) {

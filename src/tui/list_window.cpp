@@ -35,6 +35,7 @@ void draw_line(Tui& ui, ListWindow& w, bool cursor_line) {
         write_chars(ui, w.lw_format(w.lw_index));
     }
     set_list_window(ui, w);
+    if (cursor_line && w.lw_cursor_drawn) w.lw_cursor_drawn(ui, w.lw_index);
 }
 
 void redraw(Tui& ui, ListWindow& w) {

@@ -30,6 +30,9 @@ struct ListWindow {
     std::int16_t lw_scroll_bar = 0;
     std::function<std::string(int index)> lw_format;
     std::function<void(Tui& ui, int index, bool cursor_line)> lw_draw;
+    // Called after the cursor line is drawn, with its item: for what the owner shows of the
+    // selected item outside the window (formatters only return text, they draw nothing).
+    std::function<void(Tui& ui, int index)> lw_cursor_drawn;
     // Kept by the list operations.
     std::int16_t lw_cursor_row = 1;
     std::int16_t lw_index = 0;

@@ -74,6 +74,36 @@ TEST(ListWindow, EmptyListShowsAnEmptyWindowAndMovesNowhere) {
     EXPECT_EQ(p.w.lw_thumb_row, 0);
 }
 
+// The owner hears of every cursor line drawn, with its item, so that what it shows of the
+// selection outside the window follows every move; an empty list has no cursor line.
+TEST(ListWindow, TheOwnerHearsWhichItemTheCursorLineShows) {
+    ToolkitFixture f;
+    Pane p(30);
+    std::vector<int> reported;
+    p.w.lw_cursor_drawn = [&reported](Tui&, int index) { reported.push_back(index); };
+    list_reset(f.ui, p.w);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 0);
+    struct Step {
+        int code;
+        int index;
+    };
+    for (const Step& step :
+         {Step{.code = LIST_DOWN, .index = 1}, Step{.code = LIST_PAGE_DOWN, .index = 14},
+          Step{.code = LIST_END, .index = 29}, Step{.code = LIST_UP, .index = 28},
+          Step{.code = LIST_HOME, .index = 0}}) {
+        SCOPED_TRACE(step.code);
+        reported.clear();
+        EXPECT_EQ(list_update(f.ui, p.w, step.code), step.index);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(reported.back(), step.index);
+    }
+    p.count = 0;
+    reported.clear();
+    list_update(f.ui, p.w, LIST_REDRAW);
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST(ListWindow, CursorLineSpansTheWholeWidth) {
     ToolkitFixture f;
     Pane p(3);
