@@ -62,6 +62,8 @@ void offer_interrupted_session(Program& program) {
 bool set_up_screen(Program& program) {
     if (!ensure_ui(program)) return false;
     tui::Tui& ui = *program.ui;
+    // The time of day in the top band, while the program waits for input.
+    ui.idle_tasks = {tui::clock_task()};
     if (tui::init_screen(ui, program.console, show_start_picture) != 0) {
         const std::string refusal = ui.terminal.refusal();
         program.console.write_error(

@@ -118,13 +118,17 @@ void wait_for_input(Tui& ui, std::optional<std::uint32_t> due) {
     };
     int fd = -1;
     if (ui.hooks.print_active) {
-        // While printing there is no clock; the job sleeps on its port, or looks again at the
-        // next tick when it has none to sleep on (without hooks: every tick, as a busy port).
+        // The job sleeps on its port, or looks again at the next tick when it has none to
+        // sleep on (without hooks: every tick, as a busy port).
         const PrintWait job = ui.hooks.print_wait ? ui.hooks.print_wait() : PrintWait{-1, true};
         fd = job.fd;
         if (job.next_tick) sooner(now + 1);
-    } else {
-        sooner(ui.progress.next_clock_tick);
+    }
+    for (const IdleTask& task : ui.idle_tasks) {
+        if (!task.wake) continue;
+        const IdleWake wake = task.wake(ui);
+        if (wake.tick) sooner(*wake.tick);
+        if (fd < 0) fd = wake.fd;  // the terminal sleeps on one descriptor: the first asked
     }
     if (due) {
         sleep_until_tick(ui, *due, fd);
@@ -139,10 +143,9 @@ void sleep_until_tick(Tui& ui, std::uint32_t due, int fd) {
 }
 
 void idle_work(Tui& ui) {
-    if (ui.hooks.print_active) {
-        if (ui.hooks.print_feed) ui.hooks.print_feed();
-    } else {
-        show_clock(ui);
+    if (ui.hooks.print_active && ui.hooks.print_feed) ui.hooks.print_feed();
+    for (const IdleTask& task : ui.idle_tasks) {
+        if (task.step) task.step(ui);
     }
 }
 

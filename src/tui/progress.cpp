@@ -35,6 +35,20 @@ void show_clock(Tui& ui) {
     p.next_clock_tick = ui.clock.next_second_tick();
 }
 
+IdleTask clock_task() {
+    return IdleTask{
+        .step =
+            [](Tui& ui) {
+                if (!ui.hooks.print_active) show_clock(ui);
+            },
+        .wake =
+            [](Tui& ui) {
+                if (ui.hooks.print_active) return IdleWake{};
+                return IdleWake{.tick = ui.progress.next_clock_tick};
+            },
+    };
+}
+
 void show_print_progress(Tui& ui, int percent, int current_page, int page_count) {
     const TextStateScope saved(ui);
     set_text_window(ui, 1, 2, 1, 18);

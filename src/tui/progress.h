@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tui/idle_tasks.h"
 #include "tui/screen.h"
 
 namespace tui {
@@ -28,6 +29,9 @@ struct ProgressState {
 // Redraws the time of day in row 1, columns 2 to 10, once a second: at the first tick of each
 // new second (next_clock_tick).
 void show_clock(Tui& ui);
+// The clock as an idle task: drawn when due, except while a print job shows its progress in
+// its place.
+IdleTask clock_task();
 // "Page %d of %d: %d%%" at the left of row 1 (cut at column 18); a negative percent puts
 // the band back there.
 void show_print_progress(Tui& ui, int percent, int current_page, int page_count);

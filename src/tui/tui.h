@@ -9,6 +9,7 @@
 #include "tui/events.h"
 #include "tui/field_editor.h"
 #include "tui/help_box.h"
+#include "tui/idle_tasks.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
 #include "tui/progress.h"
@@ -51,6 +52,8 @@ struct Tui {
     EventState events;
     ProgressState progress;
     TuiHooks hooks;
+    // The caller's idle work (tui/idle_tasks.h), in the order it runs.
+    IdleTasks idle_tasks;
 
     // --- state of the other toolkit parts ----------------------------------------------
     ButtonBar button_bar;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "support/screen_fixture.h"
@@ -252,6 +253,7 @@ TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScreenFixture f({.idle_wait_limit = 3});
+        f.ui.idle_tasks.push_back(clock_task());
         f.ui.hooks.print_active = c.printing;
         f.ui.hooks.print_wait = [&] { return c.job; };
         const std::uint32_t start = f.clock.ticks();
@@ -264,6 +266,29 @@ TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
             EXPECT_EQ(f.text(1, 2, 8), "12:46:57") << "redrawn at each wake-up";
         }
     }
+}
+
+// Idle tasks are the caller's: each poll runs one step of every task in the order they were
+// registered, and a wait sleeps until the soonest tick a task asks for, on the first
+// descriptor one gives.
+TEST(Events, TheCallersIdleTasksRunOnEveryPollAndSetTheWaits) {
+    ScreenFixture f({.idle_wait_limit = 0});
+    std::vector<std::string> steps;
+    const std::uint32_t start = f.clock.ticks();
+    f.ui.idle_tasks.push_back({.step = [&](Tui&) { steps.push_back("stock"); },
+                               .wake = [&](Tui&) { return IdleWake{.tick = start + 9}; }});
+    f.ui.idle_tasks.push_back({.step = [&](Tui&) { steps.push_back("scale"); },
+                               .wake = [&](Tui&) { return IdleWake{.tick = start + 5, .fd = 8}; }});
+    f.ui.idle_tasks.push_back({.step = [&](Tui&) { steps.push_back("tally"); }, .wake = {}});
+    f.ui.idle_tasks.push_back(
+        {.step = {}, .wake = [](Tui&) { return IdleWake{.tick = std::nullopt, .fd = 9}; }});
+    Event ev;
+    EXPECT_EQ(poll_event(f.ui, ev), 0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"stock", "scale", "tally"}));
+    EXPECT_THROW(wait_for_input(f.ui), platform::ScriptExhausted);
+    EXPECT_EQ(f.clock.ticks() - start, 5u) << "the soonest tick asked";
+    EXPECT_EQ(f.term.last_extra_fd(), 8);
+    EXPECT_EQ(f.text(1, 2, 8), "        ") << "no clock unless the caller registers it";
 }
 
 TEST(Events, AWaitWithATickDueWakesAtThatTick) {

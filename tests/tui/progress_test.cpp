@@ -31,6 +31,7 @@ void idle_polls(Tui& ui, int n) {
 // come 19 or 18 ticks apart and no second is drawn twice or late.
 TEST(Clock, DrawnOnTheFirstPollThenAtTheFirstTickOfEachSecond) {
     ScreenFixture f;
+    f.ui.idle_tasks.push_back(clock_task());
     const TextState caller = save_text_state(f.ui);
     idle_polls(f.ui, 1);
     EXPECT_EQ(f.text(1, 1, 11), " 12:46:54  ");
@@ -56,6 +57,7 @@ TEST(Clock, DrawnOnTheFirstPollThenAtTheFirstTickOfEachSecond) {
 
 TEST(Clock, KeepsTimeWhileADialogWaits) {
     ScreenFixture f;
+    f.ui.idle_tasks.push_back(clock_task());
     open_box(f.ui, 8, 20, 12, 60);
     f.term.advance(3 * 18 + 1);  // a little over three seconds, then Esc closes the dialog
     f.term.key(KEY_ESC);
@@ -66,6 +68,7 @@ TEST(Clock, KeepsTimeWhileADialogWaits) {
 
 TEST(Clock, PrintJobReplacesTheClock) {
     ScreenFixture f;
+    f.ui.idle_tasks.push_back(clock_task());
     int feeds = 0;
     f.ui.hooks.print_active = true;
     f.ui.hooks.print_feed = [&] { ++feeds; };
@@ -159,6 +162,7 @@ TEST(PleaseWait, ShadePhaseCarriesOverToTheNextBox) {
 
 TEST(PleaseWait, RunsTheIdleWorkAndClosesOnlyWhenOpen) {
     ScreenFixture f;
+    f.ui.idle_tasks.push_back(clock_task());
     const auto before = f.cells();
     please_wait(f.ui, 0);
     EXPECT_EQ(f.cells(), before);
