@@ -77,7 +77,14 @@ TEST(DslgStartUp, TerminalsThatCannotShowTheScreenAreRefusedWithTheReason) {
         ASSERT_TRUE(term.start(DSLG_BINARY));
         std::filesystem::current_path(here);
         if (c.reason.empty()) {
-            ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+            // The whole first frame: the bottom row arrives last.
+            ASSERT_TRUE(term.wait_until(
+                [&] {
+                    return term.screen_text().find("Location") != std::string::npos &&
+                           !term.row_text(24).empty();
+                },
+                10s))
+                << term.screen_text();
             EXPECT_EQ(term.row_text(24).substr(0, 4), "    ") << term.screen_text();
             EXPECT_NE(term.screen_text().find("Vehicles completed Today"), std::string::npos);
             term.send("\x1bx");  // Alt+X; the day counts moved on, so: not saved
