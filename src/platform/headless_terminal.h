@@ -1,5 +1,6 @@
 #pragma once
-// An in-memory display for tests: a cell buffer of any size, scripted input, a log of
+// An in-memory display for tests, benchmarks and the screenshot tool (its own library,
+// never linked into the programs): a cell buffer of any size, scripted input, a log of
 // tones, and snapshots of the cells as text (code page 437 shown as Unicode) and as
 // attributes. Everything is deterministic: time passes only on the FixedClock it is given.
 //
