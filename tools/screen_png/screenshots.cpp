@@ -15,7 +15,6 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include "app/menu_tables.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/clock.h"
