@@ -1,9 +1,7 @@
 #include "platform/terminal_system.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -19,34 +17,12 @@
 namespace platform {
 namespace {
 
-// Mouse: X10 press and release (1000), motion while a button is held (1002), reported
-// in the SGR form (1006), which has no limit on the column and tells which button was
-// released.
-constexpr std::string_view MOUSE_ON = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-// xterm sends Alt+letter as an accented letter unless told to send ESC and the letter
-// (metaSendsEscape, mode 1036): saved, set, and restored at the end (XTSAVE, XTRESTORE).
-// Other terminals ignore the mode; the Linux console is not asked.
-constexpr std::string_view ALT_AS_ESC_ON = "\x1b[?1036s\x1b[?1036h";
-constexpr std::string_view ALT_AS_ESC_OFF = "\x1b[?1036r";
-// Questions asked at open: the kitty keyboard flags (CSI ? u), whether win32 input mode
-// is known (DECRQM CSI ? 9001 $ p), and the primary device attributes (CSI c), which
-// every terminal answers and which therefore closes the round.
-constexpr std::string_view KEYBOARD_QUESTIONS = "\x1b[?u\x1b[?9001$p\x1b[c";
-// Kitty flags pushed: 1 disambiguate, 2 report event types (repeat, release), 4 report
-// alternate keys (the shifted key), 8 report all keys as escape codes (modifiers alone).
-constexpr std::string_view KITTY_ON = "\x1b[>15u";
-constexpr std::string_view KITTY_OFF = "\x1b[<u";
-constexpr std::string_view WIN32_ON = "\x1b[?9001h";
-constexpr std::string_view WIN32_OFF = "\x1b[?9001l";
-
 constexpr auto FRAME_PERIOD = std::chrono::microseconds(16'667);  // 60 Hz
 // While the program works without sleeping, at most one frame a tick reaches the terminal.
 constexpr auto WORK_FRAME_PERIOD = std::chrono::microseconds(54'925);
 constexpr auto CONSOLE_SHIFT_PERIOD = std::chrono::milliseconds(55);
 // Input found empty this recently is not looked at again by a look that would not wait.
 constexpr auto RECENT_LOOK = std::chrono::milliseconds(1);
-constexpr unsigned LONGEST_CONSOLE_TONE_MS = 2000;
 // How long close() tries to give the terminal back at the end of a request to end.
 constexpr auto GIVE_BACK_TIME = std::chrono::milliseconds(500);
 
@@ -64,21 +40,8 @@ std::string screen_size_message(int cols, int rows) {
     return line;
 }
 
-const char* shift_source_name(ShiftSource source) {
-    switch (source) {
-        case ShiftSource::kitty:
-            return "kitty keyboard protocol";
-        case ShiftSource::win32_input:
-            return "win32 input mode";
-        case ShiftSource::linux_console:
-            return "Linux console shift state";
-        case ShiftSource::none_f10_for_alt:
-            break;
-    }
-    return "none (F10 stands for Alt)";
-}
-
-SystemTerminal::SystemTerminal(SystemTerminalOptions options) : options_(options) {}
+SystemTerminal::SystemTerminal(SystemTerminalOptions options)
+    : options_(options), tones_(options.quiet) {}
 
 SystemTerminal::~SystemTerminal() {
     close();
@@ -92,92 +55,30 @@ std::unique_ptr<Terminal> make_system_terminal() {
 
 // --- opening and closing -----------------------------------------------------------------
 
-bool SystemTerminal::pick_descriptors() {
-    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-        in_ = STDIN_FILENO;
-        out_ = STDOUT_FILENO;
-        owns_fd_ = false;
-        return true;
-    }
-    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    in_ = out_ = fd;
-    owns_fd_ = true;
-    return true;
-}
-
-bool SystemTerminal::read_size(int& rows, int& cols) const {
-    winsize size{};
-    if (::ioctl(out_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows = size.ws_row;
-        cols = size.ws_col;
-        return true;
-    }
-    return false;
-}
-
-std::string SystemTerminal::enter_string() const {
-    std::string s = abilities_.enter_alternate_screen;
-    s += abilities_.autowrap_off;
-    s += abilities_.style.hide_cursor;
-    s += abilities_.keypad_on;
-    s += MOUSE_ON;
-    if (!abilities_.linux_console) s += ALT_AS_ESC_ON;
-    if (shift_source_ == ShiftSource::kitty) s += KITTY_ON;
-    if (shift_source_ == ShiftSource::win32_input) s += WIN32_ON;
-    return s;
-}
-
-std::string SystemTerminal::leave_string() const {
-    std::string s;
-    if (shift_source_ == ShiftSource::kitty) s += KITTY_OFF;
-    if (shift_source_ == ShiftSource::win32_input) s += WIN32_OFF;
-    s += MOUSE_OFF;
-    if (!abilities_.linux_console) s += ALT_AS_ESC_OFF;
-    s += abilities_.keypad_off;
-    s += abilities_.cursor_default_shape;
-    s += "\x1b[0m";
-    // A frame cut short (by a signal) may have left a scroll region set.
-    if (abilities_.style.scroll_region) s += "\x1b[r";
-    s += abilities_.autowrap_on;
-    if (abilities_.leave_alternate_screen.empty()) s += "\x1b[H\x1b[2J";  // no second screen
-    s += abilities_.leave_alternate_screen;
-    s += abilities_.style.show_cursor;
-    return s;
-}
-
 bool SystemTerminal::open() {
     if (open_) return true;
     rows_ = cols_ = 0;
     refusal_.clear();
-    if (!pick_descriptors()) return false;
-    abilities_ = read_terminal_abilities(out_);
+    const std::optional<TerminalDescriptors> descriptors = open_terminal_descriptors();
+    if (!descriptors) return false;
+    fds_ = *descriptors;
+    abilities_ = read_terminal_abilities(fds_.out);
     if (!abilities_.refusal.empty()) {
         refusal_ = abilities_.refusal;
-        if (owns_fd_) ::close(in_);
-        in_ = out_ = -1;
+        close_terminal_descriptors(fds_);
         return false;
     }
-    if (!read_size(rows_, cols_)) {
+    if (!read_window_size(fds_.out, rows_, cols_)) {
         rows_ = std::max(abilities_.terminfo_lines, 0);
         cols_ = std::max(abilities_.terminfo_columns, 0);
     }
-    if (rows_ < SMALLEST_ROWS || cols_ < SMALLEST_COLUMNS || ::tcgetattr(in_, &original_) != 0) {
-        if (owns_fd_) ::close(in_);
-        in_ = out_ = -1;
+    if (rows_ < SMALLEST_ROWS || cols_ < SMALLEST_COLUMNS ||
+        ::tcgetattr(fds_.in, &original_) != 0) {
+        close_terminal_descriptors(fds_);
         return false;
     }
-
-    // Raw input: no echo, no line editing, no signals from keys (Ctrl+C is a key), no
-    // flow control (Ctrl+S and Ctrl+Q are keys), no CR to LF.
-    raw_ = original_;
-    raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                           ICRNL | IXON | IXOFF);
-    raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw_.c_cflag = (raw_.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
-    raw_.c_cc[VMIN] = 1;
-    raw_.c_cc[VTIME] = 0;
-    suspend_on_ctrl_z_ = (original_.c_lflag & ISIG) && original_.c_cc[VSUSP] == 0x1A;
+    raw_ = raw_terminal_modes(original_);
+    suspend_on_ctrl_z_ = ctrl_z_suspends(original_);
 
     shift_source_ =
         abilities_.linux_console ? ShiftSource::linux_console : ShiftSource::none_f10_for_alt;
@@ -187,24 +88,23 @@ bool SystemTerminal::open() {
     decoding.linux_console = abilities_.linux_console;
     decoder_ = KeyDecoder(decoding);
     input_ = InputQueue{};
-    input_closed_ = output_failed_ = false;
+    input_closed_ = false;
+    output_.attach(fds_.out);
 
-    if (::tcsetattr(in_, TCSADRAIN, &raw_) != 0) {
-        if (owns_fd_) ::close(in_);
-        in_ = out_ = -1;
+    if (::tcsetattr(fds_.in, TCSADRAIN, &raw_) != 0) {
+        output_.detach();
+        close_terminal_descriptors(fds_);
         return false;
     }
-    terminal_signals::install(out_, original_, raw_, leave_string(), enter_string());
+    terminal_signals::install(fds_.out, original_, raw_, leave_sequence(abilities_, shift_source_),
+                              enter_sequence(abilities_, shift_source_));
     open_ = true;
-    write_out(enter_string());
+    output_.write(enter_sequence(abilities_, shift_source_));
     if (!abilities_.linux_console) ask_keyboard_protocols();
 
-    decoding = decoder_.options();
-    decoding.f10_as_alt = shift_source_ == ShiftSource::none_f10_for_alt;
-    decoding.modifiers_reported =
-        shift_source_ == ShiftSource::kitty || shift_source_ == ShiftSource::win32_input;
-    decoder_.set_options(decoding);
-    terminal_signals::update(leave_string(), enter_string());
+    decoder_.set_options(decoding_for(decoder_.options(), shift_source_));
+    terminal_signals::update(leave_sequence(abilities_, shift_source_),
+                             enter_sequence(abilities_, shift_source_));
 
     cells_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), Cell{});
     cursor_ = CursorState{};
@@ -218,24 +118,17 @@ bool SystemTerminal::open() {
 // Asks which keyboard protocol the terminal speaks and switches the best one on: the
 // kitty protocol, else win32 input mode. Keys typed meanwhile are kept.
 void SystemTerminal::ask_keyboard_protocols() {
-    answered_ = kitty_answered_ = false;
-    win32_mode_state_ = 0;
-    write_out(KEYBOARD_QUESTIONS);
+    answers_ = KeyboardProtocolAnswers{};
+    output_.write(KEYBOARD_QUESTIONS);
     const auto deadline = Clock::now() + options_.query_timeout;
-    while (!answered_ && !input_closed_) {
+    while (!answers_.complete() && !input_closed_) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
         pump(left);
     }
-    if (kitty_answered_) {
-        shift_source_ = ShiftSource::kitty;
-        write_out(KITTY_ON);
-    } else if (win32_mode_state_ >= 1 && win32_mode_state_ <= 4) {
-        // 1 set, 2 reset, 3 and 4 permanently so: the mode is known to the terminal.
-        shift_source_ = ShiftSource::win32_input;
-        write_out(WIN32_ON);
-    }
+    shift_source_ = answers_.chosen(shift_source_);
+    output_.write(protocol_on(shift_source_));
 }
 
 void SystemTerminal::close() {
@@ -244,40 +137,16 @@ void SystemTerminal::close() {
     // At the end of a request to end the terminal may be gone or never drain: giving it back
     // gets a bounded time, and the modes are put back without waiting for the output.
     const bool ending = end_request::pending();
-    if (ending) ending_deadline_ = Clock::now() + GIVE_BACK_TIME;
-    write_out(leave_string());
-    ::tcsetattr(in_, ending ? TCSANOW : TCSADRAIN, &original_);
+    if (ending) output_.give_back_until(Clock::now() + GIVE_BACK_TIME);
+    output_.write(leave_sequence(abilities_, shift_source_));
+    ::tcsetattr(fds_.in, ending ? TCSANOW : TCSADRAIN, &original_);
     terminal_signals::remove();
-    if (owns_fd_) ::close(in_);
-    in_ = out_ = -1;
+    output_.detach();
+    close_terminal_descriptors(fds_);
     open_ = false;
 }
 
 // --- output ------------------------------------------------------------------------------
-
-// A write that blocks because the terminal takes nothing is interrupted by the end
-// request's timer once a request is taken (end_request.h); from then on only close()
-// writes, until its deadline.
-void SystemTerminal::write_out(std::string_view bytes) {
-    while (!bytes.empty() && !output_failed_) {
-        if (end_request::pending() && !(ending_deadline_ && Clock::now() < *ending_deadline_))
-            return;
-        const ssize_t n = ::write(out_, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && (errno == EINTR)) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{out_, POLLOUT, 0};
-            ::poll(&p, 1, 100);
-        } else {
-            // The terminal has gone: nothing is shown any more, and the program ends as at
-            // a hang-up.
-            output_failed_ = true;
-            end_request::record_hangup();
-        }
-    }
-}
 
 void SystemTerminal::set_cursor(int row, int col, CursorShape shape) {
     cursor_ = CursorState{row, col, shape};
@@ -288,7 +157,7 @@ void SystemTerminal::check_signals() {
     if (terminal_signals::take_resized()) {
         int rows = 0;
         int cols = 0;
-        if (read_size(rows, cols)) {
+        if (read_window_size(fds_.out, rows, cols)) {
             const bool small = rows < rows_ || cols < cols_;
             if (small) {
                 show_size_notice();
@@ -308,7 +177,7 @@ void SystemTerminal::show_size_notice() {
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
     out += abilities_.style.hide_cursor;
     out += text;
-    write_out(out);
+    output_.write(out);
 }
 
 void SystemTerminal::present() {
@@ -319,7 +188,7 @@ void SystemTerminal::present() {
     out_buffer_.clear();
     last_present_ = Clock::now();
     writer_->write_frame(cells_, cursor_, out_buffer_);
-    if (!out_buffer_.empty()) write_out(out_buffer_);
+    if (!out_buffer_.empty()) output_.write(out_buffer_);
 }
 
 // --- input -------------------------------------------------------------------------------
@@ -339,7 +208,7 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
     }
     pollfd fds[3];
     nfds_t count = 0;
-    if (!input_closed_) fds[count++] = pollfd{in_, POLLIN, 0};
+    if (!input_closed_) fds[count++] = pollfd{fds_.in, POLLIN, 0};
     const nfds_t extra_at = count;
     if (extra_fd >= 0) fds[count++] = pollfd{extra_fd, POLLOUT, 0};
     // A request to end (hang-up, SIGTERM) wakes the wait at once.
@@ -352,7 +221,7 @@ bool SystemTerminal::pump(std::chrono::milliseconds timeout, int extra_fd) {
     if (ready > 0) {
         if (!input_closed_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buf[4096];
-            const ssize_t n = ::read(in_, buf, sizeof buf);
+            const ssize_t n = ::read(fds_.in, buf, sizeof buf);
             if (n > 0) {
                 decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), events_);
                 escape_deadline_.reset();
@@ -403,13 +272,9 @@ void SystemTerminal::take_events() {
                 input_.take(e);
                 break;
             case InputEvent::Kind::kitty_flags:
-                kitty_answered_ = true;
-                break;
             case InputEvent::Kind::mode_report:
-                if (e.mode == 9001 && e.value != 0) win32_mode_state_ = e.value;
-                break;
             case InputEvent::Kind::device_attributes:
-                answered_ = true;
+                answers_.take(e);
                 break;
         }
     }
@@ -420,7 +285,7 @@ void SystemTerminal::poll_console_shift_state() {
     if (shift_source_ != ShiftSource::linux_console) return;
     std::uint8_t modifiers = 0;
     std::uint8_t locks = 0;
-    if (!read_console_shift_state(in_, modifiers, locks)) return;
+    if (!read_console_shift_state(fds_.in, modifiers, locks)) return;
     decoder_.set_modifiers(modifiers, locks, events_);
     if (!events_.empty()) take_events();
 }
@@ -516,21 +381,11 @@ void SystemTerminal::wait_frame() {
 // --- tones -------------------------------------------------------------------------------
 
 void SystemTerminal::tone_start(unsigned frequency) {
-    tone_on_ = true;
-    if (options_.quiet || !open_ || frequency == 0) return;
-    if (abilities_.linux_console && console_tone(out_, frequency, LONGEST_CONSOLE_TONE_MS)) {
-        console_tone_on_ = true;
-        return;
-    }
-    if (bells_.tone_started(Clock::now())) write_out(abilities_.bell_string);
+    tones_.start(open_ ? frequency : 0, output_, abilities_.linux_console, abilities_.bell_string);
 }
 
 void SystemTerminal::tone_stop() {
-    if (!tone_on_) return;
-    tone_on_ = false;
-    if (console_tone_on_) console_tone(out_, 0, 0);
-    console_tone_on_ = false;
-    bells_.tone_stopped(Clock::now());
+    tones_.stop(output_);
 }
 
 }  // namespace platform

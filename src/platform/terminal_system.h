@@ -19,9 +19,12 @@
 
 #include "platform/input_queue.h"
 #include "platform/key_decoder.h"
+#include "platform/keyboard_protocols.h"
 #include "platform/screen_diff.h"
 #include "platform/terminal.h"
 #include "platform/terminal_abilities.h"
+#include "platform/terminal_modes.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_tones.h"
 
 namespace platform {
@@ -36,10 +39,6 @@ struct SystemTerminalOptions {
     // gets its answers counted.
     std::chrono::milliseconds query_timeout{1000};
 };
-
-// Which source tells the program about Shift, Ctrl and Alt pressed alone.
-enum class ShiftSource { none_f10_for_alt, kitty, win32_input, linux_console };
-const char* shift_source_name(ShiftSource source);
 
 class SystemTerminal final : public Terminal {
   public:
@@ -74,17 +73,12 @@ class SystemTerminal final : public Terminal {
 
   private:
     using Clock = std::chrono::steady_clock;
-    bool pick_descriptors();
-    bool read_size(int& rows, int& cols) const;
     void ask_keyboard_protocols();
-    std::string enter_string() const;
-    std::string leave_string() const;
     // Reads what input there is, waiting at most `timeout` (and for extra_fd to become
     // writable when >= 0); true when something arrived or extra_fd is ready.
     bool pump(std::chrono::milliseconds timeout, int extra_fd = -1);
     void take_events();
     void poll_console_shift_state();
-    void write_out(std::string_view bytes);
     bool extra_ready(int extra_fd) const;
     // present() when a tick has passed since the last frame.
     void present_when_due();
@@ -93,12 +87,10 @@ class SystemTerminal final : public Terminal {
 
     SystemTerminalOptions options_;
     TerminalAbilities abilities_;
-    int in_ = -1;
-    int out_ = -1;
-    bool owns_fd_ = false;
+    TerminalDescriptors fds_;
+    TerminalOutput output_;
     bool open_ = false;
     bool input_closed_ = false;
-    bool output_failed_ = false;
     termios original_{};
     termios raw_{};
     int rows_ = 0;
@@ -115,16 +107,10 @@ class SystemTerminal final : public Terminal {
     KeyDecoder decoder_;
     std::vector<InputEvent> events_;
     std::optional<Clock::time_point> escape_deadline_;
-    std::optional<Clock::time_point> ending_deadline_;  // close() at a request to end
     InputQueue input_;
-    // Answers to the questions asked at open.
-    bool answered_ = false;
-    bool kitty_answered_ = false;
-    int win32_mode_state_ = 0;
+    KeyboardProtocolAnswers answers_;  // to the questions asked at open
 
-    bool tone_on_ = false;
-    bool console_tone_on_ = false;
-    BellLimiter bells_;
+    TerminalTones tones_;
     Clock::time_point last_frame_{};       // the last animation frame
     Clock::time_point last_present_{};     // the last frame sent
     Clock::time_point last_empty_look_{};  // the last poll that found no input

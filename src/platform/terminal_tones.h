@@ -4,6 +4,9 @@
 // after the speaker has been quiet for a while.
 
 #include <chrono>
+#include <string_view>
+
+#include "platform/terminal_output.h"
 
 namespace platform {
 
@@ -29,6 +32,23 @@ class BellLimiter {
     Clock::duration quiet_gap_;
     bool heard_ = false;
     Clock::time_point last_activity_{};
+};
+
+// The tones of the real terminal: the Linux console's tone generator where it can be
+// used, else the terminal's bell, at most once a run of tones; silent when quiet.
+class TerminalTones {
+  public:
+    explicit TerminalTones(bool quiet) : quiet_(quiet) {}
+
+    // A tone of `frequency` (0: silence) starts on the terminal behind `out`.
+    void start(unsigned frequency, TerminalOutput& out, bool linux_console, std::string_view bell);
+    void stop(TerminalOutput& out);
+
+  private:
+    bool quiet_;
+    bool on_ = false;
+    bool console_on_ = false;
+    BellLimiter bells_;
 };
 
 }  // namespace platform
