@@ -27,7 +27,7 @@ using PageEndOffsets = std::array<std::uint32_t, MAX_PAGES>;
 
 struct FormMessage {
     std::vector<std::string> lines;
-    std::vector<int> tones;  // Hz, played in order
+    std::vector<unsigned> tones;  // Hz, played in order
 };
 
 inline constexpr std::string_view TEMPLATES_MISSING_LINES[] = {

@@ -29,22 +29,9 @@
 namespace print {
 namespace {
 
-// A box line of tones: each byte sounds byte * 10 Hz.
-std::string tone_line(std::span<const int> tones) {
-    std::string line = "\a";
-    for (int hz : tones)
-        line += static_cast<char>(hz / 10);
-    return line;
-}
-
-std::string tone_line(std::initializer_list<int> tones) {
-    return tone_line(std::span<const int>(tones.begin(), tones.size()));
-}
-
 // Errors of the print job are help boxes: they stay until Esc or a click.
-void show_error(tui::Tui& ui, tui::BoxLines lines, std::initializer_list<int> tones) {
-    lines.push_back(tone_line(tones));
-    tui::help_box(ui, lines);
+void show_error(tui::Tui& ui, const tui::BoxLines& lines, const tui::Tones& tones) {
+    tui::help_box(ui, lines, tones);
 }
 
 void show_temporary_files_error(tui::Tui& ui) {
@@ -110,9 +97,8 @@ class ToolkitReporter final : public FormReporter {
   public:
     explicit ToolkitReporter(tui::Tui& ui) : ui_(ui) {}
     void show_error(const FormMessage& message) override {
-        tui::BoxLines lines(message.lines.begin(), message.lines.end());
-        lines.push_back(tone_line(std::span<const int>(message.tones)));
-        tui::help_box(ui_, lines);
+        tui::help_box(ui_, tui::BoxLines(message.lines.begin(), message.lines.end()),
+                      message.tones);
     }
     void advance_busy() override { tui::please_wait(ui_, 1); }
 
@@ -185,13 +171,14 @@ void install_hooks(PrintContext& ctx) {
 int offer_cancel(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
     ui.events.help_context = CANCEL_PRINT_HELP;
-    const int answer = tui::message_box(
-        ui, -1, -1, {"Form KV DSLG is being printed now!", "^Cancel printing?", tone_line({440})},
-        tui::YES_NO_BUTTONS);
+    const int answer =
+        tui::message_box(ui, -1, -1, {"Form KV DSLG is being printed now!", "^Cancel printing?"},
+                         tui::YES_NO_BUTTONS, {440});
     if (answer != 'Y') return 0;
     stop_print_job(ctx);
-    tui::notice_box(ui, {"Please reset the printer before using it again!",
-                         "^Press any key to continue...", tone_line({330, 440, 340})});
+    tui::notice_box(
+        ui, {"Please reset the printer before using it again!", "^Press any key to continue..."},
+        {330, 440, 340});
     return 1;
 }
 
@@ -445,8 +432,8 @@ int feed_printer(PrintContext& ctx) {
         if (ctx.config.prompt_for_paper.get() != 0) {
             job.print_paused = true;
             tui::notice_box(
-                ui, {"^Insert Paper!", "When printer is ready press any key to resume printing.",
-                     tone_line({440, 330, 660, 440, 320, 340})});
+                ui, {"^Insert Paper!", "When printer is ready press any key to resume printing."},
+                {440, 330, 660, 440, 320, 340});
             job.print_paused = false;
         }
     }

@@ -19,12 +19,13 @@ constexpr std::string_view COMPLETED_PREFIX = "COMPLETED";
 constexpr int COMPLETED_COLOUR = 7;
 constexpr std::uint8_t HORIZONTAL_LINE = 0xC4;
 
-const tui::BoxLines PRINTER_BUSY_LINES = {"Printer is busy!", "Please try later.", "\a,!B"};
+const tui::BoxLines PRINTER_BUSY_LINES = {"Printer is busy!", "Please try later."};
+const tui::Tones PRINTER_BUSY_TONES = {440, 330, 660};
 const tui::BoxLines PRINTER_NOT_RESPONDING_LINES = {
-    "^Printer not responding!", "Press <Esc>, check printer,", "and try again.", "\a,7,"};
-const tui::BoxLines PRINTER_NOT_AVAILABLE_LINES = {"^Printing is not available!",
-                                                   "No standard printer device",
-                                                   "is set up for this program.", "\a,7,"};
+    "^Printer not responding!", "Press <Esc>, check printer,", "and try again."};
+const tui::BoxLines PRINTER_NOT_AVAILABLE_LINES = {
+    "^Printing is not available!", "No standard printer device", "is set up for this program."};
+const tui::Tones PRINTER_PROBLEM_TONES = {440, 550, 440};
 const tui::BoxLines MEMORY_ERROR_TEXT = {"Memory error. Cannot load file viewer module",
                                          "Press any key..."};
 
@@ -184,15 +185,15 @@ int Viewer::next_key() {
 
 void Viewer::print_result_file() {
     if (ui_.hooks.print_active) {
-        tui::help_box(ui_, PRINTER_BUSY_LINES);
+        tui::help_box(ui_, PRINTER_BUSY_LINES, PRINTER_BUSY_TONES);
         return;
     }
     if (!printer_) {
-        tui::help_box(ui_, PRINTER_NOT_AVAILABLE_LINES);
+        tui::help_box(ui_, PRINTER_NOT_AVAILABLE_LINES, PRINTER_PROBLEM_TONES);
         return;
     }
     if (printer_->first_port_status() & PRINTER_IO_ERROR) {
-        tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES);
+        tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES, PRINTER_PROBLEM_TONES);
         return;
     }
     show_status(PRINTING_STATUS, true);
@@ -202,7 +203,7 @@ void Viewer::print_result_file() {
         // A device that cannot be opened does not respond either; saying nothing would
         // pass the failure off as a print.
         show_status("");
-        tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES);
+        tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES, PRINTER_PROBLEM_TONES);
         return;
     }
     const std::string feeds(PRINT_FEEDS, '\n');
@@ -217,7 +218,7 @@ void Viewer::print_result_file() {
     const bool delivered = device->commit() && written;
     show_status("");
     // A print that failed on the way is said so, not passed off as done.
-    if (!delivered) tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES);
+    if (!delivered) tui::help_box(ui_, PRINTER_NOT_RESPONDING_LINES, PRINTER_PROBLEM_TONES);
 }
 
 void Viewer::move(int key, int page_lines) {

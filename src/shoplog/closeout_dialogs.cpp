@@ -16,6 +16,8 @@
 namespace shoplog {
 namespace {
 
+const tui::Tones BACKUP_FAILED_TONES = {440, 330};
+
 constexpr std::size_t BUTTON_COUNT = std::size(EMPLOYEE_BUTTONS);
 constexpr std::array<tui::Button, BUTTON_COUNT + 1> employee_question_buttons() {
     std::array<tui::Button, BUTTON_COUNT + 1> buttons{};
@@ -61,8 +63,8 @@ int daily_closeout(ShopScreens& s) {
     // The backup comes before any file changes; without one the clerk decides.
     const BackupResult backup =
         back_up_before_closeout(s.files, s.config, s.clock, s.log.day_offset);
-    if (!backup.ok &&
-        tui::message_box(ui, -1, -1, backup_failed_question(backup), tui::YES_NO_BUTTONS) != 'Y')
+    if (!backup.ok && tui::message_box(ui, -1, -1, backup_failed_question(backup),
+                                       tui::YES_NO_BUTTONS, BACKUP_FAILED_TONES) != 'Y')
         return 0;
 
     const CloseoutResult result = close_out_day(s.log, s.config, s.files, s.clock, s.reporter);

@@ -171,7 +171,7 @@ BackupResult back_up_before_closeout(platform::Files& files, const config::Confi
 
 std::vector<std::string> backup_failed_question(const BackupResult& result) {
     return {"^The daily backup could not be made:", "^" + result.problem, "",
-            "^Close out anyway, without a backup?", "\a,!"};
+            "^Close out anyway, without a backup?"};
 }
 
 }  // namespace shoplog

@@ -44,8 +44,7 @@ void show_notice(tui::Tui& ui, std::string_view text) {
     }
     lines.emplace_back();
     lines.emplace_back("^Press any key to continue...");
-    lines.emplace_back("\a,");  // 440 Hz: something was refused
-    tui::notice_box(ui, lines);
+    tui::notice_box(ui, lines, {440});  // something was refused
 }
 
 }  // namespace shoplog

@@ -59,8 +59,8 @@ int help_box(Tui& ui, HelpText lines) {
     return show_help(ui, lines);
 }
 
-int help_box(Tui& ui, const BoxLines& lines) {
-    return show_help(ui, lines);
+int help_box(Tui& ui, const BoxLines& lines, const Tones& tones) {
+    return show_help(ui, parse_box_lines(lines, tones));
 }
 
 void open_context_help(Tui& ui) {

@@ -35,11 +35,6 @@ void write_box_line(Tui& ui, int row, int width, std::string_view text) {
     write_chars(ui, text);
 }
 
-void play_tones(Tui& ui, std::string_view tones) {
-    for (char c : tones)
-        beep(ui, static_cast<unsigned char>(c) * TONE_STEP_HZ);
-}
-
 // The body of message_box: the bar on the row above the bottom frame, then a wait for a
 // button's key or a click on it.
 int button_wait(Tui& ui, const Button* buttons) {
@@ -73,7 +68,23 @@ BoxLines lines_of(HelpText lines) {
 
 }  // namespace
 
-int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& body) {
+BoxText parse_box_lines(const BoxLines& lines, const Tones& tones) {
+    BoxText text;
+    for (const std::string& line : lines) {
+        if (!starts_with(line, TONE_MARK)) {
+            text.lines.push_back(line);
+            continue;
+        }
+        text.min_width = std::max(text.min_width, line.size());
+        for (char c : std::string_view(line).substr(1))
+            text.tones.push_back(static_cast<unsigned char>(c) * TONE_STEP_HZ);
+    }
+    text.tones.insert(text.tones.end(), tones.begin(), tones.end());
+    return text;
+}
+
+int text_box(Tui& ui, int row, int col, const BoxText& text, const BoxBody& body) {
+    const BoxLines& lines = text.lines;
     ensure_screen_size(ui);
     const TextStateScope saved(ui);
     const std::uint16_t shape = set_cursor_shape(ui, CURSOR_HIDDEN);
@@ -81,12 +92,10 @@ int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& bo
     set_background_colour(ui, WHITE);
 
     const bool titled = !lines.empty() && starts_with(lines.front(), TITLE_MARK);
-    int n = titled ? 0 : 1;
-    int width = 0;
-    for (const std::string& line : lines) {
-        if (!starts_with(line, TONE_MARK)) ++n;
+    int n = (titled ? 0 : 1) + static_cast<int>(lines.size());
+    int width = static_cast<int>(text.min_width);
+    for (const std::string& line : lines)
         width = std::max(width, static_cast<int>(line.size()));
-    }
     if (row == -1) row = (screen_rows(ui) - n + 1) / 2;
     if (col == -1) col = (screen_cols(ui) - width) / 2 - 1;
     int result = 0;
@@ -94,33 +103,37 @@ int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& bo
         const BoxScope box(ui, Rect{row, col, row + n, col + width + 3});
         int window_row = titled ? 1 : 2;
         for (const std::string& line : lines) {
-            std::string_view text = line;
-            if (starts_with(line, TONE_MARK)) {
-                play_tones(ui, text.substr(1));
-                continue;
-            }
-            if (starts_with(line, TITLE_MARK)) text.remove_prefix(1);
-            write_box_line(ui, window_row++, width, text);
+            std::string_view shown = line;
+            if (starts_with(line, TITLE_MARK)) shown.remove_prefix(1);
+            write_box_line(ui, window_row++, width, shown);
         }
+        for (unsigned hz : text.tones)
+            beep(ui, hz);
         if (body) result = body(ui);
     }
     set_cursor_shape(ui, shape);
     return result;
 }
 
+int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& body) {
+    return text_box(ui, row, col, parse_box_lines(lines), body);
+}
+
 int text_box(Tui& ui, int row, int col, HelpText lines, const BoxBody& body) {
     return text_box(ui, row, col, lines_of(lines), body);
 }
 
-int notice_box(Tui& ui, const BoxLines& lines) {
-    return text_box(ui, -1, -1, lines, [](Tui& u) { return wait_key_or_click(u); });
+int notice_box(Tui& ui, const BoxLines& lines, const Tones& tones) {
+    return text_box(ui, -1, -1, parse_box_lines(lines, tones),
+                    [](Tui& u) { return wait_key_or_click(u); });
 }
 
-int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons) {
-    BoxLines extended = lines;
-    extended.emplace_back();
-    extended.emplace_back();
-    return text_box(ui, row, col, extended, [buttons](Tui& u) { return button_wait(u, buttons); });
+int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons,
+                const Tones& tones) {
+    BoxText text = parse_box_lines(lines, tones);
+    text.lines.emplace_back();  // the button bar's row and the row above it
+    text.lines.emplace_back();
+    return text_box(ui, row, col, text, [buttons](Tui& u) { return button_wait(u, buttons); });
 }
 
 int button_key(const Button& button) {

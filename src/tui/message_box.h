@@ -4,9 +4,11 @@
 //
 // Box lines use a small markup, decided by their first byte: '^' centres the rest; TAB is
 // not shown (then '^' may follow) and, on the first line, puts the line on the top frame as
-// a title; BEL makes the line a tone line (each following byte sounds byte * 10 Hz) that
-// takes no row. Any other line is written from the normal column.
+// a title. Any other line is written from the normal column. A box's tones are given beside
+// its lines; the older form of a tone line inside the text (BEL, then each tone as a byte of
+// Hz / 10) is still read, by parse_box_lines alone.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +22,20 @@ struct Tui;
 
 // The lines of a box, in order.
 using BoxLines = std::vector<std::string>;
+// Tones a box sounds once its lines are drawn, one after the other, in Hz.
+using Tones = std::vector<unsigned>;
+
+// What a box shows and sounds.
+struct BoxText {
+    BoxLines lines;  // without tone lines
+    Tones tones;
+    // A tone line of the text counts in the box's width, as it always has, though it shows
+    // nothing: its length is kept here.
+    std::size_t min_width = 0;
+};
+// Reads lines that may hold tone lines (BEL, then one byte of Hz / 10 per tone): the
+// tones of every tone line in order, then `tones`; the other lines as they are.
+BoxText parse_box_lines(const BoxLines& lines, const Tones& tones = {});
 // What runs while a box is shown; its result is the box's result.
 using BoxBody = std::function<int(Tui&)>;
 
@@ -66,12 +82,15 @@ struct ButtonBar {
 // Sizes, places (row or col -1 centres), frames and fills a box, runs body while it is
 // shown, then restores the screen, the cursor shape and the text state. Returns the body's
 // result.
+// The tones sound after the lines are drawn, before the body runs.
+int text_box(Tui& ui, int row, int col, const BoxText& text, const BoxBody& body);
 int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& body);
 int text_box(Tui& ui, int row, int col, HelpText lines, const BoxBody& body);
 // A centred box that stays until a key or a click.
-int notice_box(Tui& ui, const BoxLines& lines);
+int notice_box(Tui& ui, const BoxLines& lines, const Tones& tones = {});
 // A box with a button bar under the lines: the code of the chosen button, or 0 for Esc.
-int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons);
+int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons,
+                const Tones& tones = {});
 
 // Draws the buttons centred on the last row of the text window, in the inverse of its
 // background, and registers them for button_hit. Returns the number of buttons drawn.

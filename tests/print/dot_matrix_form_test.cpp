@@ -384,7 +384,7 @@ TEST_F(DotMatrixForm, MissingTemplatesShowTheMessage) {
     EXPECT_EQ(result.exit_status, 0);
     ASSERT_EQ(reporter.errors.size(), 1u);
     EXPECT_EQ(reporter.errors[0].lines[0], "Cannot access printer template files *.FRM");
-    EXPECT_EQ(reporter.errors[0].tones, (std::vector<int>{660, 330, 440}));
+    EXPECT_EQ(reporter.errors[0].tones, (std::vector<unsigned>{660, 330, 440}));
 }
 
 TEST_F(DotMatrixForm, BuffersThatCannotBeHadEndTheProgramWithTheirStatus) {

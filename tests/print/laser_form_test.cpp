@@ -179,7 +179,7 @@ TEST_F(LaserForm, MissingTemplateShowsTheMessageAndWritesNothing) {
         EXPECT_EQ(r.errors[0].lines,
                   (std::vector<std::string>{"Cannot access printer template files *.FRM",
                                             "^Please check program installation!"}));
-        EXPECT_EQ(r.errors[0].tones, (std::vector<int>{660, 330, 440}));
+        EXPECT_EQ(r.errors[0].tones, (std::vector<unsigned>{660, 330, 440}));
     }
 }
 

@@ -85,6 +85,41 @@ TEST(TextBox, ToneLinePlaysBeforeTheBodyRuns) {
     EXPECT_EQ(box.bottom - box.top, 3) << "two shown lines";
 }
 
+TEST(TextBox, TheMarkupsToneLinesAreReadInOnePlace) {
+    const BoxText text = parse_box_lines({"a", "\a,!", "^b", "\a7"}, {660});
+    EXPECT_EQ(text.lines, (BoxLines{"a", "^b"}));
+    EXPECT_EQ(text.tones, (Tones{440, 330, 550, 660})) << "the lines' tones, then the given ones";
+    EXPECT_EQ(text.min_width, 3u);
+}
+
+// Tones given beside the lines sound once the lines are on the screen, before the body,
+// and take neither a row nor a column (the markup's tone line of the same tones widens the
+// box to 9: see SizeAndPlacement).
+TEST(TextBox, GivenTonesSoundAfterTheLinesAndTakeNoRoom) {
+    ToolkitFixture f;
+    std::vector<unsigned> heard;
+    Rect box{};
+    std::string shown;
+    text_box(f.ui, 3, 4, BoxText{.lines = {"x"}, .tones = {440, 330}}, [&](Tui& ui) {
+        heard = f.tone_frequencies();
+        box = get_text_window(ui);
+        shown = f.text(4, 6, 1);
+        return 0;
+    });
+    EXPECT_EQ(heard, (std::vector<unsigned>{440, 330}));
+    EXPECT_EQ(box, (Rect{3, 4, 5, 8}));
+    EXPECT_EQ(shown, "x");
+}
+
+TEST(MessageBox, NoticeAndMessageBoxesSoundTheirGivenTones) {
+    ToolkitFixture f;
+    f.term.key(KEY_ENTER);
+    notice_box(f.ui, {"Invalid date!"}, {440});
+    f.term.type("n");
+    EXPECT_EQ(message_box(f.ui, -1, -1, {"Sure?", "\a!"}, YES_NO_BUTTONS, {660}), 'N');
+    EXPECT_EQ(f.tone_frequencies(), (std::vector<unsigned>{440, 330, 660}));
+}
+
 // No box leaves a trace: every cell, the text state and the saved regions are as before.
 TEST(TextBox, EveryKindOfBoxRestoresTheScreen) {
     const std::vector<std::function<void(ToolkitFixture&)>> boxes = {
