@@ -27,7 +27,7 @@ struct Pane {
         w.lw_fg = 7;
         w.lw_cursor_bg = 4;
         w.lw_cursor_fg = 15;
-        w.lw_count = 100;
+        w.lw_count = [] { return 100; };
         w.lw_scroll_bar = 1;
         w.lw_format = [this](int index) {
             ++formatted;
@@ -52,7 +52,7 @@ void BM_ListSingleSteps(benchmark::State& state) {
     long steps = 0;
     p.formatted = 0;
     for (auto _ : state) {
-        if (down && p.w.lw_index == p.w.lw_count - 1) down = false;
+        if (down && p.w.lw_index == tui::list_count(p.w) - 1) down = false;
         if (!down && p.w.lw_index == 0) down = true;
         tui::list_update(p.ui, p.w, down ? tui::LIST_DOWN : tui::LIST_UP);
         ++steps;

@@ -123,7 +123,7 @@ void step_inside(MainScreenBench& b, bool& down) {
 // Down on the window's last row (a held arrow key over a long list): the pane scrolls.
 // At the list's end it starts over (uncounted).
 void step_scrolling(MainScreenBench& b, benchmark::State* timed) {
-    if (b.pane().lw_index == b.pane().lw_count - 1) {
+    if (b.pane().lw_index == tui::list_count(b.pane()) - 1) {
         if (timed) timed->PauseTiming();
         b.key(tui::KEY_HOME, false);
         b.key(tui::KEY_PGDN, false);
