@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/file_commands.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/pane_updates.h"
 #include "shoplog/recovery_files.h"

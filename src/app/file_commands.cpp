@@ -4,6 +4,7 @@
 #include "app/help_texts.h"
 #include "app/main_screen.h"
 #include "app/screen_file_reporter.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/recovery_files.h"
 #include "tui/message_box.h"

@@ -6,6 +6,7 @@
 #include "app/owner_warnings.h"
 #include "app/screen_steps.h"
 #include "config/configuration.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 

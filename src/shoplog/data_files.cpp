@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/key_codes.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_records.h"
 
@@ -52,8 +51,8 @@ std::string data_file_name(const config::ConfigRecord& config) {
                        strnlen(config.data_file_name, sizeof config.data_file_name));
 }
 
-ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
-                     platform::Console& console) {
+LoadStatus load_data_files(ShopLog& log, const config::ConfigRecord& config,
+                           platform::Files& files) {
     try {
         files.set_data_file_name(data_file_name(config));
         // A save left half done is the holder's to finish: a read-only program only reads.
@@ -68,17 +67,12 @@ ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform:
         clear_lines(log.in_shop_lines);
         const std::string name = data_file_name(config);
         auto bytes = files.read_all(name, MAX_LINES * IN_SHOP_RECORD_SIZE, &log.files_seen.in_shop);
-        if (!bytes) {
-            console.write(MISSING_DATA_FILE_PROMPT);
-            if (console.read_key() == platform::KEY_ESC) return ReadResult::user_quit;
-            return ReadResult::loaded;
-        }
+        if (!bytes) return LoadStatus::in_shop_missing;
         append_records(log.in_shop_lines, *bytes, IN_SHOP_RECORD_SIZE);
         update_stamp(log, files, name);
-        return ReadResult::loaded;
+        return LoadStatus::loaded;
     } catch (const std::bad_alloc&) {
-        console.write(ALLOCATION_FAILURE_MESSAGE);
-        return ReadResult::out_of_memory;
+        return LoadStatus::out_of_memory;
     }
 }
 
@@ -123,8 +117,8 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
     return log.data_saved;
 }
 
-ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
-                        platform::Console& console, platform::Clock& clock) {
+LoadStatus reload_data_files(ShopLog& log, const config::ConfigRecord& config,
+                             platform::Files& files, platform::Clock& clock) {
     clear_lines(log.in_shop_lines);
     clear_lines(log.completed_lines);
     if (!files.is_regular_file(data_file_name(config))) {
@@ -132,15 +126,15 @@ ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platfo
         // it); that is this program's own doing, not another program's change.
         log.files_seen = {files.identity(data_file_name(config)),
                           files.identity(COMPLETED_FILE_NAME)};
-        return ReadResult::loaded;
+        return LoadStatus::loaded;
     }
-    const ReadResult result = read_file(log, config, files, console);
-    if (result != ReadResult::loaded) return result;
+    const LoadStatus status = load_data_files(log, config, files);
+    if (status != LoadStatus::loaded) return status;
     if (log.in_shop_lines.count > 0 &&
         update_days_in_shop(log.in_shop_lines, clock, log.day_offset)) {
         log.data_saved = false;
     }
-    return result;
+    return status;
 }
 
 std::optional<std::string> data_file_changed_elsewhere(const ShopLog& log,

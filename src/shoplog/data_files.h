@@ -3,7 +3,8 @@
 // 78-byte records) and the completed file "DSLGDV.DAT" (83-byte records). Both are plain
 // sequences of raw records, at most MAX_LINES of them count; a short record at the end is
 // discarded. Saves go through a temporary file and a rename, so a failed save leaves the
-// previous file whole.
+// previous file whole. What the console asks when the in-shop file is missing is in
+// data_file_prompt.h.
 
 #include <optional>
 #include <string>
@@ -11,7 +12,6 @@
 
 #include "config/config_record.h"
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/files.h"
 #include "shoplog/shop_log.h"
 
@@ -19,18 +19,10 @@ namespace shoplog {
 
 inline constexpr char COMPLETED_FILE_NAME[] = "DSLGDV.DAT";
 
-inline constexpr char MISSING_DATA_FILE_PROMPT[] =
-    "Cannot open DSLG.DAT data file. This file must be in the\n"
-    "current directory.\n\n"
-    "If you continue, a new data file will be created.\n\n"
-    "Press <ESC> to exit now or any other key to continue.\n";
-
-inline constexpr char ALLOCATION_FAILURE_MESSAGE[] = "\rError allocating memory\n{ read_file() }";
-
-enum class ReadResult {
-    loaded,         // go on (also after the user chose to continue without an in-shop file)
-    user_quit,      // Esc at the missing-file prompt: the program ends with status 0
-    out_of_memory,  // the message is shown: the program ends with status 1
+enum class LoadStatus {
+    loaded,
+    in_shop_missing,  // the completed list is loaded, the in-shop list empty
+    out_of_memory,
 };
 
 // How save_files shows itself; the screen belongs to the caller.
@@ -53,12 +45,11 @@ std::string pending_save_name(std::string_view name);
 std::string data_file_name(const config::ConfigRecord& config);
 
 // Loads both lists from the data files (they must be empty). A missing completed file
-// leaves that list empty. A missing in-shop file shows the prompt on the console and waits
-// for a key: Esc gives user_quit, any other key an empty in-shop list. Sets
+// leaves that list empty; a missing in-shop file leaves that one empty and says so. Sets
 // last_saved_stamp from the in-shop file and files_seen from the files read. A read-only
 // shop log only reads: a save a killed run left half done stays for the holder.
-ReadResult read_file(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
-                     platform::Console& console);
+LoadStatus load_data_files(ShopLog& log, const config::ConfigRecord& config,
+                           platform::Files& files);
 
 // Writes both lists, shows a write error for each file that could not be written (the
 // other is still written). Sets data_saved only when both files were written whole; returns
@@ -69,8 +60,8 @@ bool save_files(ShopLog& log, const config::ConfigRecord& config, platform::File
 // File Reopen, the data part: drops both lists and, when the in-shop file exists, loads
 // them again and recomputes the day counts with the current day offset (clearing
 // data_saved when a count changed). The panes are reset by the caller.
-ReadResult reload_files(ShopLog& log, const config::ConfigRecord& config, platform::Files& files,
-                        platform::Console& console, platform::Clock& clock);
+LoadStatus reload_data_files(ShopLog& log, const config::ConfigRecord& config,
+                             platform::Files& files, platform::Clock& clock);
 
 // The name of the first data file (the in-shop file, then the completed file) that is not
 // the file this program last read or wrote (another program saved it, or made or removed

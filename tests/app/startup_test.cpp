@@ -10,6 +10,7 @@
 #include "config/configuration.h"
 #include "kvdslg_version.h"
 #include "platform/headless_terminal.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "support/scratch_directory.h"
 

@@ -8,6 +8,7 @@
 
 #include "config/configuration.h"
 #include "fuzz_directory.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 

@@ -27,6 +27,7 @@
 #include "search/history_search.h"
 #include "search/result_paths.h"
 #include "shoplog/closeout.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/dates.h"
 #include "shoplog/line_fixture.h"

@@ -1,4 +1,5 @@
 #include "shoplog/data_files.h"
+#include "shoplog/data_file_prompt.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

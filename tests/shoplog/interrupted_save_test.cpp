@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/configuration.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/line_fixture.h"
 #include "support/scratch_directory.h"

@@ -12,6 +12,7 @@
 
 #include "config/configuration.h"
 #include "platform/files.h"
+#include "shoplog/data_file_prompt.h"
 #include "shoplog/data_files.h"
 #include "shoplog/line_format.h"
 #include "shoplog/shop_screens.h"
