@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/printer_port_map.h"
 #include "platform/terminal.h"
 #include "print/print_job.h"
 #include "search/form_search.h"
@@ -68,7 +69,7 @@ struct Program {
     MainScreenState main_screen;
 
     // Where the printer ports' default devices are looked for (tests use a scratch folder).
-    std::filesystem::path device_root = "/dev";
+    std::filesystem::path device_root = platform::DEFAULT_DEVICE_ROOT;
     print::PrintJob print_job;
     // The print job's view of the program, made with its first use (print_commands.h). It
     // lives as long as the toolkit: a running job is fed from the toolkit's idle work.

@@ -12,10 +12,13 @@
 namespace platform {
 namespace {
 
-// Ticks a wait of this length lets pass: at least one, so every wait moves time on.
+// Ticks a wait of this length lets pass: none for a zero timeout (a look at the input),
+// else at least one, so that a wait that sleeps moves time on.
 std::uint32_t ticks_for(std::chrono::milliseconds timeout) {
     const double ticks =
         std::round(static_cast<double>(timeout.count()) * TICKS_PER_SECOND / 1000.0);
+    // A zero timeout is a look, which takes no time; any other wait lets a tick pass at least.
+    if (timeout.count() <= 0) return 0;
     return ticks < 1.0 ? 1u : static_cast<std::uint32_t>(ticks);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// An open printer port: a parallel or USB printer, a serial line, a file, a CUPS queue
-// fed through `lp -d QUEUE -o raw`, or the form renderer making a PDF for a queue or a file
-// (render_port.h). Nothing here ever blocks: the port is opened
-// non-blocking, "ready for output" is a zero-timeout poll for writability, and a device
-// error (EIO, ENOSPC, ENXIO, a vanished peer) becomes a failed operation, never a prompt
-// or a signal.
+// An open printer port: a parallel or USB printer, a serial line, a file, a print queue
+// (a CUPS queue fed through `lp -d QUEUE -o raw`, or a Windows printer through the
+// spooler, print_spooler.h), or the form renderer making a PDF for a queue or a file
+// (render_port.h). Nothing here ever blocks: on POSIX systems the port is opened
+// non-blocking and "ready for output" is a zero-timeout poll for writability; on Windows a
+// device is written with overlapped I/O and is ready while its buffer has room. A device
+// error (EIO, ENOSPC, ENXIO, a vanished peer, a failed overlapped write) becomes a failed
+// operation, never a prompt or a signal.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
 #include "platform/file_modes.h"
 #include "platform/files.h"
 #include "platform/helper_programs.h"
@@ -35,13 +36,27 @@ inline constexpr std::uint8_t PRINTER_STATUS_OK = PRINTER_NOT_BUSY | PRINTER_SEL
 // select, paper empty and not-error, never busy.
 std::uint8_t bios_printer_status(int lp_status, bool usb);
 
+// What a Windows parallel port driver reports of the printer (IOCTL_PAR_QUERY_INFORMATION).
+struct ParallelDriverStatus {
+    bool busy = false;
+    bool selected = false;
+    bool paper_empty = false;
+    bool off_line = false;
+    bool power_off = false;
+    bool not_connected = false;
+};
+// The BIOS status byte of it: a printer that is off line is not selected; one switched off
+// or not connected is busy with an error, as the PC sees a port with all its lines low.
+std::uint8_t bios_printer_status(const ParallelDriverStatus& driver);
+
 enum class PortWrite { written, not_ready, failed };
 
 class PrinterPort {
   public:
     virtual ~PrinterPort() = default;
-    // The descriptor to sleep on for writability, or -1 when the port cannot be waited on
-    // now (a parallel printer that said busy: retry after a tick).
+    // The descriptor to sleep on for writability, or -1 when there is none to sleep on: a
+    // parallel printer that said busy, or a port of the Windows build (look at ready()
+    // again at once when it says ready, else after a tick).
     virtual int wait_fd() const = 0;
     // Ready for output now; nullopt when the query itself failed (the device is gone).
     virtual std::optional<bool> ready() = 0;
@@ -84,11 +99,6 @@ inline std::unique_ptr<PrinterPort> open_printer_port(const PortTarget& target,
                                                       std::string* error = nullptr) {
     return open_printer_port(target, PortOptions{}, error);
 }
-
-// Starts `lp` (from programs.lp_directories) with args after its name, reading stdin_fd.
-// Not started when lp is not there; error() then says so.
-std::unique_ptr<ChildProcess> start_lp(const HelperPrograms& programs,
-                                       const std::vector<std::string>& args, int stdin_fd);
 
 // Whether the port makes a PDF with the renderer (and so needs the renderer's package).
 inline bool port_needs_renderer(const PortTarget& target) {

@@ -54,11 +54,45 @@ PortTarget unusable(std::string problem) {
     return t;
 }
 
-// The target a line's words after the port name give.
+// The text of a line after its first `count` words, without blanks at either end.
+std::string after_words(std::string_view line, int count) {
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        at = line.find_first_not_of(" \t", at);
+        at = line.find_first_of(" \t", at);
+    }
+    const std::size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) return "";
+    const std::size_t end = line.find_last_not_of(" \t");
+    return std::string(line.substr(start, end - start + 1));
+}
+
+// On Windows a queue is a printer installed there, named by the rest of the line; the
+// form renderer is not built there.
+PortTarget parse_windows_queue(std::string_view kind, std::string_view line) {
+    if (kind != "queue") return unusable(std::string(kind) + " ports are not available on Windows");
+    const std::string name = after_words(line, 2);
+    if (!valid_windows_printer_name(name)) return unusable("printer name not allowed: " + name);
+    PortTarget t;
+    t.device = PortDevice::queue;
+    t.queue = name;
+    return t;
+}
+
+// A target path: taken in the data directory, except a Windows device or share name
+// (\\.\COM7, \\server\share\out.prn), which names its own place.
+fs::path target_path(const std::string& word, const Files& files, PortSystem system) {
+    if (system == PortSystem::windows && word.starts_with("\\\\")) return fs::path(word);
+    return files.resolve(word);
+}
+
+// The target a line's words after the port name give (line: the whole line, comment gone).
 PortTarget parse_target(std::string_view port_name, const std::vector<std::string>& words,
-                        const Files& files) {
+                        std::string_view line, const Files& files, PortSystem system) {
     if (words.size() < 2) return unusable("no target given");
     const std::string kind = lower(words[1]);
+    if (system == PortSystem::windows && (kind == "queue" || kind == "render" || kind == "pdf"))
+        return parse_windows_queue(kind, line);
     if (kind == "queue" || kind == "render") {
         if (words.size() != 3) return unusable(kind + " needs exactly one queue name");
         if (!valid_queue_name(words[2])) return unusable("queue name not allowed: " + words[2]);
@@ -81,14 +115,18 @@ PortTarget parse_target(std::string_view port_name, const std::vector<std::strin
         if (words.size() != 3) return unusable(std::string(k.word) + " needs exactly one path");
         PortTarget t;
         t.device = k.device;
-        t.path = files.resolve(words[2]);
+        t.path = target_path(words[2], files, system);
         return t;
     }
     if (words.size() != 2) return unusable("unknown kind: " + words[1]);
     PortTarget t;
-    t.path = files.resolve(words[1]);
+    t.path = target_path(words[1], files, system);
     t.device = kind_from_name(port_name, t.path);
     return t;
+}
+
+bool is_control(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
 }
 
 }  // namespace
@@ -104,6 +142,14 @@ bool valid_queue_name(std::string_view name) {
     return true;
 }
 
+bool valid_windows_printer_name(std::string_view name) {
+    if (name.empty() || name.size() > MAX_WINDOWS_PRINTER_NAME) return false;
+    if (name.front() == ' ' || name.back() == ' ') return false;
+    for (char c : name)
+        if (is_control(static_cast<unsigned char>(c)) || c == ',') return false;
+    return true;
+}
+
 fs::path pdf_file_name(const fs::path& pattern, std::string_view form_date) {
     std::string name = pattern.string();
     for (std::size_t at = name.find("%d"); at != std::string::npos;
@@ -113,8 +159,22 @@ fs::path pdf_file_name(const fs::path& pattern, std::string_view form_date) {
 }
 
 PortTarget default_port_target(std::string_view port_name, const Files& files,
-                               const fs::path& device_root) {
+                               const fs::path& device_root, PortSystem system) {
     PortTarget t;
+    if (system == PortSystem::windows) {
+        // The DOS device names, which Windows keeps for its LPT and COM ports.
+        for (const char* prefix : {"lpt", "com"}) {
+            const auto n = port_number(port_name, prefix);
+            if (!n) continue;
+            const bool lpt = prefix[0] == 'l';
+            t.path = device_root / ((lpt ? "LPT" : "COM") + std::to_string(*n));
+            t.device = lpt ? PortDevice::parallel : PortDevice::serial;
+            return t;
+        }
+        t.device = PortDevice::file;
+        t.path = files.resolve(port_name);
+        return t;
+    }
     if (auto n = port_number(port_name, "lpt")) {
         const std::string index = std::to_string(*n - 1);
         const fs::path usb = device_root / "usb" / ("lp" + index);
@@ -133,7 +193,7 @@ PortTarget default_port_target(std::string_view port_name, const Files& files,
 }
 
 PortTarget port_target(std::string_view port_name, std::string_view overrides_text,
-                       const Files& files, const fs::path& device_root) {
+                       const Files& files, const fs::path& device_root, PortSystem system) {
     const std::string wanted = lower(port_name);
     std::istringstream in{std::string(overrides_text)};
     std::string line;
@@ -164,9 +224,10 @@ PortTarget port_target(std::string_view port_name, std::string_view overrides_te
         for (std::string w; words_in >> w;)
             words.push_back(w);
         if (words.empty() || lower(words[0]) != wanted) continue;
-        found = parse_target(port_name, words, files);  // the last line for a port wins
+        // The last line for a port wins.
+        found = parse_target(port_name, words, line, files, system);
     }
-    return found ? *found : default_port_target(port_name, files, device_root);
+    return found ? *found : default_port_target(port_name, files, device_root, system);
 }
 
 PortTarget configured_port_target(std::string_view port_name, const Files& files,

@@ -57,7 +57,8 @@ void show_renderer_missing(tui::Tui& ui) {
 
 // "lpt1 (/dev/usb/lp0)", "lpt1 (queue Office through lp)": the port as the system log
 // names it.
-std::string describe_port(std::string_view name, const platform::PortTarget& target) {
+std::string describe_port(std::string_view name, const platform::PortTarget& target,
+                          const platform::HelperPrograms& programs) {
     std::string where;
     switch (target.device) {
         case platform::PortDevice::parallel:
@@ -67,7 +68,8 @@ std::string describe_port(std::string_view name, const platform::PortTarget& tar
             where = target.path.string();
             break;
         case platform::PortDevice::queue:
-            where = "queue " + target.queue + " through lp";
+            where = "queue " + target.queue +
+                    (programs.spooler ? " through the print spooler" : " through lp");
             break;
         case platform::PortDevice::render:
             where = "queue " + target.queue + " through the renderer and lp";
@@ -159,10 +161,12 @@ void install_hooks(PrintContext& ctx) {
     ctx.ui.hooks.print_feed = [&ctx] { feed_printer(ctx); };
     ctx.ui.hooks.print_wait = [&ctx] {
         const PrintJob& job = ctx.job;
-        // A paused job waits for the clerk alone; a port with nothing to sleep on (a busy
-        // parallel printer) is looked at again at the next tick.
+        // A paused job waits for the clerk alone; a port with nothing to sleep on is fed
+        // again at once when it is ready (a spooler), else looked at again at the next tick
+        // (a busy parallel printer).
         if (!job.port || job.print_paused) return tui::PrintWait{};
         const int fd = job.port->wait_fd();
+        if (fd < 0 && job.port->ready() == true) return tui::PrintWait{-1, false, true};
         return tui::PrintWait{fd, fd < 0};
     };
 }
@@ -315,7 +319,8 @@ int start_printer(PrintContext& ctx) {
 
     const platform::PortTarget target = platform::configured_port_target(
         config::field_text(ctx.config.printer_port), ctx.files, ctx.device_root);
-    job.port_description = describe_port(config::field_text(ctx.config.printer_port), target);
+    job.port_description =
+        describe_port(config::field_text(ctx.config.printer_port), target, ctx.programs);
     job.failure.clear();
     if (platform::port_needs_renderer(target) && !platform::renderer_installed(ctx.programs)) {
         platform::system_log::problem(job.port_description + ": the renderer " +

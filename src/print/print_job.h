@@ -80,7 +80,7 @@ struct PrintContext {
     // Empty: the writer for printer_type (templates from files' directory).
     FormWriter writer;
     // Where the default port devices live (/dev; tests use a scratch directory).
-    std::filesystem::path device_root = "/dev";
+    std::filesystem::path device_root = platform::DEFAULT_DEVICE_ROOT;
     // lp and the form renderer (fixed places; tests use fakes).
     platform::HelperPrograms programs = {};
 };

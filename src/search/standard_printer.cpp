@@ -60,6 +60,7 @@ class PortOutput final : public platform::OutputFile {
 
 std::unique_ptr<platform::PrinterPort> PortStandardPrinter::open_port() {
     platform::PortOptions options;
+    options.programs = programs_;
     options.new_file_mode = files_.new_file_mode();
     return platform::open_printer_port(platform::standard_printer_target(files_, device_root_),
                                        options);

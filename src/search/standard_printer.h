@@ -21,8 +21,12 @@ inline constexpr std::uint32_t PRINT_STALL_TICKS = 546;
 class PortStandardPrinter final : public StandardPrinter {
   public:
     PortStandardPrinter(tui::Tui& ui, const platform::Files& files,
-                        std::filesystem::path device_root = "/dev")
-        : ui_(ui), files_(files), device_root_(std::move(device_root)) {}
+                        std::filesystem::path device_root = platform::DEFAULT_DEVICE_ROOT,
+                        platform::HelperPrograms programs = {})
+        : ui_(ui),
+          files_(files),
+          device_root_(std::move(device_root)),
+          programs_(std::move(programs)) {}
 
     // Opens the port; a port that cannot be opened or whose status cannot be read reports
     // the I/O error bit.
@@ -36,6 +40,7 @@ class PortStandardPrinter final : public StandardPrinter {
     tui::Tui& ui_;
     const platform::Files& files_;
     std::filesystem::path device_root_;
+    platform::HelperPrograms programs_;
     std::unique_ptr<platform::PrinterPort> port_;
 };
 

@@ -122,6 +122,7 @@ void wait_for_input(Tui& ui, std::optional<std::uint32_t> due) {
         // sleep on (without hooks: every tick, as a busy port).
         const PrintWait job = ui.hooks.print_wait ? ui.hooks.print_wait() : PrintWait{-1, true};
         fd = job.fd;
+        if (job.ready_now) sooner(now);
         if (job.next_tick) sooner(now + 1);
     }
     for (const IdleTask& task : ui.idle_tasks) {

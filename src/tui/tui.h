@@ -21,6 +21,9 @@ namespace tui {
 struct PrintWait {
     int fd = -1;             // the port, to wake on when it can take a byte; -1 when none
     bool next_tick = false;  // no port to sleep on now (a busy parallel printer): wake a tick on
+    // No port to sleep on, but it takes a byte now (a spooler, a Windows device with room
+    // in its buffer): look at input and feed again without sleeping.
+    bool ready_now = false;
 };
 
 // Work the core hands to later parts, so that it does not depend on them.

@@ -77,8 +77,9 @@ TEST(HeadlessInput, IdleWaitsPassTimeAndEndInScriptExhausted) {
     h.term.wait_input(milliseconds(550));
     EXPECT_EQ(h.clock.ticks() - start, 11u);
     h.term.wait_input(milliseconds(0));
-    EXPECT_EQ(h.clock.ticks() - start, 12u) << "every wait moves time on";
-    h.term.wait_input(milliseconds(55));
+    EXPECT_EQ(h.clock.ticks() - start, 11u) << "a zero timeout is a look: no time passes";
+    h.term.wait_input(milliseconds(1));
+    EXPECT_EQ(h.clock.ticks() - start, 12u) << "every other wait moves time on";
     h.term.wait_input(milliseconds(55));
     EXPECT_THROW(h.term.wait_input(milliseconds(55)), ScriptExhausted);
 }

@@ -12,6 +12,7 @@
 #include "search/result_reader.h"
 #include "search/search_screen_fixture.h"
 #include "search/standard_printer.h"
+#include "support/recording_spooler.h"
 #include "support/scratch_directory.h"
 #include "tui/list_window.h"
 
@@ -375,6 +376,23 @@ TEST(ResultViewer, TheStandardPrinterIsWhatLpt1MapsTo) {
         f.printer_in_use = &printer;
         f.view_after({platform::alt_letter_key('P')});
         EXPECT_EQ(f.dir.get("PRINTED.TXT"), "\n\n\n\n" + content + "\n\n\n\n");
+    }
+    {
+        // A queue port: the text goes to the spooler as one raw document.
+        ViewerFixture f(content);
+        f.dir.put("PRINTERS.CFG", "lpt1 queue Office_Laser\n");
+        platform::Files files(f.dir.path());
+        auto spooler = std::make_shared<testing_support::RecordingSpooler>();
+        platform::HelperPrograms programs;
+        programs.spooler = spooler;
+        search::PortStandardPrinter printer(f.ui, files, f.dir.path(), programs);
+        f.printer_in_use = &printer;
+        f.view_after({search::KEY_ALT_P});
+        ASSERT_EQ(spooler->documents.size(), 1u);
+        EXPECT_EQ(spooler->documents[0].printer, "Office_Laser");
+        EXPECT_EQ(spooler->documents[0].datatype, "RAW");
+        EXPECT_EQ(spooler->documents[0].bytes, "\n\n\n\n" + content + "\n\n\n\n");
+        EXPECT_TRUE(spooler->documents[0].ended);
     }
     {
         // No lp device under the device root: the port cannot be opened.

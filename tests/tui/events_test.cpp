@@ -232,7 +232,8 @@ TEST(Events, WaitingSleepsATickAtATimeAndRunsTheIdleWorkOnEveryPoll) {
 }
 
 // With nothing typed, a wait sleeps until the next thing due: the clock's next redraw, or
-// while printing the port (a long sleep) or the next look at a busy printer (a tick). The
+// while printing the port (a long sleep), the next look at a busy printer (a tick), or at
+// once for a port that is ready but has nothing to sleep on (a spooler). The
 // headless display lets exactly the wait's timeout pass, so the ticks per wait show it.
 TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
     const std::uint32_t longest = static_cast<std::uint32_t>(
@@ -248,6 +249,11 @@ TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
         {"the clock once a second", false, {}, 73, -1},
         {"a port to sleep on", true, {7, false}, 4 * longest, 7},
         {"a busy printer looked at every tick", true, {-1, true}, 4, -1},
+        {"a port that takes a byte now but has nothing to sleep on: no sleep",
+         true,
+         {-1, false, true},
+         0,
+         -1},
         {"a job paused for paper: only the clerk", true, {-1, false}, 4 * longest, -1},
     };
     for (const Case& c : cases) {

@@ -21,6 +21,11 @@ std::filesystem::path installed_renderer() {
     return DSLG_RENDERER_PATH;
 }
 
+// Queues are fed through lp.
+std::shared_ptr<PrintSpooler> system_print_spooler() {
+    return nullptr;
+}
+
 bool renderer_installed(const HelperPrograms& programs) {
     std::error_code ec;
     return std::filesystem::is_regular_file(programs.renderer, ec) &&
