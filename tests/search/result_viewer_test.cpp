@@ -387,7 +387,7 @@ TEST(ResultViewer, TheStandardPrinterIsWhatLpt1MapsTo) {
         programs.spooler = spooler;
         search::PortStandardPrinter printer(f.ui, files, f.dir.path(), programs);
         f.printer_in_use = &printer;
-        f.view_after({search::KEY_ALT_P});
+        f.view_after({platform::alt_letter_key('P')});
         ASSERT_EQ(spooler->documents.size(), 1u);
         EXPECT_EQ(spooler->documents[0].printer, "Office_Laser");
         EXPECT_EQ(spooler->documents[0].datatype, "RAW");
