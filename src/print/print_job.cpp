@@ -476,7 +476,8 @@ int wait_for_print_end(PrintContext& ctx) {
     while (ctx.job.print_active) {
         tui::Event ev;
         if (!tui::poll_event(ui, ev)) {
-            tui::wait_for_input(ui);
+            // The poll may have fed the last byte: the exit goes on at once, not after a wait.
+            if (ctx.job.print_active) tui::wait_for_input(ui);
             continue;
         }
         tui::wait_event(ui, ev);
