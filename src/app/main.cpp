@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/end_request.h"
 #include "platform/files.h"
-#include "platform/terminal_system.h"
+#include "platform/terminal.h"
 #include "platform/write_delay.h"
 
 int main(int argc, char** argv) {

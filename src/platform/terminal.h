@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -108,5 +109,9 @@ class Terminal {
     // ready for writing: the print job adds its port here. Presents the screen first.
     virtual void wait_input(std::chrono::milliseconds timeout, int extra_fd = -1) = 0;
 };
+
+// The system's own terminal, which the program runs in: the terminal of a POSIX system, or
+// the Windows console. DSLG_QUIET=1 in the environment silences its tones.
+std::unique_ptr<Terminal> make_system_terminal();
 
 }  // namespace platform

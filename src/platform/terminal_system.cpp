@@ -33,13 +33,6 @@ bool env_quiet() {
 
 }  // namespace
 
-std::string screen_size_message(int cols, int rows) {
-    char line[160];
-    std::snprintf(line, sizeof line, "Screen size %dx%d; at least %dx%d is needed.", cols, rows,
-                  SMALLEST_COLUMNS, SMALLEST_ROWS);
-    return line;
-}
-
 SystemTerminal::SystemTerminal(SystemTerminalOptions options)
     : options_(options), tones_(options.quiet) {}
 

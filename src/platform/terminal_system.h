@@ -116,7 +116,4 @@ class SystemTerminal final : public Terminal {
     Clock::time_point last_empty_look_{};  // the last poll that found no input
 };
 
-// The real terminal for the program, with DSLG_QUIET from the environment.
-std::unique_ptr<Terminal> make_system_terminal();
-
 }  // namespace platform

@@ -33,7 +33,7 @@ bool is_modifier_key(std::uint16_t vk) {
 // The keypad's digit keys without Num Lock come as cursor keys; the grey cursor keys beside
 // them carry the enhanced bit.
 bool is_keypad_digit(const KeyRecord& key) {
-    if (key.control_state & ENHANCED_KEY) return false;
+    if (key.control_state & ENHANCED) return false;
     return std::find(KEYPAD_DIGIT_SCAN.begin(), KEYPAD_DIGIT_SCAN.end(), key.scan) !=
            KEYPAD_DIGIT_SCAN.end();
 }
@@ -137,7 +137,7 @@ void take_key(const KeyRecord& key, std::uint8_t& flags, std::vector<InputEvent>
 }
 
 std::optional<MouseState> mouse_state(const MouseRecord& mouse) {
-    if (mouse.event_flags & (MOUSE_WHEELED | MOUSE_HWHEELED)) return std::nullopt;
+    if (mouse.event_flags & (WHEEL | HORIZONTAL_WHEEL)) return std::nullopt;
     MouseState state;
     state.col = std::max(mouse.x, 0) + 1;
     state.row = std::max(mouse.y, 0) + 1;

@@ -34,7 +34,7 @@ inline constexpr std::uint32_t SHIFT = 0x0010;
 inline constexpr std::uint32_t NUM_LOCK = 0x0020;
 inline constexpr std::uint32_t SCROLL_LOCK = 0x0040;
 inline constexpr std::uint32_t CAPS_LOCK = 0x0080;
-inline constexpr std::uint32_t ENHANCED_KEY = 0x0100;
+inline constexpr std::uint32_t ENHANCED = 0x0100;
 
 // Virtual key codes the mapping names.
 inline constexpr std::uint16_t VK_SHIFT_KEY = 0x10;
@@ -63,8 +63,8 @@ struct MouseRecord {
 inline constexpr std::uint32_t LEFT_BUTTON = 0x0001;    // FROM_LEFT_1ST_BUTTON_PRESSED
 inline constexpr std::uint32_t RIGHT_BUTTON = 0x0002;   // RIGHTMOST_BUTTON_PRESSED
 inline constexpr std::uint32_t MIDDLE_BUTTON = 0x0004;  // FROM_LEFT_2ND_BUTTON_PRESSED
-inline constexpr std::uint32_t MOUSE_WHEELED = 0x0004;
-inline constexpr std::uint32_t MOUSE_HWHEELED = 0x0008;
+inline constexpr std::uint32_t WHEEL = 0x0004;
+inline constexpr std::uint32_t HORIZONTAL_WHEEL = 0x0008;
 
 // The pointer a mouse record reports (cells from 1); nullopt for the wheels, which the PC's
 // mouse did not have.

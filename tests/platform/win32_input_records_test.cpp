@@ -26,7 +26,7 @@ constexpr std::uint32_t CTRL_STATE = win32_input::LEFT_CTRL;
 constexpr std::uint32_t ALT_STATE = win32_input::LEFT_ALT;
 constexpr std::uint32_t NUM_STATE = win32_input::NUM_LOCK;
 constexpr std::uint32_t CAPS_STATE = win32_input::CAPS_LOCK;
-constexpr std::uint32_t ENHANCED = win32_input::ENHANCED_KEY;
+constexpr std::uint32_t ENHANCED = win32_input::ENHANCED;
 
 // Records as the console makes them: a press, and the release that follows it.
 KeyRecord press(std::uint16_t vk, std::uint16_t scan, char16_t ch, std::uint32_t state = 0) {
@@ -264,8 +264,8 @@ TEST(Win32InputRecords, MouseRecordsInCells) {
         {"double click is a press like any other",
          {5, 5, win32_input::LEFT_BUTTON, 0x0002},
          MouseState{6, 6, MOUSE_LEFT}},
-        {"the wheel is ignored", {5, 5, 0x00780000, win32_input::MOUSE_WHEELED}, std::nullopt},
-        {"the horizontal wheel is ignored", {5, 5, 0, win32_input::MOUSE_HWHEELED}, std::nullopt},
+        {"the wheel is ignored", {5, 5, 0x00780000, win32_input::WHEEL}, std::nullopt},
+        {"the horizontal wheel is ignored", {5, 5, 0, win32_input::HORIZONTAL_WHEEL}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
