@@ -74,6 +74,7 @@ struct Bench {
             print::write_stream(spool, r);
             return r;
         };
+        print::register_print_job(ctx);
     }
     bool start() {
         term.key(tui::KEY_ENTER);
@@ -129,9 +130,9 @@ void PortNotReady(benchmark::State& state) {
         long polls = 0;
         while (std::chrono::steady_clock::now() < end) {
             print::feed_printer(b.ctx);  // the idle work of one poll
-            const tui::PrintWait wait = b.ui.hooks.print_wait();
-            const auto timeout = wait.next_tick ? std::chrono::milliseconds(tui::ONE_TICK)
-                                                : std::chrono::milliseconds(tui::LONGEST_SLEEP);
+            const tui::IdleWake wait = b.ui.idle_tasks.front().wake(b.ui);
+            const auto timeout = wait.tick ? std::chrono::milliseconds(tui::ONE_TICK)
+                                           : std::chrono::milliseconds(tui::LONGEST_SLEEP);
             pollfd p[2] = {{keyboard[0], POLLIN, 0}, {wait.fd, POLLOUT, 0}};
             ::poll(p, wait.fd >= 0 ? 2 : 1, static_cast<int>(timeout.count()));
             ++polls;

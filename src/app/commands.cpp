@@ -53,7 +53,7 @@ void start_command(Program& program, std::string_view title, tui::HelpText help)
 
 bool file_menu(Program& program, const tui::Event& ev) {
     start_command(program, " File Menu ", FILE_MENU_HELP);
-    return pull_down(program, ev, file_menu_items(program.ui->hooks.print_active),
+    return pull_down(program, ev, file_menu_items(program.print_job.print_active),
                      FILE_MENU_PASS_KEYS);
 }
 

@@ -64,7 +64,7 @@ void exit_command(Program& program) {
             return;
         }
     }
-    if (ui.hooks.print_active && program.main_screen.wait_for_print_end &&
+    if (program.print_job.print_active && program.main_screen.wait_for_print_end &&
         !program.main_screen.wait_for_print_end()) {
         return;
     }

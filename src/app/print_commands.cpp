@@ -25,6 +25,7 @@ print::PrintContext& print_context(Program& program) {
                                                           program.print_job,
                                                           {},
                                                           program.device_root});
+        print::register_print_job(*program.print_context);
         program.main_screen.wait_for_print_end = [&program] {
             return print::print_wait_before_exit(*program.print_context);
         };

@@ -1,73 +1,21 @@
 #pragma once
-// The print job: print_command formats the whole form into a spool file, then the spool
-// is fed to the printer port one byte per event poll while the user goes on working
-// (feed_printer is the toolkit's idle work while a job is active). There is at most one
-// job; Exit waits for it.
+// The print job as the clerk sees it: print_command asks for the settings, has the form
+// formatted into the spool (print/job_feed.h) and starts the job; the job then feeds the
+// printer as one of the toolkit's idle tasks while the user goes on working, and asks its
+// questions ("Insert Paper!", a printer error) from the next wait for input. There is at
+// most one job; Exit waits for it.
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 
 #include "config/config_record.h"
 #include "platform/files.h"
-#include "platform/printer_port.h"
-#include "print/form_output.h"
+#include "platform/helper_programs.h"
+#include "print/job_feed.h"
 #include "shoplog/shop_log.h"
+#include "tui/idle_tasks.h"
 #include "tui/tui.h"
 
 namespace print {
-
-inline constexpr char SPOOL_NAME[] = "~$KVDSLG.$PL";
-
-// port_kind: by the leading characters of printer_port.
-inline constexpr int PORT_PARALLEL = 0;  // "lpt"
-inline constexpr int PORT_SERIAL = 1;    // "com"
-inline constexpr int PORT_FILE = 2;      // "File"
-inline constexpr int PORT_OTHER = 3;
-
-inline constexpr std::uint32_t LAST_PAGE_END = 0x7FFFFFFF;
-
-struct PrintJob {
-    bool print_active = false;
-    bool print_error = false;
-    // For the system log: the port and where it leads, and what went wrong with it.
-    std::string port_description;
-    std::string failure;
-    bool print_paused = false;
-    int page_count = 0;
-    int current_page = 1;
-    int port_kind = PORT_PARALLEL;
-    std::string spool_name = SPOOL_NAME;
-    std::unique_ptr<platform::InputFile> spool;
-    // The spool's temporary while the form is formatted into it: an end of the program
-    // meanwhile drops it (its destructor removes the temporary).
-    std::unique_ptr<platform::OutputFile> formatting;
-    std::unique_ptr<platform::PrinterPort> port;
-    PageEndOffsets page_end_offsets{};
-    int page_cursor = 0;
-    std::uint32_t bytes_sent = 0;
-    std::uint32_t bytes_per_percent = 0;
-    std::uint32_t percent_countdown = 1;
-    int percent_done = 0;
-    std::uint64_t spool_length = 0;
-
-    // The spool is read a block at a time; a byte the port could not take yet waits here.
-    std::array<std::uint8_t, 4096> read_buffer{};
-    std::size_t read_pos = 0;
-    std::size_t read_len = 0;
-    std::optional<std::uint8_t> pending_byte;
-
-    // Nonzero when a form writer could not obtain a buffer: the program must end with it.
-    int exit_status = 0;
-};
-
-// Formats the form into the spool (the laser or dot-matrix writer; tests give their own).
-using FormWriter = std::function<FormResult(platform::OutputFile& spool, const FormInput& input,
-                                            FormReporter& reporter)>;
 
 // What the job works on: references to the records the program object owns. It must live
 // as long as the Tui: a running job feeds from the Tui's idle work through it.
@@ -85,14 +33,23 @@ struct PrintContext {
     platform::HelperPrograms programs = {};
 };
 
+// Makes the job the Tui's background job: its feed becomes the first idle task (ahead of
+// the clock, which it replaces while it prints) and the toolkit asks the job whether it
+// runs. Once, before the first print_command.
+void register_print_job(PrintContext& ctx);
+
 // File Print / Cancel Print (command 104), the closeout's print and Exit's cancel offer.
 // 1 when a job was started, a print file completed or a running job cancelled; else 0.
 int print_command(PrintContext& ctx);
 // Opens the spool and the port and checks the printer (the body of "Initializing
 // Printer."): 1 when feeding has begun.
 int start_printer(PrintContext& ctx);
-// One step of the job, from the event poll: 1 when a byte went out or the job finished.
+// One step of the job, the idle work of one poll: 1 when a byte went out or the job
+// finished. Opens no box: what the clerk must be told waits for ask_job_question.
 int feed_printer(PrintContext& ctx);
+// The job's waiting question ("Insert Paper!", the printer error), asked from a wait for
+// input; true when there was one.
+bool ask_job_question(PrintContext& ctx);
 // Ends the job in any state: closes port and spool, deletes the spool, erases the progress.
 void stop_print_job(PrintContext& ctx);
 // The body of Exit's waiting box: 1 when a key or click cancels the exit (the job goes

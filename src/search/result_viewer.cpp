@@ -184,7 +184,7 @@ int Viewer::next_key() {
 }
 
 void Viewer::print_result_file() {
-    if (ui_.hooks.print_active) {
+    if (tui::background_job_running(ui_)) {  // the print job has the printer
         tui::help_box(ui_, PRINTER_BUSY_LINES, PRINTER_BUSY_TONES);
         return;
     }

@@ -112,19 +112,13 @@ int wait_key_or_click(Tui& ui) {
 }
 
 void wait_for_input(Tui& ui, std::optional<std::uint32_t> due) {
-    const std::uint32_t now = ui.clock.ticks();
     auto sooner = [&](std::uint32_t tick) {
         if (!due || static_cast<std::int32_t>(tick - *due) < 0) due = tick;
     };
-    int fd = -1;
-    if (ui.hooks.print_active) {
-        // The job sleeps on its port, or looks again at the next tick when it has none to
-        // sleep on (without hooks: every tick, as a busy port).
-        const PrintWait job = ui.hooks.print_wait ? ui.hooks.print_wait() : PrintWait{-1, true};
-        fd = job.fd;
-        if (job.ready_now) sooner(now);
-        if (job.next_tick) sooner(now + 1);
+    for (const IdleTask& task : ui.idle_tasks) {
+        if (task.ask && task.ask(ui)) return;
     }
+    int fd = -1;
     for (const IdleTask& task : ui.idle_tasks) {
         if (!task.wake) continue;
         const IdleWake wake = task.wake(ui);
@@ -144,7 +138,6 @@ void sleep_until_tick(Tui& ui, std::uint32_t due, int fd) {
 }
 
 void idle_work(Tui& ui) {
-    if (ui.hooks.print_active && ui.hooks.print_feed) ui.hooks.print_feed();
     for (const IdleTask& task : ui.idle_tasks) {
         if (task.step) task.step(ui);
     }

@@ -79,17 +79,17 @@ int wait_event(Tui& ui, Event& ev);
 // Shows the pointer and waits for a key, a mouse press or EV_QUIT; returns 0.
 int wait_key_or_click(Tui& ui);
 
-// Sleeps in the terminal until input arrives or the next thing is due: what the idle tasks
-// ask (a redraw of the clock, a descriptor ready), the print job's port ready (or its next
-// look at a busy printer), or the tick `due` when given (an auto-repeat step). Nothing due:
-// LONGEST_SLEEP.
+// First lets an idle task with a question ask it (and returns when one did). Else sleeps
+// in the terminal until input arrives or the next thing is due: what the idle tasks ask (a
+// redraw of the clock, a printer port ready, the next look at a busy printer), or the tick
+// `due` when given (an auto-repeat step). Nothing due: LONGEST_SLEEP.
 void wait_for_input(Tui& ui, std::optional<std::uint32_t> due = std::nullopt);
 // The terminal's wait until the tick `due` (or input, or the print port when fd >= 0).
 void sleep_until_tick(Tui& ui, std::uint32_t due, int fd = -1);
 // Acts on a pending request to end the session (a hang-up, SIGTERM); long work calls it as it
 // goes, as every poll does. Does not return when it ends the program.
 void check_end_request(Tui& ui);
-// One step of the print job when one is active, and one of each idle task.
+// One step of each idle task.
 void idle_work(Tui& ui);
 
 int pointer_init(Tui& ui);

@@ -19,8 +19,13 @@ struct IdleWake {
 };
 
 struct IdleTask {
-    std::function<void(Tui&)> step;      // one short step; must not wait
+    std::function<void(Tui&)> step;      // one short step; must not wait, opens no box
     std::function<IdleWake(Tui&)> wake;  // empty: the task needs no wake of its own
+    // The task's question to the user, when it has one (a printer's "Insert Paper!"): asked
+    // by a wait for input before it sleeps, never by a bare poll, so that a box opens only
+    // where the program waits for the user anyway. True when it asked; the wait then
+    // returns for its caller to poll again. Empty: the task never asks.
+    std::function<bool(Tui&)> ask;
 };
 
 using IdleTasks = std::vector<IdleTask>;

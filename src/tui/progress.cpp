@@ -39,13 +39,14 @@ IdleTask clock_task() {
     return IdleTask{
         .step =
             [](Tui& ui) {
-                if (!ui.hooks.print_active) show_clock(ui);
+                if (!background_job_running(ui)) show_clock(ui);
             },
         .wake =
             [](Tui& ui) {
-                if (ui.hooks.print_active) return IdleWake{};
+                if (background_job_running(ui)) return IdleWake{};
                 return IdleWake{.tick = ui.progress.next_clock_tick};
             },
+        .ask = {},
     };
 }
 

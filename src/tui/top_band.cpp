@@ -10,9 +10,9 @@ namespace {
 
 constexpr char LOWER_HALF_BLOCK = '\xDC';
 
-// The band starts further right while a print job shows its progress at the left.
+// The band starts further right while a background job shows its progress at the left.
 int band_start_column(const Tui& ui) {
-    return ui.hooks.print_active ? 18 : 11;
+    return background_job_running(ui) ? 18 : 11;
 }
 
 }  // namespace

@@ -17,30 +17,21 @@
 
 namespace tui {
 
-// What a running print job needs of a wait for input.
-struct PrintWait {
-    int fd = -1;             // the port, to wake on when it can take a byte; -1 when none
-    bool next_tick = false;  // no port to sleep on now (a busy parallel printer): wake a tick on
-    // No port to sleep on, but it takes a byte now (a spooler, a Windows device with room
-    // in its buffer): look at input and feed again without sleeping.
-    bool ready_now = false;
-};
-
 // Work the core hands to later parts, so that it does not depend on them.
 struct TuiHooks {
-    // A print job runs in the background: the top band and titles start further right,
-    // and the idle work feeds the printer instead of drawing the clock.
-    bool print_active = false;
-    // One step of the print job (feed one byte).
-    std::function<void()> print_feed;
-    // How the waits sleep while the job runs; empty: look again at every tick.
-    std::function<PrintWait()> print_wait;
+    // Whether a background job (a print job) runs now, asked of the job's owner each time:
+    // its progress takes the left of the top band, so the band and the titles start
+    // further right and the clock is not drawn. Empty: no job ever runs.
+    std::function<bool()> background_job;
     // Opens the help box for the current help_context (F1, a click on the HELP hint).
     std::function<void(Tui&)> open_help = open_context_help;
     // Looked at first in every poll: acts on a request to end the session (a hang-up or
     // SIGTERM, platform/end_request.h); when it ends the program it does not return.
     std::function<void(Tui&)> check_end_request;
 };
+
+struct Tui;
+bool background_job_running(const Tui& ui);
 
 struct Tui {
     Tui(platform::Terminal& terminal_, platform::Clock& clock_)
@@ -64,5 +55,9 @@ struct Tui {
     FieldEditorState field_editor;
     HelpState help;
 };
+
+inline bool background_job_running(const Tui& ui) {
+    return ui.hooks.background_job && ui.hooks.background_job();
+}
 
 }  // namespace tui

@@ -74,7 +74,7 @@ TEST(CommandTable, TheFileMenuOffersCancelPrintWhilePrinting) {
         DslgSession session;
         session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
         session.push_command(app::CMD_FILE_MENU);
-        session.program.ui->hooks.print_active = printing;
+        session.program.print_job.print_active = printing;
         ASSERT_EQ(session.start(), std::nullopt);
         EXPECT_EQ(session.shows("Cancel Print"), printing);
         EXPECT_EQ(session.shows("Print DSLG"), !printing);

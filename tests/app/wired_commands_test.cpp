@@ -63,7 +63,7 @@ TEST(PrintCommand, PrintingToAFileWritesThePrintFileAndNoSpool) {
     EXPECT_NE(printed.find("EAST"), std::string::npos);
     EXPECT_NE(printed.find("WEST"), std::string::npos);
     EXPECT_FALSE(session.dir.has(print::SPOOL_NAME));
-    EXPECT_FALSE(session.program.ui->hooks.print_active);
+    EXPECT_FALSE(session.program.print_job.print_active);
     EXPECT_EQ(session.tones(), (std::vector<unsigned>{440, 660}));
     EXPECT_TRUE(session.shows("****  KV DSLG  ****"));
 }
@@ -83,7 +83,7 @@ TEST(PrintCommand, AJobRunsBehindTheMainScreenUntilExitCancelsIt) {
     ASSERT_EQ(session.start(), std::nullopt);
 
     ASSERT_TRUE(session.program.print_job.print_active) << session.row(12);
-    EXPECT_TRUE(session.program.ui->hooks.print_active);
+    EXPECT_TRUE(session.program.print_job.print_active);
     const std::string spool = session.dir.get(print::SPOOL_NAME);
     const std::string arrived = printer.drain();
     ASSERT_FALSE(arrived.empty()) << "the idle polls feed the port";
@@ -95,7 +95,7 @@ TEST(PrintCommand, AJobRunsBehindTheMainScreenUntilExitCancelsIt) {
     session.term.key(tui::KEY_ENTER);  // the reset notice
     EXPECT_TRUE(session.resume()) << "Exit goes on once the job is cancelled";
     EXPECT_FALSE(session.program.print_job.print_active);
-    EXPECT_FALSE(session.program.ui->hooks.print_active);
+    EXPECT_FALSE(session.program.print_job.print_active);
     EXPECT_FALSE(session.dir.has(print::SPOOL_NAME));
 }
 

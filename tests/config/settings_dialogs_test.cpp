@@ -33,7 +33,7 @@ struct DialogFixture {
     ConfigScreens s{f.ui, config, files};
     DialogFixture() {
         set_default_configuration(config);
-        f.ui.hooks.print_active = true;  // no clock: screens compare whole
+        f.ui.hooks.background_job = [] { return true; };  // no clock: screens compare whole
     }
     void keys(std::initializer_list<std::uint16_t> codes) {
         for (std::uint16_t c : codes)

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.idle_wait_limit = 2;
     platform::HeadlessTerminal term(clock, options);
     tui::Tui ui(term, clock);
-    ui.hooks.print_active = true;  // no clock drawn on row 1
+    ui.hooks.background_job = [] { return true; };  // no clock drawn on row 1
 
     // The buffer, then guard bytes that must stay as they are.
     std::vector<char> buffer(static_cast<std::size_t>(max_len) + 1 + GUARD, '\x5A');

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::HeadlessTerminal term(clock, options);
     tui::Tui ui(term, clock);
     tui::wrap_off(ui);
-    ui.hooks.print_active = true;  // no clock on row 1; Alt+P is never in the script
+    ui.hooks.background_job = [] { return true; };  // no clock; Alt+P is never typed
     for (char step : script) {
         const auto byte = static_cast<std::uint8_t>(step);
         if (byte < 0xC0) {

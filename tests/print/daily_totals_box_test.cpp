@@ -61,7 +61,7 @@ TEST(DailyTotalsBox, ManyWideCountsWrapAtTheTableWidth) {
 
 TEST(DailyTotalsBox, ShowsTheTableUntilAKey) {
     testing_support::ScreenFixture f;
-    f.ui.hooks.print_active = true;
+    f.ui.hooks.background_job = [] { return true; };
     shoplog::ShopLog log;
     shoplog::testing::append_line(
         log.completed_lines,

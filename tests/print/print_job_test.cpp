@@ -86,6 +86,7 @@ struct JobFixture {
             if (r.pages > 0) write_stream(spool, r);
             return r;
         };
+        register_print_job(ctx);
     }
 
     // Confirms the print dialog with Enter and starts the job.
@@ -94,14 +95,14 @@ struct JobFixture {
         return print_command(ctx);
     }
 
-    // The idle work of as many polls as the job needs, reading the printer as it goes.
-    // Returns the byte counts the printer had received when each paper prompt was answered.
+    // The idle work of as many polls as the job needs, each followed by the question a wait
+    // for input would ask, reading the printer as it goes. Returns the byte counts the
+    // printer had received when each paper prompt was answered.
     std::vector<std::size_t> run_to_end(int poll_limit = 1'000'000) {
         std::vector<std::size_t> prompts;
         for (int polls = 0; job.print_active && polls < poll_limit; ++polls) {
-            const std::size_t steps = f.term.steps_left();
             feed_printer(ctx);
-            const bool prompted = f.term.steps_left() < steps;
+            const bool prompted = ask_job_question(ctx);
             if (prompted || polls % 64 == 0) received += pty.drain();
             if (prompted) prompts.push_back(received.size());
         }
@@ -128,11 +129,11 @@ TEST(PrintJob, ThreePagesReachThePortExactlyWithAPaperPromptAfterPagesOneAndTwo)
     t.config.prompt_for_paper.set(1);
     ASSERT_EQ(t.start(), 1);
     EXPECT_TRUE(t.job.print_active);
-    EXPECT_TRUE(t.f.ui.hooks.print_active);
+    EXPECT_TRUE(tui::background_job_running(t.f.ui)) << "the toolkit asks the job";
     EXPECT_TRUE(t.data.has(SPOOL_NAME));
-    const tui::PrintWait wait = t.f.ui.hooks.print_wait();
+    const tui::IdleWake wait = t.f.ui.idle_tasks.front().wake(t.f.ui);
     EXPECT_GE(wait.fd, 0) << "the wait sleeps on the port";
-    EXPECT_FALSE(wait.next_tick) << "and nothing else wakes it";
+    EXPECT_FALSE(wait.tick) << "and nothing else wakes it";
 
     t.f.term.key(platform::letter_key('a'));  // the first sheet of paper is answered with a key
     t.f.term.key(platform::letter_key('a'));
@@ -148,6 +149,31 @@ TEST(PrintJob, ThreePagesReachThePortExactlyWithAPaperPromptAfterPagesOneAndTwo)
     EXPECT_EQ(t.job.current_page, 3);
     EXPECT_FALSE(t.data.has(SPOOL_NAME));
     EXPECT_EQ(t.f.text(1, 2, 3), "▄▄▄") << "the progress is erased at the end";
+}
+
+// Busy work that runs the idle work (the busy box) feeds the job up to a page end and no
+// further, and opens no box: the paper question is asked by the next wait for input.
+TEST(PrintJob, ThePaperQuestionWaitsForAWaitForInput) {
+    JobFixture t;
+    ASSERT_TRUE(t.pty.ok());
+    t.form = pages_of(2, 50);
+    t.config.prompt_for_paper.set(1);
+    ASSERT_EQ(t.start(), 1);
+    for (int i = 0; i < 200; ++i)
+        tui::please_wait(t.f.ui, 1);
+    tui::please_wait(t.f.ui, 0);
+    EXPECT_EQ(t.job.bytes_sent, 50u) << "paused at the end of page 1";
+    EXPECT_TRUE(t.job.print_paused);
+    EXPECT_FALSE(t.tones_end_with(PAPER_TONES)) << "no question inside the busy work";
+    EXPECT_FALSE(t.f.ui.idle_tasks.front().wake(t.f.ui).tick) << "a paused job waits for the clerk";
+
+    t.f.term.key(platform::letter_key('a'));  // answers "Insert Paper!"
+    tui::wait_for_input(t.f.ui);
+    EXPECT_TRUE(t.tones_end_with(PAPER_TONES));
+    EXPECT_FALSE(t.job.print_paused);
+    EXPECT_TRUE(t.f.term.script_done());
+    t.run_to_end();
+    EXPECT_EQ(t.received, t.form.stream);
 }
 
 TEST(PrintJob, ProgressShowsPageAndPercentAndNeverPassesAHundred) {
@@ -197,7 +223,9 @@ TEST(PrintJob, APrinterThatFailsMidJobGivesThePrinterErrorAndDeletesTheSpool) {
     feed_printer(t.ctx);
     EXPECT_FALSE(t.job.print_active);
     EXPECT_TRUE(t.job.print_error) << "Exit reads it afterwards";
-    EXPECT_FALSE(t.f.ui.hooks.print_active);
+    EXPECT_FALSE(tui::background_job_running(t.f.ui));
+    EXPECT_FALSE(t.screen_shows("There has been a printer error...")) << "not from the feed";
+    EXPECT_TRUE(ask_job_question(t.ctx)) << "but from the next wait";
     EXPECT_TRUE(t.tones_end_with(PRINTER_ERROR_TONES));
     EXPECT_FALSE(t.data.has(SPOOL_NAME));
     EXPECT_TRUE(t.f.term.script_done());
@@ -207,7 +235,8 @@ TEST(PrintJob, TheErrorBoxShowsItsMessage) {
     JobFixture t;
     ASSERT_EQ(t.start(), 1);
     t.pty.close_master();
-    EXPECT_THROW(feed_printer(t.ctx), platform::ScriptExhausted);  // the box waits for Esc
+    feed_printer(t.ctx);
+    EXPECT_THROW(ask_job_question(t.ctx), platform::ScriptExhausted);  // the box waits for Esc
     EXPECT_TRUE(t.screen_shows("There has been a printer error..."));
     EXPECT_TRUE(t.screen_shows("Please reset printer and try again"));
 }

@@ -36,6 +36,7 @@ struct LoggedJob : ::testing::Test {
         shoplog::testing::append_line(log.in_shop_lines, {.vehicle_number = "1234567"});
         platform::system_log::capture_for_tests(
             [this](std::string_view line) { logged.emplace_back(line); });
+        register_print_job(ctx);
     }
     ~LoggedJob() override { platform::system_log::capture_for_tests({}); }
 

@@ -71,6 +71,7 @@ struct RenderJob {
         fs::permissions(bin / "lp", fs::perms::owner_all);
         ctx.programs.lp_directories = {bin.path()};
         ctx.programs.renderer = RENDERER_BINARY;
+        register_print_job(ctx);
     }
 
     // Confirms the print dialog and starts the job.
@@ -80,8 +81,10 @@ struct RenderJob {
     }
 
     void feed(int polls) {
-        for (int i = 0; i < polls && job.print_active; ++i)
+        for (int i = 0; i < polls && job.print_active; ++i) {
             feed_printer(ctx);
+            ask_job_question(ctx);  // as the wait after the poll would
+        }
     }
 
     void run_to_end() { feed(10'000'000); }

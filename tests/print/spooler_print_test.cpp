@@ -59,6 +59,7 @@ struct SpoolerJob {
             write_stream(spool, r);
             return r;
         };
+        register_print_job(ctx);
     }
 
     int start() {
@@ -76,8 +77,9 @@ TEST(SpoolerPrintJob, TheWholeStreamGoesToTheSpoolerAsOneRawDocumentAtThePaceOfT
     SpoolerJob t;
     ASSERT_EQ(t.start(), 1);
     ASSERT_EQ(t.spooler->documents.size(), 1u);
-    const tui::PrintWait wait = t.f.ui.hooks.print_wait();
-    EXPECT_TRUE(wait.ready_now) << "nothing to sleep on, but ready: no sleep between bytes";
+    const tui::IdleWake wait = t.f.ui.idle_tasks.front().wake(t.f.ui);
+    EXPECT_EQ(wait.tick, t.f.clock.ticks()) << "nothing to sleep on, but ready: no sleep";
+    EXPECT_EQ(wait.fd, -1);
     const std::uint32_t start = t.f.clock.ticks();
     EXPECT_EQ(wait_for_print_end(t.ctx), 0);
     // A tick a byte would take 3000 ticks; the job's end tones take a few.
@@ -126,6 +128,7 @@ TEST(SpoolerPrintJob, CancelDeletesTheDocumentAndFailuresAreReported) {
         t.f.term.key(tui::KEY_ESC);  // the printer error box
         for (int i = 0; i < 20'000 && t.job.print_active; ++i)
             feed_printer(t.ctx);
+        EXPECT_TRUE(ask_job_question(t.ctx)) << "the error, as the next wait asks it";
         EXPECT_FALSE(t.job.print_active);
         EXPECT_TRUE(t.job.print_error);
         EXPECT_TRUE(t.tones_end_with(PRINTER_ERROR_TONES));

@@ -354,7 +354,7 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
     };
     for (const Case& c : cases) {
         ViewerFixture f(content);
-        f.ui.hooks.print_active = c.job_running;
+        f.ui.hooks.background_job = [&c] { return c.job_running; };
         f.printer.status = c.status;
         if (c.no_printer) f.printer_in_use = nullptr;
         f.printer.byte_limit = c.byte_limit;

@@ -36,7 +36,7 @@ struct SearchFixture : search_test::SearchScreenFixture {
 
     explicit SearchFixture(const std::string& history = HISTORY) {
         if (!history.empty()) dir.put("DSLGDEL.DAT", history);
-        ui.hooks.print_active = true;  // no clock in the top band: rows 1 to 5 stay put
+        ui.hooks.background_job = [] { return true; };  // no clock: rows 1 to 5 stay put
     }
     int search() { return search::search_history(ui, files, "DSLGDEL.DAT", paths, nullptr); }
     void until_waiting() {
@@ -245,7 +245,7 @@ TEST(SearchScreen, TheSummarysButtonsLeaveTheViewerOrPrint) {
     EXPECT_NE(menu.row(3).find("Use Last Results"), std::string::npos);
 
     SearchFixture print;
-    print.ui.hooks.print_active = false;
+    print.ui.hooks.background_job = {};
     print.term.type("MV100\r");
     print.term.click(46, 3);
     print.until_waiting();

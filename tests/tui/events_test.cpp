@@ -217,9 +217,11 @@ TEST(Events, WaitKeyOrClickIgnoresMovesShiftsAndReleases) {
 TEST(Events, WaitingSleepsATickAtATimeAndRunsTheIdleWorkOnEveryPoll) {
     ScreenFixture f;
     int feeds = 0;
-    f.ui.hooks.print_active = true;
-    f.ui.hooks.print_feed = [&] { ++feeds; };
-    f.ui.hooks.print_wait = [] { return PrintWait{7, false}; };
+    f.ui.hooks.background_job = [] { return true; };
+    f.ui.idle_tasks.push_back({.step = [&](Tui&) { ++feeds; },
+                               .wake = [](Tui&) { return IdleWake{.tick = std::nullopt, .fd = 7}; },
+                               .ask = {}});
+    f.ui.idle_tasks.push_back(clock_task());
     f.term.advance(40);
     f.term.key(KEY_ENTER);
     const std::uint32_t start = f.clock.ticks();
@@ -232,8 +234,7 @@ TEST(Events, WaitingSleepsATickAtATimeAndRunsTheIdleWorkOnEveryPoll) {
 }
 
 // With nothing typed, a wait sleeps until the next thing due: the clock's next redraw, or
-// while printing the port (a long sleep), the next look at a busy printer (a tick), or at
-// once for a port that is ready but has nothing to sleep on (a spooler). The
+// while printing the port (a long sleep) or the next look at a busy printer (a tick). The
 // headless display lets exactly the wait's timeout pass, so the ticks per wait show it.
 TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
     const std::uint32_t longest = static_cast<std::uint32_t>(
@@ -241,27 +242,31 @@ TEST(Events, AnIdleWaitSleepsUntilTheNextThingDue) {
     struct Case {
         const char* what;
         bool printing;
-        PrintWait job;
+        int job_fd;          // the job's port to sleep on
+        bool job_next_tick;  // the job looks again at the next tick
         std::uint32_t ticks_of_four_waits;
         int fd;
     } cases[] = {
         // 18.2 ticks a second: the first tick of each of the next four seconds.
-        {"the clock once a second", false, {}, 73, -1},
-        {"a port to sleep on", true, {7, false}, 4 * longest, 7},
-        {"a busy printer looked at every tick", true, {-1, true}, 4, -1},
-        {"a port that takes a byte now but has nothing to sleep on: no sleep",
-         true,
-         {-1, false, true},
-         0,
-         -1},
-        {"a job paused for paper: only the clerk", true, {-1, false}, 4 * longest, -1},
+        {"the clock once a second", false, -1, false, 73, -1},
+        {"a port to sleep on", true, 7, false, 4 * longest, 7},
+        {"a busy printer looked at every tick", true, -1, true, 4, -1},
+        {"a job paused for paper: only the clerk", true, -1, false, 4 * longest, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScreenFixture f({.idle_wait_limit = 3});
+        f.ui.hooks.background_job = [&c] { return c.printing; };
+        f.ui.idle_tasks.push_back({.step = {},
+                                   .wake =
+                                       [&c](Tui& ui) {
+                                           if (!c.printing) return IdleWake{};
+                                           if (c.job_next_tick)
+                                               return IdleWake{.tick = ui.clock.ticks() + 1};
+                                           return IdleWake{.tick = std::nullopt, .fd = c.job_fd};
+                                       },
+                                   .ask = {}});
         f.ui.idle_tasks.push_back(clock_task());
-        f.ui.hooks.print_active = c.printing;
-        f.ui.hooks.print_wait = [&] { return c.job; };
         const std::uint32_t start = f.clock.ticks();
         Event ev;
         EXPECT_THROW(wait_event(f.ui, ev), platform::ScriptExhausted);
@@ -282,12 +287,16 @@ TEST(Events, TheCallersIdleTasksRunOnEveryPollAndSetTheWaits) {
     std::vector<std::string> steps;
     const std::uint32_t start = f.clock.ticks();
     f.ui.idle_tasks.push_back({.step = [&](Tui&) { steps.push_back("stock"); },
-                               .wake = [&](Tui&) { return IdleWake{.tick = start + 9}; }});
+                               .wake = [&](Tui&) { return IdleWake{.tick = start + 9}; },
+                               .ask = {}});
     f.ui.idle_tasks.push_back({.step = [&](Tui&) { steps.push_back("scale"); },
-                               .wake = [&](Tui&) { return IdleWake{.tick = start + 5, .fd = 8}; }});
-    f.ui.idle_tasks.push_back({.step = [&](Tui&) { steps.push_back("tally"); }, .wake = {}});
+                               .wake = [&](Tui&) { return IdleWake{.tick = start + 5, .fd = 8}; },
+                               .ask = {}});
     f.ui.idle_tasks.push_back(
-        {.step = {}, .wake = [](Tui&) { return IdleWake{.tick = std::nullopt, .fd = 9}; }});
+        {.step = [&](Tui&) { steps.push_back("tally"); }, .wake = {}, .ask = {}});
+    f.ui.idle_tasks.push_back({.step = {},
+                               .wake = [](Tui&) { return IdleWake{.tick = std::nullopt, .fd = 9}; },
+                               .ask = {}});
     Event ev;
     EXPECT_EQ(poll_event(f.ui, ev), 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"stock", "scale", "tally"}));
@@ -297,10 +306,34 @@ TEST(Events, TheCallersIdleTasksRunOnEveryPollAndSetTheWaits) {
     EXPECT_EQ(f.text(1, 2, 8), "        ") << "no clock unless the caller registers it";
 }
 
+// A task's question (a printer's paper prompt) is asked where the program waits for input,
+// never by a poll, which any busy loop may run; a wait that asked returns for a new poll.
+TEST(Events, ATasksQuestionIsAskedByTheWaitNeverByThePoll) {
+    ScreenFixture f({.idle_wait_limit = 0});
+    bool pending = true;
+    int asked = 0;
+    f.ui.idle_tasks.push_back({.step = {}, .wake = {}, .ask = [&](Tui&) {
+                                   if (!pending) return false;
+                                   pending = false;
+                                   ++asked;
+                                   return true;
+                               }});
+    Event ev;
+    EXPECT_EQ(poll_event(f.ui, ev), 0);
+    please_wait(f.ui, 1);
+    please_wait(f.ui, 1);
+    please_wait(f.ui, 0);
+    EXPECT_EQ(asked, 0) << "neither a poll nor the busy box asks";
+    const int waits = f.term.wait_calls();
+    wait_for_input(f.ui);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(f.term.wait_calls(), waits) << "the wait that asked did not sleep";
+    EXPECT_THROW(wait_for_input(f.ui), platform::ScriptExhausted) << "nothing more: it sleeps";
+    EXPECT_EQ(asked, 1);
+}
+
 TEST(Events, AWaitWithATickDueWakesAtThatTick) {
     ScreenFixture f({.idle_wait_limit = 0});
-    f.ui.hooks.print_active = true;  // no clock, and a job that waits for nothing
-    f.ui.hooks.print_wait = [] { return PrintWait{}; };
     const std::uint32_t start = f.clock.ticks();
     EXPECT_THROW(wait_for_input(f.ui, start + 3), platform::ScriptExhausted);
     EXPECT_EQ(f.clock.ticks() - start, 3u);

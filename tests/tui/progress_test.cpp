@@ -70,8 +70,9 @@ TEST(Clock, PrintJobReplacesTheClock) {
     ScreenFixture f;
     f.ui.idle_tasks.push_back(clock_task());
     int feeds = 0;
-    f.ui.hooks.print_active = true;
-    f.ui.hooks.print_feed = [&] { ++feeds; };
+    f.ui.hooks.background_job = [] { return true; };
+    f.ui.idle_tasks.insert(f.ui.idle_tasks.begin(),
+                           {.step = [&](Tui&) { ++feeds; }, .wake = {}, .ask = {}});
     idle_polls(f.ui, 5);
     EXPECT_EQ(feeds, 5);
     EXPECT_EQ(f.text(1, 2, 8), "        ");

@@ -293,7 +293,7 @@ TEST(TopBand, MainScreenAreaCarriesBandHintAndFrame) {
 
 TEST(TopBand, BandStartsFurtherRightWhilePrinting) {
     ScreenFixture f;
-    f.ui.hooks.print_active = true;
+    f.ui.hooks.background_job = [] { return true; };
     draw_top_band(f.ui, 1, 1, 5, 80);
     EXPECT_EQ(f.text(1, 17, 1), " ");
     EXPECT_EQ(f.text(1, 18, 1), "▄");

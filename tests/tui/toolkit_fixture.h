@@ -17,7 +17,7 @@ namespace toolkit_testing {
 struct ToolkitFixture : testing_support::ScreenFixture {
     explicit ToolkitFixture(platform::HeadlessTerminal::Options options = quick_options())
         : ScreenFixture(options) {
-        ui.hooks.print_active = true;  // the idle work then has nothing to draw
+        ui.hooks.background_job = [] { return true; };  // titles placed as while printing
         std::span<platform::Cell> all = term.cells();
         for (std::size_t i = 0; i < all.size(); ++i) {
             all[i].ch = static_cast<std::uint8_t>('a' + i % 26);

@@ -88,7 +88,7 @@ struct LookupFixture : testing_support::ScreenFixture {
     };
 
     LookupFixture() : ScreenFixture(quick_terminal()) {
-        ui.hooks.print_active = true;  // no clock drawn into the band
+        ui.hooks.background_job = [] { return true; };  // no clock drawn into the band
         config::set_default_configuration(config);
         std::span<platform::Cell> all = term.cells();
         for (std::size_t i = 0; i < all.size(); ++i) {
