@@ -15,7 +15,8 @@ TEST(ConsoleKeyCode, PcCodesOfTypedBytes) {
           Case{'A', 0x1E41}, Case{'q', 0x1071}, Case{'M', 0x324D}, Case{'z', 0x2C7A},
           Case{'1', 0x0231}, Case{'0', 0x0B30}, Case{' ', 0x3920}, Case{'\t', 0x0F09},
           Case{'%', 0x0025}, Case{0xE9, 0x00E9}}) {
-        EXPECT_EQ(console_key_code(c.byte), c.code) << int(c.byte);
+        SCOPED_TRACE(int(c.byte));
+        EXPECT_EQ(console_key_code(c.byte), c.code);
     }
 }
 

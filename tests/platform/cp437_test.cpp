@@ -22,8 +22,9 @@ TEST(Cp437, GlyphsOfControlBoxAndBlockBytes) {
         {0xE1, U'ß', "ß"}, {0xFE, U'■', "■"}, {0x00, U' ', " "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cp437::to_unicode(c.byte), c.code_point) << int(c.byte);
-        EXPECT_EQ(cp437::to_utf8(c.byte), c.utf8) << int(c.byte);
+        SCOPED_TRACE(int(c.byte));
+        EXPECT_EQ(cp437::to_unicode(c.byte), c.code_point);
+        EXPECT_EQ(cp437::to_utf8(c.byte), c.utf8);
     }
 }
 
@@ -48,8 +49,9 @@ TEST(Cp437, StandInsForTerminalsWithoutUnicode) {
                           {0xBA, 'x', '|'}, {0xB4, 'u', '+'}, {0xC3, 't', '+'}, {0xB1, 'a', '%'},
                           {0xDB, '0', '#'}, {0x41, 0, 'A'},   {0x82, 0, 'e'},   {0x18, '-', '^'}};
     for (const Case& c : cases) {
-        EXPECT_EQ(cp437::dec_graphics_stand_in(c.byte), c.dec) << int(c.byte);
-        EXPECT_EQ(cp437::ascii_stand_in(c.byte), c.ascii) << int(c.byte);
+        SCOPED_TRACE(int(c.byte));
+        EXPECT_EQ(cp437::dec_graphics_stand_in(c.byte), c.dec);
+        EXPECT_EQ(cp437::ascii_stand_in(c.byte), c.ascii);
     }
     for (int byte = 0; byte < 256; ++byte) {
         const char a = cp437::ascii_stand_in(static_cast<std::uint8_t>(byte));

@@ -86,6 +86,7 @@ const Planted PLANTED[] = {
 
 TEST(FileAccess, EveryPlantedObjectIsRefusedAtOnceForReadingAndAppending) {
     for (const Planted& planted : PLANTED) {
+        SCOPED_TRACE(planted.what);
         if (planted.needs_root && ::geteuid() != 0) continue;
         ScratchDirectory dir;
         const fs::path name = dir / "DSLG.DAT";
@@ -94,14 +95,14 @@ TEST(FileAccess, EveryPlantedObjectIsRefusedAtOnceForReadingAndAppending) {
         const platform::OpenResult read = platform::open_for_reading(name);
         const platform::OpenResult append = platform::open_for_appending(name);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-        EXPECT_FALSE(read) << planted.what;
-        EXPECT_FALSE(append) << planted.what;
-        EXPECT_NE(read.failure, OpenFailure::missing) << planted.what;
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(append);
+        EXPECT_NE(read.failure, OpenFailure::missing);
         platform::Files files(dir.path());
-        EXPECT_EQ(files.open_read("DSLG.DAT"), nullptr) << planted.what;
-        EXPECT_EQ(files.open_append("DSLG.DAT"), nullptr) << planted.what;
+        EXPECT_EQ(files.open_read("DSLG.DAT"), nullptr);
+        EXPECT_EQ(files.open_append("DSLG.DAT"), nullptr);
         if (dir.has("private")) {
-            EXPECT_EQ(dir.get("private"), "secret key") << planted.what;
+            EXPECT_EQ(dir.get("private"), "secret key");
         }
         if (read.fd >= 0) ::close(read.fd);
         if (append.fd >= 0) ::close(append.fd);
@@ -167,13 +168,19 @@ TEST(FileModes, NewFilesTakeTheDataFilesReadWriteBitsNeverMore) {
         mode_t expected;
     };
     const Case cases[] = {
-        {0660, 077, 0660},   // a strict umask does not shut the group out
-        {0640, 000, 0640},   // a lax one opens nothing the data file does not
-        {0775, 022, 0664},   // never execute bits
-        {06660, 022, 0660},  // never set-id bits
-        {0, 027, 0640},      // a first run: the umask's default
+        {.data_file = 0660,
+         .umask = 077,
+         .expected = 0660},  // a strict umask does not shut the group out
+        {.data_file = 0640,
+         .umask = 000,
+         .expected = 0640},  // a lax one opens nothing the data file does not
+        {.data_file = 0775, .umask = 022, .expected = 0664},   // never execute bits
+        {.data_file = 06660, .umask = 022, .expected = 0660},  // never set-id bits
+        {.data_file = 0, .umask = 027, .expected = 0640},      // a first run: the umask's default
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << " data file " << std::oct << c.data_file << " umask " << c.umask);
         ScratchDirectory dir;
         if (c.data_file) {
             dir.put("DSLG.DAT", "");
@@ -193,8 +200,7 @@ TEST(FileModes, NewFilesTakeTheDataFilesReadWriteBitsNeverMore) {
         ASSERT_TRUE(files.write_file("DSLG.RCV", std::string_view("")));
         ::umask(old_mask);
         for (const char* name : {"DSLGDEL.DAT", "DSLG.LCK", "DSLG.RCV"}) {
-            EXPECT_EQ(mode_of(dir / name), c.expected)
-                << name << " data file " << std::oct << c.data_file << " umask " << c.umask;
+            EXPECT_EQ(mode_of(dir / name), c.expected) << name;
         }
     }
 }

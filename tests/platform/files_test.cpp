@@ -29,7 +29,8 @@ TEST(FilesResolve, MatchesEachComponentWithoutRegardToCase) {
           Case{"veh.dat", "VEH.DAT"}, Case{"VEH.DAT", "VEH.DAT"}, Case{"new.dat", "new.dat"},
           Case{"DATA\\New\\X.DAT", "Data/New/X.DAT"}, Case{"nodir\\veh.dat", "nodir/veh.dat"},
           Case{".\\VEH.dat", "./VEH.DAT"}}) {
-        EXPECT_EQ(files.resolve(c.name), dir.path() / c.expected) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.resolve(c.name), dir.path() / c.expected);
     }
     EXPECT_TRUE(files.exists("data\\DSLG.dat"));
     EXPECT_FALSE(files.exists("data\\none.dat"));

@@ -134,8 +134,9 @@ TEST(HeadlessDisplay, OpenRefusesSmallDisplays) {
                           {{.rows = 24, .cols = 80}, true},  {{.rows = 23, .cols = 80}, false},
                           {{.rows = 25, .cols = 79}, false}, {{.refuse_open = true}, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.options.rows << "x" << c.options.cols);
         Headless h(c.options);
-        EXPECT_EQ(h.term.open(), c.opens) << c.options.rows << "x" << c.options.cols;
+        EXPECT_EQ(h.term.open(), c.opens);
     }
 }
 
@@ -147,8 +148,10 @@ TEST(KeyForChar, UsKeyboardCodes) {
     const Case cases[] = {{'a', 0x1E61},  {'A', 0x1E41},    {'z', 0x2C7A}, {'1', 0x0231},
                           {'!', 0x0221},  {'0', 0x0B30},    {'/', 0x352F}, {' ', 0x3920},
                           {'\r', 0x1C0D}, {'\x1B', 0x011B}, {'\x01', 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(key_for_char(c.c), c.code) << int(c.c);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.c));
+        EXPECT_EQ(key_for_char(c.c), c.code);
+    }
 }
 
 }  // namespace

@@ -16,10 +16,14 @@ TEST(InstalledData, TheCurrentDirectoryWinsThenTheInstalledCopy) {
         bool from_installed;
     };
     const Case cases[] = {
-        {"HPLJPG1.FRM", "HPLJPG1.FRM", false},
-        {"hpljpg1.frm", nullptr, false},  // a copy from a DOS disk, in lower case
-        {nullptr, "HPLJPG1.FRM", true},
-        {nullptr, nullptr, false},  // missing everywhere: the plain name for the message
+        {.current = "HPLJPG1.FRM", .installed = "HPLJPG1.FRM", .from_installed = false},
+        {.current = "hpljpg1.frm",
+         .installed = nullptr,
+         .from_installed = false},  // a copy from a DOS disk, in lower case
+        {.current = nullptr, .installed = "HPLJPG1.FRM", .from_installed = true},
+        {.current = nullptr,
+         .installed = nullptr,
+         .from_installed = false},  // missing everywhere: the plain name for the message
     };
     for (const Case& c : cases) {
         ScratchDirectory current;
@@ -45,13 +49,35 @@ TEST(InstalledData, APairOfTemplatesComesFromOnePlace) {
         bool from_installed;
     };
     const Case cases[] = {
-        {true, true, true, true, false},
-        {true, false, true, true, true},  // half a set here: the installed set
-        {false, false, true, true, true},
-        {true, false, false, true, false},  // neither place whole: never mixed
-        {false, false, false, false, false},
+        {.current1 = true,
+         .current2 = true,
+         .installed1 = true,
+         .installed2 = true,
+         .from_installed = false},
+        {.current1 = true,
+         .current2 = false,
+         .installed1 = true,
+         .installed2 = true,
+         .from_installed = true},  // half a set here: the installed set
+        {.current1 = false,
+         .current2 = false,
+         .installed1 = true,
+         .installed2 = true,
+         .from_installed = true},
+        {.current1 = true,
+         .current2 = false,
+         .installed1 = false,
+         .installed2 = true,
+         .from_installed = false},  // neither place whole: never mixed
+        {.current1 = false,
+         .current2 = false,
+         .installed1 = false,
+         .installed2 = false,
+         .from_installed = false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.current1 << c.current2 << c.installed1 << c.installed2);
         ScratchDirectory current;
         ScratchDirectory installed;
         if (c.current1) current.put("EPLQPG1.FRM", "");
@@ -60,8 +86,7 @@ TEST(InstalledData, APairOfTemplatesComesFromOnePlace) {
         if (c.installed2) installed.put("EPLQPG2.FRM", "");
         const Files set = shipped_file_set(Files(current.path()), {"EPLQPG1.FRM", "EPLQPG2.FRM"},
                                            installed.path());
-        EXPECT_EQ(set.directory(), c.from_installed ? installed.path() : current.path())
-            << c.current1 << c.current2 << c.installed1 << c.installed2;
+        EXPECT_EQ(set.directory(), c.from_installed ? installed.path() : current.path());
     }
 }
 

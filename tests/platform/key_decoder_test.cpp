@@ -74,7 +74,8 @@ constexpr std::uint8_t A = SHIFT_ALT;
 
 void check_cases(const std::vector<Case>& cases, KeyDecoderOptions options = {}) {
     for (const Case& c : cases) {
-        EXPECT_EQ(show(decode(c.bytes, options)), show(c.expected)) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(show(decode(c.bytes, options)), show(c.expected));
     }
 }
 

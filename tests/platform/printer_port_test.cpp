@@ -40,21 +40,35 @@ struct StatusCase {
 const StatusCase STATUS_CASES[] = {
     // A working idle parallel printer: not busy (BUSY inverted), ACK high, selected,
     // nERROR high. The raw register is 0xD8, which is not 0x90.
-    {"parallel ready", LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP, false, 0x90},
-    {"parallel busy", LP_PACK | LP_PSELECD | LP_PERRORP, false, 0x10},
-    {"parallel out of paper", LP_PBUSY | LP_POUTPA | LP_PSELECD, false, 0xB8},
-    {"parallel off line", LP_PBUSY | LP_PERRORP, false, 0x80},
-    {"parallel error line low", LP_PBUSY | LP_PSELECD, false, 0x98},
-    {"parallel switched off (all lines low)", 0, false, 0x08},
+    {.what = "parallel ready",
+     .lp_status = LP_PBUSY | LP_PACK | LP_PSELECD | LP_PERRORP,
+     .usb = false,
+     .bios = 0x90},
+    {.what = "parallel busy",
+     .lp_status = LP_PACK | LP_PSELECD | LP_PERRORP,
+     .usb = false,
+     .bios = 0x10},
+    {.what = "parallel out of paper",
+     .lp_status = LP_PBUSY | LP_POUTPA | LP_PSELECD,
+     .usb = false,
+     .bios = 0xB8},
+    {.what = "parallel off line", .lp_status = LP_PBUSY | LP_PERRORP, .usb = false, .bios = 0x80},
+    {.what = "parallel error line low",
+     .lp_status = LP_PBUSY | LP_PSELECD,
+     .usb = false,
+     .bios = 0x98},
+    {.what = "parallel switched off (all lines low)", .lp_status = 0, .usb = false, .bios = 0x08},
     // USB printers never report busy.
-    {"usb ok", LP_PSELECD | LP_PERRORP, true, 0x90},
-    {"usb out of paper", LP_POUTPA | LP_PSELECD, true, 0xB8},
-    {"usb off line", LP_PERRORP, true, 0x80},
+    {.what = "usb ok", .lp_status = LP_PSELECD | LP_PERRORP, .usb = true, .bios = 0x90},
+    {.what = "usb out of paper", .lp_status = LP_POUTPA | LP_PSELECD, .usb = true, .bios = 0xB8},
+    {.what = "usb off line", .lp_status = LP_PERRORP, .usb = true, .bios = 0x80},
 };
 
 TEST(PrinterStatus, EachLineIsTranslatedBitByBit) {
-    for (const StatusCase& c : STATUS_CASES)
-        EXPECT_EQ(platform::bios_printer_status(c.lp_status, c.usb), c.bios) << c.what;
+    for (const StatusCase& c : STATUS_CASES) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::bios_printer_status(c.lp_status, c.usb), c.bios);
+    }
 }
 
 // --- the mapping ------------------------------------------------------------------------
@@ -87,9 +101,10 @@ TEST(PortMapping, DefaultsFollowTheDevicesThatExist) {
         {"lpt0", PortDevice::file, t.data / "lpt0"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
         const PortTarget target = platform::default_port_target(c.port, t.files, t.dev.path());
-        EXPECT_EQ(target.device, c.device) << c.port;
-        EXPECT_EQ(target.path, c.path) << c.port;
+        EXPECT_EQ(target.device, c.device);
+        EXPECT_EQ(target.path, c.path);
     }
     EXPECT_EQ(platform::standard_printer_target(t.files, t.dev.path()).path, t.dev / "usb/lp0");
 }
@@ -121,14 +136,15 @@ TEST(PortMapping, OverridesFromTheUsersFile) {
         {"lpt3", PortDevice::parallel, "/dev/lp8"},  // the last line for a port wins
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
         const PortTarget target = platform::port_target(c.port, overrides, t.files, t.dev.path());
-        EXPECT_EQ(target.device, c.device) << c.port;
+        EXPECT_EQ(target.device, c.device);
         if (c.device == PortDevice::queue) {
-            EXPECT_EQ(target.queue, c.path_or_queue) << c.port;
+            EXPECT_EQ(target.queue, c.path_or_queue);
         } else if (c.device == PortDevice::unusable) {
-            EXPECT_FALSE(target.problem.empty()) << c.port;
+            EXPECT_FALSE(target.problem.empty());
         } else {
-            EXPECT_EQ(target.path, c.path_or_queue) << c.port;
+            EXPECT_EQ(target.path, c.path_or_queue);
         }
     }
     // Read from the data directory.
@@ -160,8 +176,8 @@ TEST(PortMapping, ALineThatCannotBeReadWholeMakesItsPortUnusable) {
         {"com3", PortDevice::serial},  // a comment names no port
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::port_target(c.port, overrides, t.files, t.dev.path()).device, c.device)
-            << c.port;
+        SCOPED_TRACE(c.port);
+        EXPECT_EQ(platform::port_target(c.port, overrides, t.files, t.dev.path()).device, c.device);
     }
     t.data.put(platform::PRINTER_PORTS_FILE,
                "com2 queue Office\n" + std::string(platform::MAX_PORTS_FILE_SIZE, '#'));
@@ -506,13 +522,14 @@ TEST(PrinterPortRender, AFailureOfTheRendererOrOfLpIsAFailure) {
         {"lp fails", "status", "1", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         FakeRenderer r;
         r.dir().put(c.file, c.content);
         auto port = platform::open_printer_port(render_target(), r.options_);
-        ASSERT_TRUE(port) << c.what;
+        ASSERT_TRUE(port);
         send_all(*port, "page\f");
-        EXPECT_FALSE(port->finish()) << c.what;
-        EXPECT_EQ(r.dir().has("args"), c.lp_runs) << c.what;
+        EXPECT_FALSE(port->finish());
+        EXPECT_EQ(r.dir().has("args"), c.lp_runs);
     }
 }
 
@@ -560,21 +577,22 @@ TEST(PrinterPortPdf, AFailedOrCancelledJobKeepsTheOldFile) {
         {"cancelled", false, "0", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         FakeRenderer r;
         r.data.put("DSLG-2024-03-14.pdf", "%PDF- yesterday's");
         r.dir().put("render_status", c.render_status);
         r.dir().put("pdf", std::string("%PDF-1.5 ") + std::string(100'000, 'x'));
         if (c.full_disk) r.files.fail_write = [](std::uint64_t) { return true; };
         auto port = platform::open_printer_port(pdf_target(r.data), r.options_);
-        ASSERT_TRUE(port) << c.what;
+        ASSERT_TRUE(port);
         send_all(*port, "page\f");
         if (c.cancel) {
             port->abandon();
         } else {
-            EXPECT_FALSE(port->finish()) << c.what;
+            EXPECT_FALSE(port->finish());
         }
-        EXPECT_EQ(r.data.listing(), "DSLG-2024-03-14.pdf") << c.what << ": no temporary left";
-        EXPECT_EQ(r.data.get("DSLG-2024-03-14.pdf"), "%PDF- yesterday's") << c.what;
+        EXPECT_EQ(r.data.listing(), "DSLG-2024-03-14.pdf") << "no temporary left";
+        EXPECT_EQ(r.data.get("DSLG-2024-03-14.pdf"), "%PDF- yesterday's");
     }
 }
 

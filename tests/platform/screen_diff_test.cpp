@@ -98,17 +98,22 @@ TEST(ScreenWriter, GlyphsAsUtf8OrStandIns) {
         DisplayStyle style;
         std::string expected;
     } cases[] = {
-        {"UTF-8", utf8,
-         "\x1b[1;1H\xE2\x94\x8C\xE2\x94\x80"
-         "A\xE2\x98\xBA\xE2\x96\x91"},
-        {"DEC line drawing", line_drawing,
-         std::string("\x1b[1;1H\x1b(0lq\x1b(BA") + face + "\x1b(0a\x1b(B"},
-        {"ASCII", ascii, std::string("\x1b[1;1H+-A") + face + cp437::ascii_stand_in(0xB0)},
+        {.name = "UTF-8",
+         .style = utf8,
+         .expected = "\x1b[1;1H\xE2\x94\x8C\xE2\x94\x80"
+                     "A\xE2\x98\xBA\xE2\x96\x91"},
+        {.name = "DEC line drawing",
+         .style = line_drawing,
+         .expected = std::string("\x1b[1;1H\x1b(0lq\x1b(BA") + face + "\x1b(0a\x1b(B"},
+        {.name = "ASCII",
+         .style = ascii,
+         .expected = std::string("\x1b[1;1H+-A") + face + cp437::ascii_stand_in(0xB0)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         WriterFixture f(c.style);
         f.put(1, 1, glyphs, 0x07);
-        EXPECT_EQ(f.next(), c.expected) << c.name;
+        EXPECT_EQ(f.next(), c.expected);
     }
     EXPECT_GE(face, 0x20);
     EXPECT_LT(face, 0x7F);
@@ -122,25 +127,57 @@ TEST(ScreenWriter, ColoursOfEachDepth) {
         std::string sgr;
     };
     const std::vector<Case> cases = {
-        {"direct: the PC's own white on grey", ColourDepth::direct, 0x7F,
-         "\x1b[38;2;255;255;255;48;2;170;170;170m"},
-        {"direct: brown, blinking on blue", ColourDepth::direct, 0x96,
-         "\x1b[5;38;2;170;85;0;48;2;0;0;170m"},
-        {"256: nearest cube and grey entries", ColourDepth::palette_256, 0x7F,
-         "\x1b[38;5;231;48;5;248m"},
-        {"256: dark grey on red", ColourDepth::palette_256, 0x48, "\x1b[38;5;240;48;5;124m"},
-        {"sixteen: bright by 90-97", ColourDepth::sixteen, 0x7F, "\x1b[97;47m"},
-        {"eight colours: bright as bold", ColourDepth::eight, 0x1E, "\x1b[1;33;44m"},
-        {"monochrome: background 7 reversed", ColourDepth::monochrome, 0x70, "\x1b[7;39;49m"},
-        {"monochrome: bright white bold", ColourDepth::monochrome, 0x0F, "\x1b[1;39;49m"},
-        {"monochrome: colour 1 underlined", ColourDepth::monochrome, 0x01, "\x1b[4;39;49m"},
-        {"monochrome: colour 9 bright underlined", ColourDepth::monochrome, 0x09,
-         "\x1b[1;4;39;49m"},
-        {"monochrome: grey on grey underlined", ColourDepth::monochrome, 0x77, "\x1b[4;39;49m"},
-        {"monochrome: bright white on grey bold only", ColourDepth::monochrome, 0x7F,
-         "\x1b[1;39;49m"},
+        {.name = "direct: the PC's own white on grey",
+         .colours = ColourDepth::direct,
+         .attr = 0x7F,
+         .sgr = "\x1b[38;2;255;255;255;48;2;170;170;170m"},
+        {.name = "direct: brown, blinking on blue",
+         .colours = ColourDepth::direct,
+         .attr = 0x96,
+         .sgr = "\x1b[5;38;2;170;85;0;48;2;0;0;170m"},
+        {.name = "256: nearest cube and grey entries",
+         .colours = ColourDepth::palette_256,
+         .attr = 0x7F,
+         .sgr = "\x1b[38;5;231;48;5;248m"},
+        {.name = "256: dark grey on red",
+         .colours = ColourDepth::palette_256,
+         .attr = 0x48,
+         .sgr = "\x1b[38;5;240;48;5;124m"},
+        {.name = "sixteen: bright by 90-97",
+         .colours = ColourDepth::sixteen,
+         .attr = 0x7F,
+         .sgr = "\x1b[97;47m"},
+        {.name = "eight colours: bright as bold",
+         .colours = ColourDepth::eight,
+         .attr = 0x1E,
+         .sgr = "\x1b[1;33;44m"},
+        {.name = "monochrome: background 7 reversed",
+         .colours = ColourDepth::monochrome,
+         .attr = 0x70,
+         .sgr = "\x1b[7;39;49m"},
+        {.name = "monochrome: bright white bold",
+         .colours = ColourDepth::monochrome,
+         .attr = 0x0F,
+         .sgr = "\x1b[1;39;49m"},
+        {.name = "monochrome: colour 1 underlined",
+         .colours = ColourDepth::monochrome,
+         .attr = 0x01,
+         .sgr = "\x1b[4;39;49m"},
+        {.name = "monochrome: colour 9 bright underlined",
+         .colours = ColourDepth::monochrome,
+         .attr = 0x09,
+         .sgr = "\x1b[1;4;39;49m"},
+        {.name = "monochrome: grey on grey underlined",
+         .colours = ColourDepth::monochrome,
+         .attr = 0x77,
+         .sgr = "\x1b[4;39;49m"},
+        {.name = "monochrome: bright white on grey bold only",
+         .colours = ColourDepth::monochrome,
+         .attr = 0x7F,
+         .sgr = "\x1b[1;39;49m"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         DisplayStyle style;
         style.colours = c.colours;
         WriterFixture f(style);
@@ -149,7 +186,7 @@ TEST(ScreenWriter, ColoursOfEachDepth) {
         f.put(1, 1, "X", c.attr);
         const std::string out = f.next();
         const std::string expected = std::string("\x1b[0;") + c.sgr.substr(2);
-        EXPECT_NE(out.find(expected + "X"), std::string::npos) << c.name << ": " << out;
+        EXPECT_NE(out.find(expected + "X"), std::string::npos) << out;
     }
 }
 
@@ -245,22 +282,31 @@ TEST(ScreenWriterScrolling, AMovedBlockIsScrolledAndOnlyTheNewRowSent) {
         std::string down;  // and down
     };
     const Case cases[] = {
-        {"SU and SD", scroll_style(true, true, true, true), "\x1b[5;18r\x1b[S\x1b[r",
-         "\x1b[5;18r\x1b[T\x1b[r"},
-        {"index and reverse index", scroll_style(true, false, true, false),
-         "\x1b[5;18r\x1b[18H\n\x1b[r", "\x1b[5;18r\x1b[5H\x1bM\x1b[r"},
-        {"delete and insert line in a region", scroll_style(true, false, false, true),
-         "\x1b[5;18r\x1b[5H\x1b[M\x1b[r", "\x1b[5;18r\x1b[5H\x1b[L\x1b[r"},
-        {"delete and insert line without a region", scroll_style(false, false, false, true),
-         "\x1b[5H\x1b[M\x1b[18H\x1b[L", "\x1b[18H\x1b[M\x1b[5H\x1b[L"},
+        {.name = "SU and SD",
+         .style = scroll_style(true, true, true, true),
+         .up = "\x1b[5;18r\x1b[S\x1b[r",
+         .down = "\x1b[5;18r\x1b[T\x1b[r"},
+        {.name = "index and reverse index",
+         .style = scroll_style(true, false, true, false),
+         .up = "\x1b[5;18r\x1b[18H\n\x1b[r",
+         .down = "\x1b[5;18r\x1b[5H\x1bM\x1b[r"},
+        {.name = "delete and insert line in a region",
+         .style = scroll_style(true, false, false, true),
+         .up = "\x1b[5;18r\x1b[5H\x1b[M\x1b[r",
+         .down = "\x1b[5;18r\x1b[5H\x1b[L\x1b[r"},
+        {.name = "delete and insert line without a region",
+         .style = scroll_style(false, false, false, true),
+         .up = "\x1b[5H\x1b[M\x1b[18H\x1b[L",
+         .down = "\x1b[18H\x1b[M\x1b[5H\x1b[L"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PaneFixture f(c.style, 0);  // no thumb: only whole rows move
         f.show_lines(2, 0);
         // The row scrolled in arrives blank in a colour of the terminal's choosing: sent whole.
-        EXPECT_EQ(f.next(), c.up + "\x1b[18;1H" + PaneFixture::whole_row(15, ':')) << c.name;
+        EXPECT_EQ(f.next(), c.up + "\x1b[18;1H" + PaneFixture::whole_row(15, ':'));
         f.show_lines(1, 0);
-        EXPECT_EQ(f.next(), c.down + "\x1b[5;1H" + PaneFixture::whole_row(1, ':')) << c.name;
+        EXPECT_EQ(f.next(), c.down + "\x1b[5;1H" + PaneFixture::whole_row(1, ':'));
     }
 }
 

@@ -71,9 +71,10 @@ TEST(TerminalAbilities, RefusesTerminalsWithoutCursorAddressing) {
                                "terminfo"},
                           Case{nullptr, "The terminal type is not set (TERM)"},
                           Case{"", "The terminal type is not set (TERM)"}}) {
+        SCOPED_TRACE(c.term ? c.term : "unset");
         TermVariable term(c.term);
         const std::string refusal = read_terminal_abilities(fd).refusal;
-        EXPECT_EQ(refusal, *c.refusal ? c.refusal + needed : "") << (c.term ? c.term : "unset");
+        EXPECT_EQ(refusal, *c.refusal ? c.refusal + needed : "");
     }
     ::close(fd);
 }
@@ -88,24 +89,45 @@ TEST(TerminalAbilities, ScrollControlsFromTerminfo) {
         std::string reverse_index_line;
     };
     const Case cases[] = {
-        {"xterm-256color", true, true, true, "\n", "\x1bM"},
+        {.term = "xterm-256color",
+         .region = true,
+         .by_count = true,
+         .insert_delete = true,
+         .index_line = "\n",
+         .reverse_index_line = "\x1bM"},
         // No SU/SD.
-        {"linux", true, false, true, "\n", "\x1bM"},
+        {.term = "linux",
+         .region = true,
+         .by_count = false,
+         .insert_delete = true,
+         .index_line = "\n",
+         .reverse_index_line = "\x1bM"},
         // ri has padding, which is dropped; no insert or delete line.
-        {"vt100", true, false, false, "\n", "\x1bM"},
+        {.term = "vt100",
+         .region = true,
+         .by_count = false,
+         .insert_delete = false,
+         .index_line = "\n",
+         .reverse_index_line = "\x1bM"},
         // Nothing that scrolls part of the screen (ind alone, no ri).
-        {"dumb", false, false, false, "", ""},
+        {.term = "dumb",
+         .region = false,
+         .by_count = false,
+         .insert_delete = false,
+         .index_line = "",
+         .reverse_index_line = ""},
     };
     const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
         TermVariable term(c.term);
         const DisplayStyle style = read_terminal_abilities(fd).style;
-        EXPECT_EQ(style.scroll_region, c.region) << c.term;
-        EXPECT_EQ(style.scroll_by_count, c.by_count) << c.term;
-        EXPECT_EQ(style.insert_delete_lines, c.insert_delete) << c.term;
-        EXPECT_EQ(style.index_line, c.index_line) << c.term;
-        EXPECT_EQ(style.reverse_index_line, c.reverse_index_line) << c.term;
+        EXPECT_EQ(style.scroll_region, c.region);
+        EXPECT_EQ(style.scroll_by_count, c.by_count);
+        EXPECT_EQ(style.insert_delete_lines, c.insert_delete);
+        EXPECT_EQ(style.index_line, c.index_line);
+        EXPECT_EQ(style.reverse_index_line, c.reverse_index_line);
     }
     ::close(fd);
 }
@@ -149,40 +171,42 @@ TEST(TerminalAbilities, ColoursFromTerminfoAndEnvironment) {
         const std::string& sgr;
     };
     const Case cases[] = {
-        {"xterm-256color", {}, palette},
-        {"xterm", {}, eight},
-        {"vt100", {}, monochrome},
-        {"no-such-terminal", {}, eight},
-        {"dslg-rgb", {}, direct},
-        {"dslg-tc", {}, direct},
-        {"xterm-256color", {{"COLORTERM", "truecolor"}}, direct},
-        {"xterm-256color", {{"COLORTERM", "24bit"}}, direct},
-        {"xterm-256color", {{"COLORTERM", "yes"}}, palette},
-        {"xterm-256color", {{"KITTY_WINDOW_ID", "1"}}, direct},
-        {"xterm-256color", {{"TERM_PROGRAM", "WezTerm"}}, direct},
-        {"xterm-256color", {{"WT_SESSION", "5e1f"}}, direct},
-        {"xterm", {{"COLORTERM", "truecolor"}}, direct},
-        {"xterm", {{"XTERM_VERSION", "XTerm(379)"}}, direct},
+        {.term = "xterm-256color", .environment = {}, .sgr = palette},
+        {.term = "xterm", .environment = {}, .sgr = eight},
+        {.term = "vt100", .environment = {}, .sgr = monochrome},
+        {.term = "no-such-terminal", .environment = {}, .sgr = eight},
+        {.term = "dslg-rgb", .environment = {}, .sgr = direct},
+        {.term = "dslg-tc", .environment = {}, .sgr = direct},
+        {.term = "xterm-256color", .environment = {{"COLORTERM", "truecolor"}}, .sgr = direct},
+        {.term = "xterm-256color", .environment = {{"COLORTERM", "24bit"}}, .sgr = direct},
+        {.term = "xterm-256color", .environment = {{"COLORTERM", "yes"}}, .sgr = palette},
+        {.term = "xterm-256color", .environment = {{"KITTY_WINDOW_ID", "1"}}, .sgr = direct},
+        {.term = "xterm-256color", .environment = {{"TERM_PROGRAM", "WezTerm"}}, .sgr = direct},
+        {.term = "xterm-256color", .environment = {{"WT_SESSION", "5e1f"}}, .sgr = direct},
+        {.term = "xterm", .environment = {{"COLORTERM", "truecolor"}}, .sgr = direct},
+        {.term = "xterm", .environment = {{"XTERM_VERSION", "XTerm(379)"}}, .sgr = direct},
         // No entry for foot here: its name says it.
-        {"foot", {}, direct},
+        {.term = "foot", .environment = {}, .sgr = direct},
         // GNU screen passes no direct colour on, whatever the terminal outside it takes;
         // tmux turns it into what that terminal takes, when COLORTERM says so.
-        {"screen-256color", {{"KITTY_WINDOW_ID", "1"}}, palette},
-        {"screen-256color", {{"COLORTERM", "truecolor"}}, palette},
-        {"screen-256color",
-         {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"COLORTERM", "truecolor"}},
-         direct},
-        {"screen-256color",
-         {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"KITTY_WINDOW_ID", "1"}},
-         palette},
+        {.term = "screen-256color", .environment = {{"KITTY_WINDOW_ID", "1"}}, .sgr = palette},
+        {.term = "screen-256color", .environment = {{"COLORTERM", "truecolor"}}, .sgr = palette},
+        {.term = "screen-256color",
+         .environment = {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"COLORTERM", "truecolor"}},
+         .sgr = direct},
+        {.term = "screen-256color",
+         .environment = {{"TMUX", "/tmp/tmux-0/default,1,0"}, {"KITTY_WINDOW_ID", "1"}},
+         .sgr = palette},
         // A terminal without colours stays monochrome whatever the environment says.
-        {"vt100", {{"COLORTERM", "truecolor"}}, monochrome},
+        {.term = "vt100", .environment = {{"COLORTERM", "truecolor"}}, .sgr = monochrome},
         // DSLG_COLORS decides.
-        {"xterm-256color", {{"DSLG_COLORS", "16"}, {"COLORTERM", "truecolor"}}, sixteen},
-        {"xterm", {{"DSLG_COLORS", "256"}}, palette},
-        {"vt100", {{"DSLG_COLORS", "direct"}}, direct},
-        {"dslg-rgb", {{"DSLG_COLORS", "16"}}, sixteen},
-        {"xterm-256color", {{"DSLG_COLORS", "lots"}}, palette},
+        {.term = "xterm-256color",
+         .environment = {{"DSLG_COLORS", "16"}, {"COLORTERM", "truecolor"}},
+         .sgr = sixteen},
+        {.term = "xterm", .environment = {{"DSLG_COLORS", "256"}}, .sgr = palette},
+        {.term = "vt100", .environment = {{"DSLG_COLORS", "direct"}}, .sgr = direct},
+        {.term = "dslg-rgb", .environment = {{"DSLG_COLORS", "16"}}, .sgr = sixteen},
+        {.term = "xterm-256color", .environment = {{"DSLG_COLORS", "lots"}}, .sgr = palette},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, const char*>> settings = {

@@ -25,8 +25,10 @@ TEST(LinuxConsoleShiftState, MapsToPcFlags) {
         {0x08, SHIFT_ALT},
         {0x02, 0},  // AltGr is not Alt
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(pc_modifiers_of_console_state(c.state), c.flags) << int(c.state);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        EXPECT_EQ(pc_modifiers_of_console_state(c.state), c.flags);
+    }
     EXPECT_EQ(pc_locks_of_console_leds(0x07), SHIFT_SCROLL_LOCK | SHIFT_NUM_LOCK | SHIFT_CAPS_LOCK);
     EXPECT_EQ(pc_locks_of_console_leds(0x04), SHIFT_CAPS_LOCK);
 }

@@ -155,17 +155,19 @@ TEST(Win32InputRecords, FunctionKeysWithShiftCtrlAlt) {
             std::uint32_t state;
             std::uint8_t flags;
             std::uint16_t code;
-        } with[] = {{0, 0, f.plain},
-                    {SHIFT_STATE, L, f.shifted},
-                    {CTRL_STATE, C, f.ctrl},
-                    {ALT_STATE, A, f.alt},
-                    {ALT_STATE | CTRL_STATE | SHIFT_STATE, L | C | A, f.alt}};
+        } with[] = {
+            {.state = 0, .flags = 0, .code = f.plain},
+            {.state = SHIFT_STATE, .flags = L, .code = f.shifted},
+            {.state = CTRL_STATE, .flags = C, .code = f.ctrl},
+            {.state = ALT_STATE, .flags = A, .code = f.alt},
+            {.state = ALT_STATE | CTRL_STATE | SHIFT_STATE, .flags = L | C | A, .code = f.alt}};
         for (const auto& w : with) {
+            SCOPED_TRACE(::testing::Message() << "state " << w.state);
             std::uint8_t flags = w.flags;  // the modifier's own press was taken before
             std::vector<InputEvent> out;
             for (const KeyRecord& r : tap(f.vk, f.scan, 0, w.state))
                 win32_input::take_key(r, flags, out);
-            EXPECT_EQ(show(out), show({key(w.code, w.flags)})) << "state " << w.state;
+            EXPECT_EQ(show(out), show({key(w.code, w.flags)}));
         }
     }
 }
@@ -252,20 +254,28 @@ TEST(Win32InputRecords, MouseRecordsInCells) {
         MouseRecord record;
         std::optional<MouseState> expected;
     } cases[] = {
-        {"left press at the top left cell",
-         {0, 0, win32_input::LEFT_BUTTON, 0},
-         MouseState{1, 1, MOUSE_LEFT}},
-        {"right press", {79, 24, win32_input::RIGHT_BUTTON, 0}, MouseState{80, 25, MOUSE_RIGHT}},
-        {"middle press", {9, 4, win32_input::MIDDLE_BUTTON, 0}, MouseState{10, 5, MOUSE_MIDDLE}},
-        {"motion with the left button held",
-         {12, 3, win32_input::LEFT_BUTTON, 0x0001},
-         MouseState{13, 4, MOUSE_LEFT}},
-        {"release", {12, 3, 0, 0}, MouseState{13, 4, 0}},
-        {"double click is a press like any other",
-         {5, 5, win32_input::LEFT_BUTTON, 0x0002},
-         MouseState{6, 6, MOUSE_LEFT}},
-        {"the wheel is ignored", {5, 5, 0x00780000, win32_input::WHEEL}, std::nullopt},
-        {"the horizontal wheel is ignored", {5, 5, 0, win32_input::HORIZONTAL_WHEEL}, std::nullopt},
+        {.name = "left press at the top left cell",
+         .record = {0, 0, win32_input::LEFT_BUTTON, 0},
+         .expected = MouseState{1, 1, MOUSE_LEFT}},
+        {.name = "right press",
+         .record = {79, 24, win32_input::RIGHT_BUTTON, 0},
+         .expected = MouseState{80, 25, MOUSE_RIGHT}},
+        {.name = "middle press",
+         .record = {9, 4, win32_input::MIDDLE_BUTTON, 0},
+         .expected = MouseState{10, 5, MOUSE_MIDDLE}},
+        {.name = "motion with the left button held",
+         .record = {12, 3, win32_input::LEFT_BUTTON, 0x0001},
+         .expected = MouseState{13, 4, MOUSE_LEFT}},
+        {.name = "release", .record = {12, 3, 0, 0}, .expected = MouseState{13, 4, 0}},
+        {.name = "double click is a press like any other",
+         .record = {5, 5, win32_input::LEFT_BUTTON, 0x0002},
+         .expected = MouseState{6, 6, MOUSE_LEFT}},
+        {.name = "the wheel is ignored",
+         .record = {5, 5, 0x00780000, win32_input::WHEEL},
+         .expected = std::nullopt},
+        {.name = "the horizontal wheel is ignored",
+         .record = {5, 5, 0, win32_input::HORIZONTAL_WHEEL},
+         .expected = std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,14 +290,18 @@ TEST(ConsoleCells, GlyphsAndAttributes) {
         Cell cell;
         ConsoleCell expected;
     } cases[] = {
-        {"letter in yellow on blue", {'A', 0x1E}, {u'A', 0x1E}},
-        {"full block", {0xDB, 0x07}, {u'\u2588', 0x07}},
-        {"frame corner", {0xDA, 0x70}, {u'\u250C', 0x70}},
-        {"control byte shown as its glyph", {0x01, 0x07}, {u'\u263A', 0x07}},
-        {"zero byte is a blank", {0x00, 0x07}, {u' ', 0x07}},
-        {"accented letter", {0x82, 0x07}, {u'\u00E9', 0x07}},
-        {"blinking black on white: bright background", {'T', 0xF0}, {u'T', 0xF0}},
-        {"shadow attribute", {'x', 0x08}, {u'x', 0x08}},
+        {.name = "letter in yellow on blue", .cell = {'A', 0x1E}, .expected = {u'A', 0x1E}},
+        {.name = "full block", .cell = {0xDB, 0x07}, .expected = {u'\u2588', 0x07}},
+        {.name = "frame corner", .cell = {0xDA, 0x70}, .expected = {u'\u250C', 0x70}},
+        {.name = "control byte shown as its glyph",
+         .cell = {0x01, 0x07},
+         .expected = {u'\u263A', 0x07}},
+        {.name = "zero byte is a blank", .cell = {0x00, 0x07}, .expected = {u' ', 0x07}},
+        {.name = "accented letter", .cell = {0x82, 0x07}, .expected = {u'\u00E9', 0x07}},
+        {.name = "blinking black on white: bright background",
+         .cell = {'T', 0xF0},
+         .expected = {u'T', 0xF0}},
+        {.name = "shadow attribute", .cell = {'x', 0x08}, .expected = {u'x', 0x08}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,12 +325,14 @@ TEST(ConsoleCells, ChangedSpansPerRow) {
         std::vector<Cell> next;
         std::vector<RowSpan> expected;
     } cases[] = {
-        {"nothing changed", shown, {}},
-        {"one cell", with({{1, 3}}), {{1, 3, 3}}},
-        {"first and last of a row: the run between", with({{0, 0}, {0, 5}}), {{0, 0, 5}}},
-        {"two rows, the middle one untouched",
-         with({{0, 2}, {2, 1}, {2, 4}}),
-         {{0, 2, 2}, {2, 1, 4}}},
+        {.name = "nothing changed", .next = shown, .expected = {}},
+        {.name = "one cell", .next = with({{1, 3}}), .expected = {{1, 3, 3}}},
+        {.name = "first and last of a row: the run between",
+         .next = with({{0, 0}, {0, 5}}),
+         .expected = {{0, 0, 5}}},
+        {.name = "two rows, the middle one untouched",
+         .next = with({{0, 2}, {2, 1}, {2, 4}}),
+         .expected = {{0, 2, 2}, {2, 1, 4}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
