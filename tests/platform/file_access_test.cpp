@@ -179,7 +179,7 @@ TEST(FileModes, NewFilesTakeTheDataFilesReadWriteBitsNeverMore) {
         {.data_file = 0, .umask = 027, .expected = 0640},      // a first run: the umask's default
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << " data file " << std::oct << c.data_file << " umask " << c.umask);
         ScratchDirectory dir;
         if (c.data_file) {

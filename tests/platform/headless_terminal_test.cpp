@@ -134,7 +134,7 @@ TEST(HeadlessDisplay, OpenRefusesSmallDisplays) {
                           {{.rows = 24, .cols = 80}, true},  {{.rows = 23, .cols = 80}, false},
                           {{.rows = 25, .cols = 79}, false}, {{.refuse_open = true}, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.options.rows << "x" << c.options.cols);
+        SCOPED_TRACE(::testing::Message() << c.options.rows << "x" << c.options.cols);
         Headless h(c.options);
         EXPECT_EQ(h.term.open(), c.opens);
     }

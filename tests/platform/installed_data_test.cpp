@@ -76,7 +76,7 @@ TEST(InstalledData, APairOfTemplatesComesFromOnePlace) {
          .from_installed = false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.current1 << c.current2 << c.installed1 << c.installed2);
         ScratchDirectory current;
         ScratchDirectory installed;
