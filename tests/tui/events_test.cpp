@@ -97,6 +97,7 @@ TEST(Events, DoubleClickNeedsTheSecondPressWithinFiveTicks) {
     };
     const Case cases[] = {{1, 1}, {4, 1}, {5, 0}, {6, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
         ScreenFixture f;
         f.term.mouse(10, 8, 0);  // the first mouse event sets the released flag
         f.term.mouse(10, 8, platform::MOUSE_LEFT);
@@ -105,9 +106,9 @@ TEST(Events, DoubleClickNeedsTheSecondPressWithinFiveTicks) {
         f.term.mouse(10, 8, platform::MOUSE_LEFT);
         const std::vector<Event> events = f.drain_events();
         ASSERT_EQ(events.size(), 4u);
-        EXPECT_EQ(events[1], mouse_event(10, 8, platform::MOUSE_LEFT, 0)) << c.gap;
-        EXPECT_EQ(events[2], mouse_event(10, 8, 0)) << c.gap;
-        EXPECT_EQ(events[3], mouse_event(10, 8, platform::MOUSE_LEFT, c.second_code)) << c.gap;
+        EXPECT_EQ(events[1], mouse_event(10, 8, platform::MOUSE_LEFT, 0));
+        EXPECT_EQ(events[2], mouse_event(10, 8, 0));
+        EXPECT_EQ(events[3], mouse_event(10, 8, platform::MOUSE_LEFT, c.second_code));
     }
 }
 
@@ -152,6 +153,7 @@ TEST(Events, ClickOnTheHelpHintOpensHelpAndIsStillDelivered) {
     };
     const Case cases[] = {{69, 1, true}, {80, 1, true}, {68, 1, false}, {75, 2, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
         ScreenFixture f;
         HelpRecorder help;
         help.install(f.ui);
@@ -159,9 +161,9 @@ TEST(Events, ClickOnTheHelpHintOpensHelpAndIsStillDelivered) {
         f.term.mouse(c.col, c.row, platform::MOUSE_LEFT);
         if (c.opens) f.term.key(KEY_ESC);  // closes help
         const std::vector<Event> events = f.drain_events();
-        EXPECT_EQ(help.opened, c.opens ? 1 : 0) << c.col;
-        ASSERT_EQ(events.size(), 2u) << c.col;
-        EXPECT_EQ(events[1], mouse_event(c.col, c.row, platform::MOUSE_LEFT, 0)) << c.col;
+        EXPECT_EQ(help.opened, c.opens ? 1 : 0);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[1], mouse_event(c.col, c.row, platform::MOUSE_LEFT, 0));
     }
 }
 

@@ -59,6 +59,7 @@ TEST(HelpBox, OnlyEscOrAFreshClickClosesIt) {
         {"a click", [](auto& t) { t.click(5, 5); }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolkitFixture f;
         f.ui.events.help_context = SHORT_HELP;
         const auto before = f.cells();
@@ -66,9 +67,9 @@ TEST(HelpBox, OnlyEscOrAFreshClickClosesIt) {
         c.inside(f.term);
         f.term.type("q");
         std::vector<Event> after = remaining_events(f);
-        ASSERT_FALSE(after.empty()) << c.what;
-        EXPECT_EQ(after.back(), key_event(platform::key_for_char('q'))) << c.what;
-        EXPECT_EQ(f.cells(), before) << c.what;
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back(), key_event(platform::key_for_char('q')));
+        EXPECT_EQ(f.cells(), before);
         EXPECT_EQ(saved_region_depth(f.ui), 0u);
         EXPECT_FALSE(f.ui.help.help_open);
     }

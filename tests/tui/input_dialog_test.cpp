@@ -61,19 +61,19 @@ TEST(InputDialog, LabelsMadeFromTheLastPromptLine) {
     };
     // Prompt "Search for:" (11) and a 20-wide field: the box is 29 wide inside, from column 25.
     const Case cases[] = {
-        {"Word:", 27, "Word: ["},
-        {"", 27, "["},
-        {"^ ", 27 + (29 - 3 - 1 - 20 + 1) / 2 - 1, " ["},
+        {.last = "Word:", .label_col = 27, .shown = "Word: ["},
+        {.last = "", .label_col = 27, .shown = "["},
+        {.last = "^ ", .label_col = 27 + (29 - 3 - 1 - 20 + 1) / 2 - 1, .shown = " ["},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "'" << c.last << "'");
         ToolkitFixture f;
         Buffer b;
         f.run_until_waiting([&] {
             text_input_dialog(f.ui, -1, -1, {"Search for:", c.last}, b.text, 20, 0);
         });
         EXPECT_EQ(f.text(13, c.label_col, static_cast<int>(c.shown.size()) + 21),
-                  c.shown + std::string(20, ' ') + "]")
-            << "'" << c.last << "'";
+                  c.shown + std::string(20, ' ') + "]");
     }
 }
 
@@ -87,65 +87,88 @@ TEST(InputDialog, FieldsAndResults) {
     // Two fields on rows 12 and 13, from column 32 ("One [" and "Two [" at 27); OK and
     // Cancel on row 15.
     const Case cases[] = {
-        {"Enter",
-         [](auto& t) {
-             t.type("ab");
-             t.key(KEY_ENTER);
-         },
-         DIALOG_CONFIRMED, "ab", ""},
-        {"Tab from the second goes to the first",
-         [](auto& t) {
-             t.type("ab");
-             t.key(KEY_TAB);
-             t.type("cd");
-             t.key(KEY_TAB);
-             t.type("ef");
-             t.key(KEY_ENTER);
-         },
-         DIALOG_CONFIRMED, "abef", "cd"},
-        {"Up from the first goes to the last",
-         [](auto& t) {
-             t.key(KEY_UP);
-             t.type("x");
-             t.key(KEY_ENTER);
-         },
-         DIALOG_CONFIRMED, "", "x"},
-        {"Esc keeps the buffers as typed",
-         [](auto& t) {
-             t.type("ab");
-             t.key(KEY_DOWN);
-             t.type("c");
-             t.key(KEY_ESC);
-         },
-         DIALOG_CANCELLED, "ab", "c"},
-        {"Ctrl+C", [](auto& t) { t.key(KEY_CTRL_C); }, DIALOG_CANCELLED, "", ""},
-        {"a press on the other field moves there",
-         [](auto& t) {
-             t.click(33, 13);
-             t.type("x");
-             t.key(KEY_ENTER);
-         },
-         DIALOG_CONFIRMED, "", "x"},
-        {"a press beside the current field is ignored",
-         [](auto& t) {
-             t.click(50, 12);
-             t.type("x");
-             t.key(KEY_ENTER);
-         },
-         DIALOG_CONFIRMED, "x", ""},
+        {.what = "Enter",
+         .script =
+             [](auto& t) {
+                 t.type("ab");
+                 t.key(KEY_ENTER);
+             },
+         .result = DIALOG_CONFIRMED,
+         .first = "ab",
+         .second = ""},
+        {.what = "Tab from the second goes to the first",
+         .script =
+             [](auto& t) {
+                 t.type("ab");
+                 t.key(KEY_TAB);
+                 t.type("cd");
+                 t.key(KEY_TAB);
+                 t.type("ef");
+                 t.key(KEY_ENTER);
+             },
+         .result = DIALOG_CONFIRMED,
+         .first = "abef",
+         .second = "cd"},
+        {.what = "Up from the first goes to the last",
+         .script =
+             [](auto& t) {
+                 t.key(KEY_UP);
+                 t.type("x");
+                 t.key(KEY_ENTER);
+             },
+         .result = DIALOG_CONFIRMED,
+         .first = "",
+         .second = "x"},
+        {.what = "Esc keeps the buffers as typed",
+         .script =
+             [](auto& t) {
+                 t.type("ab");
+                 t.key(KEY_DOWN);
+                 t.type("c");
+                 t.key(KEY_ESC);
+             },
+         .result = DIALOG_CANCELLED,
+         .first = "ab",
+         .second = "c"},
+        {.what = "Ctrl+C",
+         .script = [](auto& t) { t.key(KEY_CTRL_C); },
+         .result = DIALOG_CANCELLED,
+         .first = "",
+         .second = ""},
+        {.what = "a press on the other field moves there",
+         .script =
+             [](auto& t) {
+                 t.click(33, 13);
+                 t.type("x");
+                 t.key(KEY_ENTER);
+             },
+         .result = DIALOG_CONFIRMED,
+         .first = "",
+         .second = "x"},
+        {.what = "a press beside the current field is ignored",
+         .script =
+             [](auto& t) {
+                 t.click(50, 12);
+                 t.type("x");
+                 t.key(KEY_ENTER);
+             },
+         .result = DIALOG_CONFIRMED,
+         .first = "x",
+         .second = ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolkitFixture f;
         Buffer one, two;
         InputField fields[] = {{"One [", one.text, "]", 8, 0}, {"Two [", two.text, "]", 8, 0}};
         c.script(f.term);
         const auto before = f.cells();
-        EXPECT_EQ(input_dialog(f.ui, 10, 25, {"Numbers"}, fields), c.result) << c.what;
-        EXPECT_STREQ(one.text, c.first.c_str()) << c.what;
-        EXPECT_STREQ(two.text, c.second.c_str()) << c.what;
-        EXPECT_EQ(f.cells(), before) << c.what;
+        EXPECT_EQ(input_dialog(f.ui, 10, 25, {"Numbers"}, fields), c.result);
+        EXPECT_STREQ(one.text, c.first.c_str());
+        EXPECT_STREQ(two.text, c.second.c_str());
+        EXPECT_EQ(f.cells(), before);
         EXPECT_EQ(saved_region_depth(f.ui), 0u);
-        EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::hidden) << c.what;
+        EXPECT_EQ(f.term.cursor_shape(), platform::CursorShape::hidden);
     }
 }
 

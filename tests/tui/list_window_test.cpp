@@ -190,16 +190,45 @@ TEST(ListWindow, RefitAfterARemoval) {
     };
     const Case cases[] = {
         // 30 items, cursor on the last (29, row 14): the new last item takes the cursor.
-        {"last item", 30, 29, 0, 28, 14, "Item 15", "Item 28"},
+        {.what = "last item",
+         .count = 30,
+         .moves_down = 29,
+         .moves_up = 0,
+         .index = 28,
+         .cursor_row = 14,
+         .first_shown = "Item 15",
+         .cursor_shows = "Item 28"},
         // cursor on item 2 of 20, row 3: the following item comes under the cursor.
-        {"middle, rows below", 20, 2, 0, 2, 3, "Item 00", "Item 03"},
+        {.what = "middle, rows below",
+         .count = 20,
+         .moves_down = 2,
+         .moves_up = 0,
+         .index = 2,
+         .cursor_row = 3,
+         .first_shown = "Item 00",
+         .cursor_shows = "Item 03"},
         // view 16-29, cursor on item 20 (row 5): an empty bottom row would show, so the
         // view moves down one and the cursor lands on the item before the removed one.
-        {"middle, empty row at the bottom", 30, 29, 9, 19, 5, "Item 15", "Item 19"},
+        {.what = "middle, empty row at the bottom",
+         .count = 30,
+         .moves_down = 29,
+         .moves_up = 9,
+         .index = 19,
+         .cursor_row = 5,
+         .first_shown = "Item 15",
+         .cursor_shows = "Item 19"},
         // three items, cursor on the last one (row 3): it moves to row 2.
-        {"last of a short list", 3, 2, 0, 1, 2, "Item 00", "Item 01"},
+        {.what = "last of a short list",
+         .count = 3,
+         .moves_down = 2,
+         .moves_up = 0,
+         .index = 1,
+         .cursor_row = 2,
+         .first_shown = "Item 00",
+         .cursor_shows = "Item 01"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolkitFixture f;
         std::vector<int> items;
         for (int i = 0; i < c.count; ++i)
@@ -215,14 +244,14 @@ TEST(ListWindow, RefitAfterARemoval) {
             list_update(f.ui, p.w, LIST_UP);
         items.erase(items.begin() + p.w.lw_index);
         --p.count;
-        EXPECT_EQ(list_update(f.ui, p.w, LIST_REFIT), c.index) << c.what;
-        EXPECT_EQ(p.w.lw_cursor_row, c.cursor_row) << c.what;
-        EXPECT_EQ(shown(f, 6), c.first_shown) << c.what;
-        EXPECT_EQ(shown(f, 5 + c.cursor_row), c.cursor_shows) << c.what;
-        EXPECT_EQ(f.attr_of(5 + c.cursor_row, 1), CURSOR) << c.what;
+        EXPECT_EQ(list_update(f.ui, p.w, LIST_REFIT), c.index);
+        EXPECT_EQ(p.w.lw_cursor_row, c.cursor_row);
+        EXPECT_EQ(shown(f, 6), c.first_shown);
+        EXPECT_EQ(shown(f, 5 + c.cursor_row), c.cursor_shows);
+        EXPECT_EQ(f.attr_of(5 + c.cursor_row, 1), CURSOR);
         const int last_row = 6 + (p.count - 1 - (p.w.lw_index - p.w.lw_cursor_row + 1));
         if (last_row < 19) {
-            EXPECT_EQ(shown(f, last_row + 1), "") << c.what << ": the freed row";
+            EXPECT_EQ(shown(f, last_row + 1), "") << "the freed row";
         }
     }
 }
@@ -236,13 +265,13 @@ TEST(ScrollBar, ThumbShapeAndRow) {
     };
     const Case cases[] = {{0, 1, 0x19}, {9, 10, 0x18}, {5, 6, 0x12}, {1, 2, 0x12}, {8, 9, 0x12}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
         ToolkitFixture f;
         set_text_window(f.ui, 6, 1, 17, 79);
-        EXPECT_EQ(draw_scroll_bar(f.ui, 10, c.index), c.track_row) << c.index;
+        EXPECT_EQ(draw_scroll_bar(f.ui, 10, c.index), c.track_row);
         for (int track = 1; track <= 10; ++track) {
             const int row = 6 + track;
-            EXPECT_EQ(f.char_of(row, 80), track == c.track_row ? c.thumb : ' ')
-                << c.index << " " << track;
+            EXPECT_EQ(f.char_of(row, 80), track == c.track_row ? c.thumb : ' ') << track;
             EXPECT_EQ(f.attr_of(row, 80), 0x70);
         }
         EXPECT_EQ(f.char_of(6, 80), 0x18);

@@ -78,12 +78,30 @@ TEST(ToolkitMenus, TheBarShowsTheCallersItemsAndGivesTheirCommands) {
         int command_col;  // -1: a shortcut, no item of its own
     };
     const Case cases[] = {
-        {"Alt and a shown hot key", [](auto& t) { t.key(alt_letter_key('C')); }, COUNT, 15},
-        {"Alt and a hidden hot key", [](auto& t) { t.key(alt_letter_key('R')); }, REPORT, 23},
-        {"a click on an item", [](auto& t) { t.click(8, BAR_ROW); }, SHELVES, 5},
-        {"the caller's shortcut", [](auto& t) { t.key(KEY_F9); }, RECOUNT, -1},
-        {"a click on a gap", [](auto& t) { t.click(14, BAR_ROW); }, 0, 0},
-        {"a letter the bar does not have", [](auto& t) { t.key(alt_letter_key('Z')); }, 0, 0},
+        {.what = "Alt and a shown hot key",
+         .input = [](auto& t) { t.key(alt_letter_key('C')); },
+         .command = COUNT,
+         .command_col = 15},
+        {.what = "Alt and a hidden hot key",
+         .input = [](auto& t) { t.key(alt_letter_key('R')); },
+         .command = REPORT,
+         .command_col = 23},
+        {.what = "a click on an item",
+         .input = [](auto& t) { t.click(8, BAR_ROW); },
+         .command = SHELVES,
+         .command_col = 5},
+        {.what = "the caller's shortcut",
+         .input = [](auto& t) { t.key(KEY_F9); },
+         .command = RECOUNT,
+         .command_col = -1},
+        {.what = "a click on a gap",
+         .input = [](auto& t) { t.click(14, BAR_ROW); },
+         .command = 0,
+         .command_col = 0},
+        {.what = "a letter the bar does not have",
+         .input = [](auto& t) { t.key(alt_letter_key('Z')); },
+         .command = 0,
+         .command_col = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,13 +29,20 @@ TEST(TextBox, SizeAndPlacement) {
         Rect box;
     };
     const Case cases[] = {
-        {{a(20), a(20), a(20)}, -1, -1, {11, 29, 15, 52}},
-        {{"\t^T", a(20), a(20)}, -1, -1, {11, 29, 14, 52}},  // a title takes no row
-        {{"T", a(20), a(20)}, -1, -1, {11, 29, 15, 52}},
-        {{"Is Information OK?"}, 6, -1, {6, 30, 8, 51}},
-        {{"x", "\a,"}, 3, 4, {3, 4, 5, 9}},  // the tone line takes no row but counts in width
+        {.lines = {a(20), a(20), a(20)}, .row = -1, .col = -1, .box = {11, 29, 15, 52}},
+        {.lines = {"\t^T", a(20), a(20)},
+         .row = -1,
+         .col = -1,
+         .box = {11, 29, 14, 52}},  // a title takes no row
+        {.lines = {"T", a(20), a(20)}, .row = -1, .col = -1, .box = {11, 29, 15, 52}},
+        {.lines = {"Is Information OK?"}, .row = 6, .col = -1, .box = {6, 30, 8, 51}},
+        {.lines = {"x", "\a,"},
+         .row = 3,
+         .col = 4,
+         .box = {3, 4, 5, 9}},  // the tone line takes no row but counts in width
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
         ToolkitFixture f;
         Rect seen{};
         text_box(f.ui, c.row, c.col, c.lines, [&](Tui& ui) {
@@ -50,7 +57,7 @@ TEST(TextBox, SizeAndPlacement) {
             EXPECT_NE(f.attr_of(c.box.top, c.box.right + 1), SHADOW_ATTR);
             return 0;
         });
-        EXPECT_EQ(seen, c.box) << c.lines[0];
+        EXPECT_EQ(seen, c.box);
     }
 }
 
@@ -187,33 +194,65 @@ TEST(MessageBox, AnswersByKeyAndClick) {
         int expected;
     };
     const Case cases[] = {
-        {"y", YES_NO_BUTTONS, [](auto& t) { t.type("y"); }, 89},
-        {"Y", YES_NO_BUTTONS, [](auto& t) { t.type("Y"); }, 89},
-        {"x ignored", YES_NO_BUTTONS, [](auto& t) { t.type("xn"); }, 78},
-        {"Esc", YES_NO_BUTTONS, [](auto& t) { t.key(KEY_ESC); }, 0},
-        {"click Yes", YES_NO_BUTTONS, [](auto& t) { t.click(36, 9); }, 89},
-        {"click No", YES_NO_BUTTONS, [](auto& t) { t.click(46, 9); }, 78},
-        {"Enter", OK_CANCEL_BUTTONS, [](auto& t) { t.key(KEY_ENTER); }, KEY_ENTER},
-        {"Esc on OK/Cancel", OK_CANCEL_BUTTONS, [](auto& t) { t.key(KEY_ESC); }, 0},
-        {"Ctrl+C", OK_CANCEL_BUTTONS, [](auto& t) { t.key(KEY_CTRL_C); }, 0},
+        {.what = "y",
+         .buttons = YES_NO_BUTTONS,
+         .script = [](auto& t) { t.type("y"); },
+         .expected = 89},
+        {.what = "Y",
+         .buttons = YES_NO_BUTTONS,
+         .script = [](auto& t) { t.type("Y"); },
+         .expected = 89},
+        {.what = "x ignored",
+         .buttons = YES_NO_BUTTONS,
+         .script = [](auto& t) { t.type("xn"); },
+         .expected = 78},
+        {.what = "Esc",
+         .buttons = YES_NO_BUTTONS,
+         .script = [](auto& t) { t.key(KEY_ESC); },
+         .expected = 0},
+        {.what = "click Yes",
+         .buttons = YES_NO_BUTTONS,
+         .script = [](auto& t) { t.click(36, 9); },
+         .expected = 89},
+        {.what = "click No",
+         .buttons = YES_NO_BUTTONS,
+         .script = [](auto& t) { t.click(46, 9); },
+         .expected = 78},
+        {.what = "Enter",
+         .buttons = OK_CANCEL_BUTTONS,
+         .script = [](auto& t) { t.key(KEY_ENTER); },
+         .expected = KEY_ENTER},
+        {.what = "Esc on OK/Cancel",
+         .buttons = OK_CANCEL_BUTTONS,
+         .script = [](auto& t) { t.key(KEY_ESC); },
+         .expected = 0},
+        {.what = "Ctrl+C",
+         .buttons = OK_CANCEL_BUTTONS,
+         .script = [](auto& t) { t.key(KEY_CTRL_C); },
+         .expected = 0},
         // Box columns 22-59; bar row 9 from column 26: OK 26-37, gap, Cancel 41-54.
-        {"click Cancel", OK_CANCEL_BUTTONS, [](auto& t) { t.click(45, 9); }, KEY_ESC},
-        {"gap, then held onto Yes, then released and No", YES_NO_BUTTONS,
-         [](auto& t) {
-             t.mouse(41, 9, platform::MOUSE_LEFT);
-             t.mouse(36, 9, platform::MOUSE_LEFT);
-             t.mouse(36, 9, 0);
-             t.click(44, 9);
-         },
-         78},
+        {.what = "click Cancel",
+         .buttons = OK_CANCEL_BUTTONS,
+         .script = [](auto& t) { t.click(45, 9); },
+         .expected = KEY_ESC},
+        {.what = "gap, then held onto Yes, then released and No",
+         .buttons = YES_NO_BUTTONS,
+         .script =
+             [](auto& t) {
+                 t.mouse(41, 9, platform::MOUSE_LEFT);
+                 t.mouse(36, 9, platform::MOUSE_LEFT);
+                 t.mouse(36, 9, 0);
+                 t.click(44, 9);
+             },
+         .expected = 78},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolkitFixture f;
         c.script(f.term);
         EXPECT_EQ(message_box(f.ui, 6, -1, {"Is Information OK?  Or not at all?"}, c.buttons),
-                  c.expected)
-            << c.what;
-        EXPECT_TRUE(f.term.tones().empty()) << c.what;
+                  c.expected);
+        EXPECT_TRUE(f.term.tones().empty());
     }
 }
 

@@ -86,15 +86,16 @@ TEST(PrintProgress, ShowsPageCountAndPercentCutAtColumn18) {
         std::string shown;  // columns 1 to 19
     };
     const Case cases[] = {
-        {45, 2, 3, " Page 2 of 3: 45%  "},
-        {100, 12, 13, " Page 12 of 13: 10 "},
-        {0, 1, 1, " Page 1 of 1: 0%   "},
+        {.percent = 45, .page = 2, .pages = 3, .shown = " Page 2 of 3: 45%  "},
+        {.percent = 100, .page = 12, .pages = 13, .shown = " Page 12 of 13: 10 "},
+        {.percent = 0, .page = 1, .pages = 1, .shown = " Page 1 of 1: 0%   "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
         ScreenFixture f;
         const TextState caller = save_text_state(f.ui);
         show_print_progress(f.ui, c.percent, c.page, c.pages);
-        EXPECT_EQ(f.text(1, 1, 19), c.shown) << c.percent;
+        EXPECT_EQ(f.text(1, 1, 19), c.shown);
         EXPECT_EQ(f.attr(1, 2), 0x3E);
         EXPECT_EQ(save_text_state(f.ui), caller);
     }

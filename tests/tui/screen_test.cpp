@@ -239,17 +239,18 @@ TEST(Labels, WidthsOfTheLabelMarks) {
         std::string_view shown;
     };
     const Case cases[] = {
-        {" `Yes ", 5, " Yes "},
-        {"~\x1B <`E`s`c> Cancel ", 14, " <Esc> Cancel "},
-        {"\t\t\t~\r <`E`n`t`e`r> OK ", 15, "    <Enter> OK "},
-        {"plain", 5, "plain"},
-        {"end mark`", 8, "end mark"},
+        {.label = " `Yes ", .width = 5, .shown = " Yes "},
+        {.label = "~\x1B <`E`s`c> Cancel ", .width = 14, .shown = " <Esc> Cancel "},
+        {.label = "\t\t\t~\r <`E`n`t`e`r> OK ", .width = 15, .shown = "    <Enter> OK "},
+        {.label = "plain", .width = 5, .shown = "plain"},
+        {.label = "end mark`", .width = 8, .shown = "end mark"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         ScreenFixture f;
-        EXPECT_EQ(print_label(f.ui, c.label), c.width) << c.label;
-        EXPECT_EQ(f.text(1, 1, static_cast<int>(c.shown.size())), c.shown) << c.label;
-        EXPECT_EQ(get_text_position(f.ui).col, c.width + 1) << c.label;
+        EXPECT_EQ(print_label(f.ui, c.label), c.width);
+        EXPECT_EQ(f.text(1, 1, static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_EQ(get_text_position(f.ui).col, c.width + 1);
     }
 }
 
@@ -306,16 +307,23 @@ TEST(Title, PlacedByRawLengthInBlackOnWhite) {
         std::string_view shown;
     };
     const Case cases[] = {
-        {" Adding a New Vehicle ", 30, " Adding a New Vehicle "},  // (80 - 22) / 2 = 29
-        {" Sort the DSLG ", 33, " Sort the DSLG "},                // (80 - 15) / 2 = 32
-        {" `Hot ", 38, " Hot "},  // marks count: half a column left of centre
+        {.title = " Adding a New Vehicle ",
+         .first_col = 30,
+         .shown = " Adding a New Vehicle "},  // (80 - 22) / 2 = 29
+        {.title = " Sort the DSLG ",
+         .first_col = 33,
+         .shown = " Sort the DSLG "},  // (80 - 15) / 2 = 32
+        {.title = " `Hot ",
+         .first_col = 38,
+         .shown = " Hot "},  // marks count: half a column left of centre
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
         ScreenFixture f;
         show_title(f.ui, c.title);
-        EXPECT_EQ(f.text(1, c.first_col, static_cast<int>(c.shown.size())), c.shown) << c.title;
-        EXPECT_EQ(f.text(1, c.first_col - 1, 1), "▄") << c.title;
-        EXPECT_EQ(f.attr(1, c.first_col), 0x70) << c.title;
+        EXPECT_EQ(f.text(1, c.first_col, static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_EQ(f.text(1, c.first_col - 1, 1), "▄");
+        EXPECT_EQ(f.attr(1, c.first_col), 0x70);
     }
 }
 
@@ -343,6 +351,7 @@ TEST(Beep, OnlyAudibleFrequenciesSoundForTwoTicks) {
     const Case cases[] = {{49, false},   {50, true},     {440, true},
                           {15000, true}, {15001, false}, {0, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency);
         ScreenFixture f;
         const std::uint32_t start = f.clock.ticks();
         beep(f.ui, c.frequency);
@@ -350,7 +359,7 @@ TEST(Beep, OnlyAudibleFrequenciesSoundForTwoTicks) {
             EXPECT_EQ(f.term.tones(), (std::vector<platform::ToneRecord>{{c.frequency, 2}}));
             EXPECT_EQ(f.clock.ticks() - start, 2u);
         } else {
-            EXPECT_TRUE(f.term.tones().empty()) << c.frequency;
+            EXPECT_TRUE(f.term.tones().empty());
             EXPECT_EQ(f.clock.ticks(), start) << "takes no time";
         }
         EXPECT_FALSE(f.term.tone_sounding());
