@@ -53,10 +53,11 @@ TEST(PortDialog, OpensOnTheItemOfTheCurrentPort) {
     } cases[] = {{"lpt1", 0}, {"lpt3", 2}, {"com3", 5}, {"File", 7},
                  {"PRN", 0},  {"lpt", 0},  {"", 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
         ConfigRecord config{};
         set_default_configuration(config);
         set_field_text(config.printer_port, c.port);
-        EXPECT_EQ(port_initial_index(config), c.index) << c.port;
+        EXPECT_EQ(port_initial_index(config), c.index);
     }
 }
 
@@ -74,6 +75,7 @@ TEST(PortDialog, ChoosingAPortSetsItAndOnlyLptPortsSetThePrinterNumber) {
         {"Down from the last item wraps to the first", 8, tui::KEY_ENTER, "lpt1", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DialogFixture t;
         set_field_text(t.config.printer_port, "lpt2");
         t.config.printer_number.set(1);
@@ -82,9 +84,9 @@ TEST(PortDialog, ChoosingAPortSetsItAndOnlyLptPortsSetThePrinterNumber) {
             t.keys({tui::KEY_DOWN});
         t.keys({c.last_key});
         choose_port(t.s);
-        EXPECT_EQ(field_text(t.config.printer_port), c.port) << c.what;
-        EXPECT_EQ(t.config.printer_number.get(), c.printer_number) << c.what;
-        EXPECT_TRUE(t.f.term.script_done()) << c.what;
+        EXPECT_EQ(field_text(t.config.printer_port), c.port);
+        EXPECT_EQ(t.config.printer_number.get(), c.printer_number);
+        EXPECT_TRUE(t.f.term.script_done());
     }
 }
 
@@ -144,11 +146,12 @@ TEST(PrinterTypeDialog, ChoosesTheTypeAndOpensOnTheCurrentOne) {
         {0, {tui::KEY_ESC}, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
         DialogFixture t;
         t.config.printer_type.set(c.type);
         t.keys(c.keys);
         choose_printer_type(t.s);
-        EXPECT_EQ(t.config.printer_type.get(), c.result) << c.type;
+        EXPECT_EQ(t.config.printer_type.get(), c.result);
     }
 }
 
@@ -175,14 +178,15 @@ TEST(MarginsDialog, ValuesAboveTheMaximumAreLoweredAsTheFieldIsLeft) {
         {"Esc keeps both", "10", "10", tui::KEY_TAB, tui::KEY_ESC, 25, 25},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DialogFixture t;
         t.f.term.type(c.top_typed);
         t.keys({c.leave_top});
         t.f.term.type(c.left_typed);
         t.keys({c.end});
         edit_margins(t.s);
-        EXPECT_EQ(t.config.top_margin.get(), c.top) << c.what;
-        EXPECT_EQ(t.config.left_margin.get(), c.left) << c.what;
+        EXPECT_EQ(t.config.top_margin.get(), c.top);
+        EXPECT_EQ(t.config.left_margin.get(), c.left);
         EXPECT_FALSE(t.f.ui.field_editor.field_key_hook) << "the earlier (no) hook is back";
     }
 }
@@ -207,6 +211,7 @@ TEST(TourTimesDialog, TimesAreClampedPaddedAndAnEmptyFieldClearsItsTour) {
          {"0700", "1500", "0045"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         DialogFixture t;
         set_field_text(t.config.tour_end_times[0], "0700");
         set_field_text(t.config.tour_end_times[1], "1500");
@@ -221,8 +226,8 @@ TEST(TourTimesDialog, TimesAreClampedPaddedAndAnEmptyFieldClearsItsTour) {
         edit_tour_end_times(t.s);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(field_text(t.config.tour_end_times[i]), c.result[static_cast<std::size_t>(i)])
-                << c.what << ", tour " << i + 1;
-        EXPECT_TRUE(t.f.term.script_done()) << c.what;
+                << "tour " << i + 1;
+        EXPECT_TRUE(t.f.term.script_done());
     }
 }
 
@@ -245,14 +250,15 @@ TEST(NumericFieldHook, RewritesOnlyOnKeysThatLeaveTheField) {
         {tui::KEY_UP, 4, "2399", "2399", tui::KEY_UP},  // hundredths not checked
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text << " key " << c.key);
         char text[8];
         std::snprintf(text, sizeof text, "%s", c.text);
         tui::Event ev;
         ev.ev_type = tui::EV_KEY;
         ev.ev_code = c.key;
         EXPECT_EQ(numeric_field_hook(TOUR_TIME_FORMAT, ev, text, c.cursor), 0);
-        EXPECT_STREQ(text, c.result) << c.text << " key " << c.key;
-        EXPECT_EQ(ev.ev_code, c.key_after) << c.text << " key " << c.key;
+        EXPECT_STREQ(text, c.result);
+        EXPECT_EQ(ev.ev_code, c.key_after);
     }
     char margin[8] = "50";
     tui::Event tab;
@@ -268,12 +274,13 @@ TEST(OtherSettings, PaperPromptCityLocationAndSave) {
         int before, after;
     } paper[] = {{'y', 0, 1}, {'N', 1, 0}, {tui::KEY_ESC, 1, 1}};
     for (const PaperCase& c : paper) {
+        SCOPED_TRACE(c.key);
         DialogFixture t;
         t.config.prompt_for_paper.set(c.before);
         const std::uint16_t letter = platform::key_for_char(static_cast<char>(c.key));
         t.f.term.key(c.key == tui::KEY_ESC ? c.key : letter);
         ask_paper_prompt(t.s);
-        EXPECT_EQ(t.config.prompt_for_paper.get(), c.after) << c.key;
+        EXPECT_EQ(t.config.prompt_for_paper.get(), c.after);
     }
     {
         DialogFixture t;
