@@ -34,8 +34,10 @@ TEST(AdjustDaysChoice, ItemIdsAndPassKeys) {
         {'X', std::nullopt},
         {platform::KEY_KEYPAD_PLUS, std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(adjust_days_choice(c.result), c.choice) << c.result;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(adjust_days_choice(c.result), c.choice);
+    }
 }
 
 class AdjustDaysTest : public ::testing::Test {
@@ -60,13 +62,41 @@ TEST_F(AdjustDaysTest, AddSubtractAndRecalculateMoveEveryCount) {
         const char* week_days;
     };
     const Step steps[] = {
-        {AdjustDaysChoice::add_a_day, true, 1, "  2", "  8"},
-        {AdjustDaysChoice::recalculate, true, 0, "  1", "  7"},
-        {AdjustDaysChoice::recalculate, false, 0, "  1", "  7"},
-        {AdjustDaysChoice::subtract_a_day, true, -1, "", "  6"},
-        {AdjustDaysChoice::subtract_a_day, true, -2, "", "  5"},
-        {AdjustDaysChoice::add_a_day, true, -1, "", "  6"},
-        {AdjustDaysChoice::recalculate, true, 0, "  1", "  7"},
+        {.choice = AdjustDaysChoice::add_a_day,
+         .changed = true,
+         .offset = 1,
+         .today_days = "  2",
+         .week_days = "  8"},
+        {.choice = AdjustDaysChoice::recalculate,
+         .changed = true,
+         .offset = 0,
+         .today_days = "  1",
+         .week_days = "  7"},
+        {.choice = AdjustDaysChoice::recalculate,
+         .changed = false,
+         .offset = 0,
+         .today_days = "  1",
+         .week_days = "  7"},
+        {.choice = AdjustDaysChoice::subtract_a_day,
+         .changed = true,
+         .offset = -1,
+         .today_days = "",
+         .week_days = "  6"},
+        {.choice = AdjustDaysChoice::subtract_a_day,
+         .changed = true,
+         .offset = -2,
+         .today_days = "",
+         .week_days = "  5"},
+        {.choice = AdjustDaysChoice::add_a_day,
+         .changed = true,
+         .offset = -1,
+         .today_days = "",
+         .week_days = "  6"},
+        {.choice = AdjustDaysChoice::recalculate,
+         .changed = true,
+         .offset = 0,
+         .today_days = "  1",
+         .week_days = "  7"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.offset);

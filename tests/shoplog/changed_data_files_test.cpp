@@ -66,20 +66,24 @@ TEST_F(ChangedFilesTest, EachKindOfChangeByAnotherProgramIsSeen) {
         const char* file;
     };
     const Case cases[] = {
-        {"in-shop file saved", [](ChangedFilesTest& t) { t.saved_elsewhere("DSLG.DAT", IN_SHOP); },
-         "DSLG.DAT"},
-        {"completed file saved",
-         [](ChangedFilesTest& t) { t.saved_elsewhere("DSLGDV.DAT", COMPLETED + COMPLETED); },
-         "DSLGDV.DAT"},
-        {"in-shop file written in place, same size, only its time differs",
-         [](ChangedFilesTest& t) {
-             const auto path = t.dir / "DSLG.DAT";
-             std::filesystem::last_write_time(
-                 path, std::filesystem::last_write_time(path) + std::chrono::nanoseconds(1));
-         },
-         "DSLG.DAT"},
-        {"completed file removed",
-         [](ChangedFilesTest& t) { std::filesystem::remove(t.dir / "DSLGDV.DAT"); }, "DSLGDV.DAT"},
+        {.what = "in-shop file saved",
+         .change = [](ChangedFilesTest& t) { t.saved_elsewhere("DSLG.DAT", IN_SHOP); },
+         .file = "DSLG.DAT"},
+        {.what = "completed file saved",
+         .change =
+             [](ChangedFilesTest& t) { t.saved_elsewhere("DSLGDV.DAT", COMPLETED + COMPLETED); },
+         .file = "DSLGDV.DAT"},
+        {.what = "in-shop file written in place, same size, only its time differs",
+         .change =
+             [](ChangedFilesTest& t) {
+                 const auto path = t.dir / "DSLG.DAT";
+                 std::filesystem::last_write_time(
+                     path, std::filesystem::last_write_time(path) + std::chrono::nanoseconds(1));
+             },
+         .file = "DSLG.DAT"},
+        {.what = "completed file removed",
+         .change = [](ChangedFilesTest& t) { std::filesystem::remove(t.dir / "DSLGDV.DAT"); },
+         .file = "DSLGDV.DAT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,6 +53,7 @@ TEST_F(CloseoutScreenTest, EmployeeQuestionsClearWhatIsAnswered) {
         {"\x1b", {"ANN", "", "BOB", "CY"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
         ShopWorld w;
         append_line(w.log.in_shop_lines, {.station_id = "S1", .employee = "ANN"});
         append_line(w.log.in_shop_lines, {.station_id = "S2"});
@@ -63,15 +64,15 @@ TEST_F(CloseoutScreenTest, EmployeeQuestionsClearWhatIsAnswered) {
         for (const char* p = c.answers; *p; ++p)
             w.f.term.key(*p == '\x1b' ? tui::KEY_ESC : platform::key_for_char(*p));
         w.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(daily_closeout(w.screens), 0) << c.answers;
+        EXPECT_EQ(daily_closeout(w.screens), 0);
         std::vector<std::string> left;
         for (int i = 0; i < 4; ++i)
             left.emplace_back(slot_text(w.log.in_shop_lines[i].employee));
-        EXPECT_EQ(left, c.left) << c.answers;
-        EXPECT_TRUE(w.f.term.script_done()) << c.answers;
-        EXPECT_EQ(w.upper.lw_index, 2) << c.answers;  // the selection is back where it was
-        EXPECT_EQ(w.log.day_offset, 0) << c.answers;
-        EXPECT_EQ(w.dir.listing(), "") << c.answers;
+        EXPECT_EQ(left, c.left);
+        EXPECT_TRUE(w.f.term.script_done());
+        EXPECT_EQ(w.upper.lw_index, 2);  // the selection is back where it was
+        EXPECT_EQ(w.log.day_offset, 0);
+        EXPECT_EQ(w.dir.listing(), "");
     }
 }
 

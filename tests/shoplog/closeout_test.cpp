@@ -29,7 +29,8 @@ TEST(EmployeeButtons, CodesGiveAnswers) {
     EXPECT_EQ(employee_answer_for_button('O'), EmployeeAnswer::none);
     EXPECT_EQ(employee_answer_for_button(0), EmployeeAnswer::cancel);
     for (const EmployeeButton& b : EMPLOYEE_BUTTONS) {
-        EXPECT_EQ(employee_answer_for_button(b.code) == EmployeeAnswer::cancel, false) << b.code;
+        SCOPED_TRACE(b.code);
+        EXPECT_EQ(employee_answer_for_button(b.code) == EmployeeAnswer::cancel, false);
     }
 }
 
@@ -43,18 +44,30 @@ TEST(ClearEmployees, AnswersDecideWhichFieldsAreCleared) {
     };
     // Line 1 has no employee and is never asked about.
     const Case cases[] = {
-        {"all at the first", {A::all}, {0}, {"", "", "", "", ""}},
-        {"all at the second", {A::no, A::all}, {0, 2}, {"AB", "", "", "", ""}},
-        {"no to every line",
-         {A::no, A::no, A::no, A::no},
-         {0, 2, 3, 4},
-         {"AB", "", "CD", "EF", "GH"}},
-        {"yes then none", {A::yes, A::none}, {0, 2}, {"", "", "CD", "EF", "GH"}},
-        {"yes, no, yes, yes",
-         {A::yes, A::no, A::yes, A::yes},
-         {0, 2, 3, 4},
-         {"", "", "CD", "", ""}},
-        {"esc at the first", {A::cancel}, {0}, {"AB", "", "CD", "EF", "GH"}},
+        {.name = "all at the first",
+         .answers = {A::all},
+         .asked = {0},
+         .left = {"", "", "", "", ""}},
+        {.name = "all at the second",
+         .answers = {A::no, A::all},
+         .asked = {0, 2},
+         .left = {"AB", "", "", "", ""}},
+        {.name = "no to every line",
+         .answers = {A::no, A::no, A::no, A::no},
+         .asked = {0, 2, 3, 4},
+         .left = {"AB", "", "CD", "EF", "GH"}},
+        {.name = "yes then none",
+         .answers = {A::yes, A::none},
+         .asked = {0, 2},
+         .left = {"", "", "CD", "EF", "GH"}},
+        {.name = "yes, no, yes, yes",
+         .answers = {A::yes, A::no, A::yes, A::yes},
+         .asked = {0, 2, 3, 4},
+         .left = {"", "", "CD", "", ""}},
+        {.name = "esc at the first",
+         .answers = {A::cancel},
+         .asked = {0},
+         .left = {"AB", "", "CD", "EF", "GH"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,10 +104,11 @@ TEST(HistoryRecordLine, CompletionTimeIsZeroPaddedOnTheLeft) {
     };
     const Case cases[] = {{"1350", " 1350"}, {" ", " 000 "}, {"", " 0000"}, {"930", " 0930"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << '"' << c.time << '"');
         auto line = testing::make_line({.vehicle_number = "42", .completion_time = c.time});
         const std::string text = history_record_line(*line);
         EXPECT_EQ(text.size(), 82u);
-        EXPECT_EQ(text.substr(77), c.ending) << '"' << c.time << '"';
+        EXPECT_EQ(text.substr(77), c.ending);
     }
 }
 

@@ -314,12 +314,19 @@ TEST(LineIsBlank, OnlyVisibleAsciiCounts) {
         char byte;
         bool blank;
     };
-    for (const Case& c : {Case{0, ' ', true}, Case{10, '\x01', true}, Case{77, '\x7F', true},
-                          Case{40, '\xC4', true}, Case{61, 'a', false}, Case{77, '~', false},
-                          Case{5, '!', false}, Case{57, '7', false}, Case{78, 'X', true}}) {
+    for (const Case& c : {Case{.offset = 0, .byte = ' ', .blank = true},
+                          Case{.offset = 10, .byte = '\x01', .blank = true},
+                          Case{.offset = 77, .byte = '\x7F', .blank = true},
+                          Case{.offset = 40, .byte = '\xC4', .blank = true},
+                          Case{.offset = 61, .byte = 'a', .blank = false},
+                          Case{.offset = 77, .byte = '~', .blank = false},
+                          Case{.offset = 5, .byte = '!', .blank = false},
+                          Case{.offset = 57, .byte = '7', .blank = false},
+                          Case{.offset = 78, .byte = 'X', .blank = true}}) {
+        SCOPED_TRACE(::testing::Message() << c.offset << " " << int(c.byte));
         VehicleLine line{};
         reinterpret_cast<char*>(&line)[c.offset] = c.byte;
-        EXPECT_EQ(line_is_blank(line), c.blank) << c.offset << " " << int(c.byte);
+        EXPECT_EQ(line_is_blank(line), c.blank);
     }
 }
 

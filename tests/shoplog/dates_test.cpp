@@ -31,19 +31,38 @@ TEST_P(DaysForDateTest, CountsFromTheFormDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DaysForDateTest,
-    ::testing::Values(DaysCase{"03/10", 0, 1, "03/10"}, DaysCase{"03/09", 0, 2, "03/09"},
-                      DaysCase{"03/11", 0, 365, "03/11"},  // taken as last year
-                      DaysCase{"02/30", 0, -1, "02/30"}, DaysCase{"3-9", 0, 2, "03/09"},
-                      DaysCase{"3//7", 0, 4, "03/07"}, DaysCase{"3/-7", 0, 4, "03/07"},
-                      DaysCase{" 3/ 7xyz", 0, 4, "03/07"}, DaysCase{"02/29", 0, 11, "02/29"},
-                      DaysCase{"01/01", 0, 70, "01/01"},
-                      DaysCase{"12/31", 0, 70, "12/31"} /* leap year: 366-day date, 365 wrap */,
-                      DaysCase{"03/10", 1, 2, "03/10"}, DaysCase{"03/10", -2, -1, "03/10"},
-                      DaysCase{"03/09", -1, 1, "03/09"}, DaysCase{"", 0, -1, ""},
-                      DaysCase{"3 /7", 0, -1, "3 /7"}, DaysCase{"13/01", 0, -1, "13/01"},
-                      DaysCase{"00/05", 0, -1, "00/05"}, DaysCase{"04/31", 0, -1, "04/31"},
-                      DaysCase{"04/00", 0, -1, "04/00"}, DaysCase{"3/", 0, -1, "3/"},
-                      DaysCase{"99999999999/1", 0, -1, "99999999999/1"}));
+    ::testing::Values(
+        DaysCase{.text = "03/10", .day_offset = 0, .expected_days = 1, .rewritten = "03/10"},
+        DaysCase{.text = "03/09", .day_offset = 0, .expected_days = 2, .rewritten = "03/09"},
+        DaysCase{.text = "03/11",
+                 .day_offset = 0,
+                 .expected_days = 365,
+                 .rewritten = "03/11"},  // taken as last year
+        DaysCase{.text = "02/30", .day_offset = 0, .expected_days = -1, .rewritten = "02/30"},
+        DaysCase{.text = "3-9", .day_offset = 0, .expected_days = 2, .rewritten = "03/09"},
+        DaysCase{.text = "3//7", .day_offset = 0, .expected_days = 4, .rewritten = "03/07"},
+        DaysCase{.text = "3/-7", .day_offset = 0, .expected_days = 4, .rewritten = "03/07"},
+        DaysCase{.text = " 3/ 7xyz", .day_offset = 0, .expected_days = 4, .rewritten = "03/07"},
+        DaysCase{.text = "02/29", .day_offset = 0, .expected_days = 11, .rewritten = "02/29"},
+        DaysCase{.text = "01/01", .day_offset = 0, .expected_days = 70, .rewritten = "01/01"},
+        DaysCase{.text = "12/31",
+                 .day_offset = 0,
+                 .expected_days = 70,
+                 .rewritten = "12/31"} /* leap year: 366-day date, 365 wrap */,
+        DaysCase{.text = "03/10", .day_offset = 1, .expected_days = 2, .rewritten = "03/10"},
+        DaysCase{.text = "03/10", .day_offset = -2, .expected_days = -1, .rewritten = "03/10"},
+        DaysCase{.text = "03/09", .day_offset = -1, .expected_days = 1, .rewritten = "03/09"},
+        DaysCase{.text = "", .day_offset = 0, .expected_days = -1, .rewritten = ""},
+        DaysCase{.text = "3 /7", .day_offset = 0, .expected_days = -1, .rewritten = "3 /7"},
+        DaysCase{.text = "13/01", .day_offset = 0, .expected_days = -1, .rewritten = "13/01"},
+        DaysCase{.text = "00/05", .day_offset = 0, .expected_days = -1, .rewritten = "00/05"},
+        DaysCase{.text = "04/31", .day_offset = 0, .expected_days = -1, .rewritten = "04/31"},
+        DaysCase{.text = "04/00", .day_offset = 0, .expected_days = -1, .rewritten = "04/00"},
+        DaysCase{.text = "3/", .day_offset = 0, .expected_days = -1, .rewritten = "3/"},
+        DaysCase{.text = "99999999999/1",
+                 .day_offset = 0,
+                 .expected_days = -1,
+                 .rewritten = "99999999999/1"}));
 
 TEST(DaysForDate, FebruaryFollowsTheYearOfTheComputerDate) {
     platform::FixedClock leap(platform::make_local_time(1996, 3, 1));
@@ -86,15 +105,20 @@ TEST(DaysInShop, ReadsAndStoresTheThreeCharacterSlot) {
         const char* stored;
         int read_back;
     };
-    for (const Case& c : {Case{1, "  1", 1}, Case{42, " 42", 42}, Case{999, "999", 999},
-                          Case{1000, "***", DAYS_OVERFLOW}, Case{4321, "***", DAYS_OVERFLOW},
-                          Case{0, "", 0}, Case{-5, "", 0}}) {
+    for (const Case& c : {Case{.days = 1, .stored = "  1", .read_back = 1},
+                          Case{.days = 42, .stored = " 42", .read_back = 42},
+                          Case{.days = 999, .stored = "999", .read_back = 999},
+                          Case{.days = 1000, .stored = "***", .read_back = DAYS_OVERFLOW},
+                          Case{.days = 4321, .stored = "***", .read_back = DAYS_OVERFLOW},
+                          Case{.days = 0, .stored = "", .read_back = 0},
+                          Case{.days = -5, .stored = "", .read_back = 0}}) {
+        SCOPED_TRACE(c.days);
         VehicleLine line{};
         std::memset(line.days_in_shop, 'x', sizeof line.days_in_shop);
         set_days_in_shop(line, c.days);
-        EXPECT_EQ(slot_text(line.days_in_shop), c.stored) << c.days;
+        EXPECT_EQ(slot_text(line.days_in_shop), c.stored);
         EXPECT_EQ(line.days_in_shop[3], '\0');
-        EXPECT_EQ(days_in_shop_value(line), c.read_back) << c.days;
+        EXPECT_EQ(days_in_shop_value(line), c.read_back);
     }
     VehicleLine corrupt{};
     std::memcpy(corrupt.days_in_shop, "1234", 4);  // no terminator
@@ -151,12 +175,18 @@ TEST(FormDate, RollsOverMonthsAndYears) {
         int year, month, day, offset, extra;
         const char* text;
     };
-    for (const Case& c : {Case{1996, 3, 7, 0, 0, "03/07/96"}, Case{1996, 2, 28, 1, 0, "02/29/96"},
-                          Case{1995, 2, 28, 1, 0, "03/01/95"}, Case{1999, 12, 31, 1, 0, "01/01/00"},
-                          Case{2000, 1, 1, -1, 0, "12/31/99"}, Case{2024, 3, 1, 0, -1, "02/29/24"},
-                          Case{2024, 1, 31, 30, 1, "03/02/24"}}) {
+    for (const Case& c :
+         {Case{.year = 1996, .month = 3, .day = 7, .offset = 0, .extra = 0, .text = "03/07/96"},
+          Case{.year = 1996, .month = 2, .day = 28, .offset = 1, .extra = 0, .text = "02/29/96"},
+          Case{.year = 1995, .month = 2, .day = 28, .offset = 1, .extra = 0, .text = "03/01/95"},
+          Case{.year = 1999, .month = 12, .day = 31, .offset = 1, .extra = 0, .text = "01/01/00"},
+          Case{.year = 2000, .month = 1, .day = 1, .offset = -1, .extra = 0, .text = "12/31/99"},
+          Case{.year = 2024, .month = 3, .day = 1, .offset = 0, .extra = -1, .text = "02/29/24"},
+          Case{
+              .year = 2024, .month = 1, .day = 31, .offset = 30, .extra = 1, .text = "03/02/24"}}) {
+        SCOPED_TRACE(c.text);
         platform::FixedClock clock(platform::make_local_time(c.year, c.month, c.day));
-        EXPECT_EQ(form_date_text(clock, c.offset, c.extra), c.text) << c.text;
+        EXPECT_EQ(form_date_text(clock, c.offset, c.extra), c.text);
     }
 }
 
@@ -165,10 +195,13 @@ TEST(FormDate, AsYearMonthDayForFileNames) {
         int year, month, day, offset;
         const char* text;
     };
-    for (const Case& c : {Case{2024, 3, 14, 0, "2024-03-14"}, Case{1999, 12, 31, 1, "2000-01-01"},
-                          Case{2024, 3, 1, -1, "2024-02-29"}}) {
+    for (const Case& c :
+         {Case{.year = 2024, .month = 3, .day = 14, .offset = 0, .text = "2024-03-14"},
+          Case{.year = 1999, .month = 12, .day = 31, .offset = 1, .text = "2000-01-01"},
+          Case{.year = 2024, .month = 3, .day = 1, .offset = -1, .text = "2024-02-29"}}) {
+        SCOPED_TRACE(c.text);
         platform::FixedClock clock(platform::make_local_time(c.year, c.month, c.day));
-        EXPECT_EQ(form_date_iso(clock, c.offset), c.text) << c.text;
+        EXPECT_EQ(form_date_iso(clock, c.offset), c.text);
     }
 }
 
@@ -195,15 +228,22 @@ TEST(ValidateFullDate, AcceptsMonthDayTwoDigitYear) {
         bool valid;
         const char* after;
     };
-    for (const Case& c : {Case{"3/7/96", true, "03/07/96"}, Case{"3-7-5", true, "03/07/05"},
-                          Case{"02/29/96", true, "02/29/96"}, Case{"02/29/95", false, "02/29/95"},
-                          Case{"02/29/00", true, "02/29/00"}, Case{"12/31/99", true, "12/31/99"},
-                          Case{"1/1/100", false, "1/1/100"}, Case{"1/0/96", false, "1/0/96"},
-                          Case{"13/1/96", false, "13/1/96"}, Case{"1/1", false, "1/1"},
-                          Case{"1/1/ -1", false, "1/1/ -1"}, Case{"1/1/-1", true, "01/01/01"},
-                          Case{"", false, ""}}) {
+    for (const Case& c : {Case{.text = "3/7/96", .valid = true, .after = "03/07/96"},
+                          Case{.text = "3-7-5", .valid = true, .after = "03/07/05"},
+                          Case{.text = "02/29/96", .valid = true, .after = "02/29/96"},
+                          Case{.text = "02/29/95", .valid = false, .after = "02/29/95"},
+                          Case{.text = "02/29/00", .valid = true, .after = "02/29/00"},
+                          Case{.text = "12/31/99", .valid = true, .after = "12/31/99"},
+                          Case{.text = "1/1/100", .valid = false, .after = "1/1/100"},
+                          Case{.text = "1/0/96", .valid = false, .after = "1/0/96"},
+                          Case{.text = "13/1/96", .valid = false, .after = "13/1/96"},
+                          Case{.text = "1/1", .valid = false, .after = "1/1"},
+                          Case{.text = "1/1/ -1", .valid = false, .after = "1/1/ -1"},
+                          Case{.text = "1/1/-1", .valid = true, .after = "01/01/01"},
+                          Case{.text = "", .valid = false, .after = ""}}) {
+        SCOPED_TRACE(c.text);
         std::string text = c.text;
-        EXPECT_EQ(validate_full_date(text), c.valid) << c.text;
+        EXPECT_EQ(validate_full_date(text), c.valid);
         EXPECT_EQ(text, c.after);
     }
 }
@@ -217,7 +257,8 @@ TEST(JulianDate, YearDigitAndDayOfYear) {
          {Case{"6032", "02/01/96"}, Case{"6060", "02/29/96"}, Case{"5060", "03/01/95"},
           Case{"0001", "01/01/90"}, Case{"9365", "12/31/99"}, Case{"6366", "12/31/96"},
           Case{"5400", "12/66/95"}, Case{"6", "01/00/96"}, Case{"", ""}}) {
-        EXPECT_EQ(julian_date_text(c.text), c.date) << c.text;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(julian_date_text(c.text), c.date);
     }
 }
 

@@ -52,17 +52,17 @@ TEST_F(EntryFormTest, EachFieldIsEditedAboveItsColumnOfTheLine) {
         {9, "Shop:  ", 58},  {10, "Repair:  ", 62},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "field " << c.field);
         FormRun t;  // a fresh form for each field
         t.go_to_field(c.field);
         t.run_until_script_ends();
         const int screen_col = c.line_column + 1;  // the line starts in screen column 2
-        EXPECT_EQ(t.f.term.cursor_row(), 2) << "field " << c.field;
-        EXPECT_EQ(t.f.term.cursor_col(), screen_col) << "field " << c.field;
+        EXPECT_EQ(t.f.term.cursor_row(), 2);
+        EXPECT_EQ(t.f.term.cursor_col(), screen_col);
         const std::string end = c.prompt_end;
         EXPECT_EQ(
             t.f.text(2, screen_col - static_cast<int>(end.size()), static_cast<int>(end.size())),
-            end)
-            << "field " << c.field;
+            end);
     }
 }
 
@@ -98,28 +98,113 @@ TEST_F(EntryFormTest, FieldChecksAsTheFieldIsLeft) {
         return keys;
     };
     const Case cases[] = {
-        {"date with a dash", 6, keys_of("3-7"), 0, "03/07", {}, "Date in Shop:", 17},
-        {"impossible date", 6, keys_of("2/30"), 0, "2/30", {660}, " Invalid date", 42 + 8},
-        {"blank date", 6, {}, 0, "", {}, "Date in Shop:", 17},
-        {"letter in a date", 6, keys_of("a"), 0, "", {440}, "Date in Shop:", 17},
-        {"F9 with the form a day ahead", 6, {F9}, 1, "01/23", {}, "Date in Shop:", 17},
-        {"keypad + in the date in shop", 7, {PAD_PLUS}, 0, "01/22", {}, "Time in Shop:", 39},
-        {"time of 2400", 8, keys_of("2400"), 0, "2400", {660}, "INVALID TIME", 54 + 6},
-        {"short time", 8, keys_of("5"), 0, "0005", {}, "Days in Shop:", 44},
-        {"time of 0", 8, keys_of("0"), 0, "0", {}, "Days in Shop:", 44},
-        {"F9 in the time", 8, {F9}, 0, "1276", {}, "Days in Shop:", 44},
-        {"lower-case service code", 3, keys_of("sm"), 0, "SM", {}, "Replacement Vehicle:", 7},
-        {"unknown service code",
-         3,
-         keys_of("x"),
-         0,
-         "X",
-         {660},
-         "Invalid Service Code... (Press <F1> for list",
-         26 + 6},
-        {"letter in the days", 9, keys_of("a7"), 0, "7", {350}, "Reason for Repair:", 43},
+        {.what = "date with a dash",
+         .field = 6,
+         .keys = keys_of("3-7"),
+         .day_offset = 0,
+         .stored = "03/07",
+         .tones = {},
+         .prompt_text = "Date in Shop:",
+         .prompt_col = 17},
+        {.what = "impossible date",
+         .field = 6,
+         .keys = keys_of("2/30"),
+         .day_offset = 0,
+         .stored = "2/30",
+         .tones = {660},
+         .prompt_text = " Invalid date",
+         .prompt_col = 42 + 8},
+        {.what = "blank date",
+         .field = 6,
+         .keys = {},
+         .day_offset = 0,
+         .stored = "",
+         .tones = {},
+         .prompt_text = "Date in Shop:",
+         .prompt_col = 17},
+        {.what = "letter in a date",
+         .field = 6,
+         .keys = keys_of("a"),
+         .day_offset = 0,
+         .stored = "",
+         .tones = {440},
+         .prompt_text = "Date in Shop:",
+         .prompt_col = 17},
+        {.what = "F9 with the form a day ahead",
+         .field = 6,
+         .keys = {F9},
+         .day_offset = 1,
+         .stored = "01/23",
+         .tones = {},
+         .prompt_text = "Date in Shop:",
+         .prompt_col = 17},
+        {.what = "keypad + in the date in shop",
+         .field = 7,
+         .keys = {PAD_PLUS},
+         .day_offset = 0,
+         .stored = "01/22",
+         .tones = {},
+         .prompt_text = "Time in Shop:",
+         .prompt_col = 39},
+        {.what = "time of 2400",
+         .field = 8,
+         .keys = keys_of("2400"),
+         .day_offset = 0,
+         .stored = "2400",
+         .tones = {660},
+         .prompt_text = "INVALID TIME",
+         .prompt_col = 54 + 6},
+        {.what = "short time",
+         .field = 8,
+         .keys = keys_of("5"),
+         .day_offset = 0,
+         .stored = "0005",
+         .tones = {},
+         .prompt_text = "Days in Shop:",
+         .prompt_col = 44},
+        {.what = "time of 0",
+         .field = 8,
+         .keys = keys_of("0"),
+         .day_offset = 0,
+         .stored = "0",
+         .tones = {},
+         .prompt_text = "Days in Shop:",
+         .prompt_col = 44},
+        {.what = "F9 in the time",
+         .field = 8,
+         .keys = {F9},
+         .day_offset = 0,
+         .stored = "1276",
+         .tones = {},
+         .prompt_text = "Days in Shop:",
+         .prompt_col = 44},
+        {.what = "lower-case service code",
+         .field = 3,
+         .keys = keys_of("sm"),
+         .day_offset = 0,
+         .stored = "SM",
+         .tones = {},
+         .prompt_text = "Replacement Vehicle:",
+         .prompt_col = 7},
+        {.what = "unknown service code",
+         .field = 3,
+         .keys = keys_of("x"),
+         .day_offset = 0,
+         .stored = "X",
+         .tones = {660},
+         .prompt_text = "Invalid Service Code... (Press <F1> for list",
+         .prompt_col = 26 + 6},
+        {.what = "letter in the days",
+         .field = 9,
+         .keys = keys_of("a7"),
+         .day_offset = 0,
+         .stored = "7",
+         .tones = {350},
+         .prompt_text = "Reason for Repair:",
+         .prompt_col = 43},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         FormRun t;
         t.log.day_offset = c.day_offset;
         t.go_to_field(c.field);
@@ -144,10 +229,9 @@ TEST_F(EntryFormTest, FieldChecksAsTheFieldIsLeft) {
             default:
                 stored = slot_text(t.line.days_in_shop);
         }
-        EXPECT_EQ(stored, c.stored) << c.what;
-        EXPECT_EQ(t.f.tone_frequencies(), c.tones) << c.what;
-        EXPECT_EQ(t.f.text(2, c.prompt_col, static_cast<int>(c.prompt_text.size())), c.prompt_text)
-            << c.what;
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(t.f.tone_frequencies(), c.tones);
+        EXPECT_EQ(t.f.text(2, c.prompt_col, static_cast<int>(c.prompt_text.size())), c.prompt_text);
     }
 }
 
@@ -294,12 +378,13 @@ TEST_F(EntryFormTest, AClickOnNoFieldOfThePromptRowStopsInTheFieldItReached) {
     };
     const Case cases[] = {{11, 12}, {28, 29}, {79, 63}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "click in column " << c.click_col);
         FormRun t;
         t.f.term.click(c.click_col, 2);
         t.f.term.type("ABC");
         t.run_until_script_ends();
-        EXPECT_EQ(t.f.text(2, c.field_col, 3), "ABC") << "click in column " << c.click_col;
-        EXPECT_EQ(t.f.term.cursor_col(), c.field_col + 3) << "click in column " << c.click_col;
+        EXPECT_EQ(t.f.text(2, c.field_col, 3), "ABC");
+        EXPECT_EQ(t.f.term.cursor_col(), c.field_col + 3);
     }
 }
 

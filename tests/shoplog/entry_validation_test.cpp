@@ -20,13 +20,16 @@ TEST(FieldStep, RepeatedRefusalEndedWithEscEmptiesTheField) {
         FieldStep step;
     };
     const Case cases[] = {
-        {true, false, 0, FieldStep::accept},  {true, true, 3, FieldStep::accept},
-        {false, false, 0, FieldStep::refuse}, {false, true, 0, FieldStep::refuse},
-        {false, false, 2, FieldStep::refuse}, {false, true, 1, FieldStep::empty_field},
+        {.valid = true, .escape = false, .refusals = 0, .step = FieldStep::accept},
+        {.valid = true, .escape = true, .refusals = 3, .step = FieldStep::accept},
+        {.valid = false, .escape = false, .refusals = 0, .step = FieldStep::refuse},
+        {.valid = false, .escape = true, .refusals = 0, .step = FieldStep::refuse},
+        {.valid = false, .escape = false, .refusals = 2, .step = FieldStep::refuse},
+        {.valid = false, .escape = true, .refusals = 1, .step = FieldStep::empty_field},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(next_field_step(c.valid, c.escape, c.refusals), c.step)
-            << c.valid << c.escape << c.refusals;
+        SCOPED_TRACE(::testing::Message() << c.valid << c.escape << c.refusals);
+        EXPECT_EQ(next_field_step(c.valid, c.escape, c.refusals), c.step);
     }
 }
 
@@ -42,16 +45,21 @@ TEST_F(DateFieldTest, ValidDatesAreRewrittenBlankIsAccepted) {
         const char* stored;
     };
     const Case cases[] = {
-        {"3-7", true, "03/07"},    {"03/07", true, "03/07"},
-        {"12/31", true, "12/31"},  {"", true, ""},
-        {"   ", true, "   "},      {"2/30", false, "2/30"},
-        {"13/01", false, "13/01"}, {"3", false, "3"},
-        {"AB", false, "AB"},
+        {"3-7", true, "03/07"},
+        {"03/07", true, "03/07"},
+        {"12/31", true, "12/31"},
+        {"", true, ""},
+        {"   ", true, "   "},
+        {"2/30", false, "2/30"},
+        {"13/01", false, "13/01"},
+        {"3", false, "3"},
+        {.typed = "AB", .accepted = false, .stored = "AB"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         auto line = make_line({.work_order_date = c.typed});
-        EXPECT_EQ(accept_date_field(line->work_order_date, clock), c.accepted) << c.typed;
-        EXPECT_EQ(slot_text(line->work_order_date), c.stored) << c.typed;
+        EXPECT_EQ(accept_date_field(line->work_order_date, clock), c.accepted);
+        EXPECT_EQ(slot_text(line->work_order_date), c.stored);
     }
 }
 
@@ -64,14 +72,20 @@ TEST_F(DateFieldTest, DateInShopSetsTheDayCount) {
         const char* days;
     };
     const Case cases[] = {
-        {"3-9", 0, true, "  2"}, {"03/10", 0, true, "  1"},  {"03/11", 0, true, "365"},
-        {"03/10", -2, true, ""}, {"03/09", -3, true, ""},    {"03/09", -1, true, "  1"},
-        {"", 0, true, ""},       {"02/30", 0, false, " 44"},
+        {.typed = "3-9", .day_offset = 0, .accepted = true, .days = "  2"},
+        {.typed = "03/10", .day_offset = 0, .accepted = true, .days = "  1"},
+        {.typed = "03/11", .day_offset = 0, .accepted = true, .days = "365"},
+        {.typed = "03/10", .day_offset = -2, .accepted = true, .days = ""},
+        {.typed = "03/09", .day_offset = -3, .accepted = true, .days = ""},
+        {.typed = "03/09", .day_offset = -1, .accepted = true, .days = "  1"},
+        {.typed = "", .day_offset = 0, .accepted = true, .days = ""},
+        {.typed = "02/30", .day_offset = 0, .accepted = false, .days = " 44"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         auto line = make_line({.date_in_shop = c.typed, .days_in_shop = " 44"});
-        EXPECT_EQ(accept_date_in_shop(*line, clock, c.day_offset), c.accepted) << c.typed;
-        EXPECT_EQ(slot_text(line->days_in_shop), c.days) << c.typed;
+        EXPECT_EQ(accept_date_in_shop(*line, clock, c.day_offset), c.accepted);
+        EXPECT_EQ(slot_text(line->days_in_shop), c.days);
     }
 }
 
@@ -106,8 +120,10 @@ TEST(DateKeys, OnlyDigitsSeparatorsAndControlKeysPass) {
         {platform::KEY_ESC, false},
         {0x0082, true},  // a byte above 127 typed on its own
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(date_key_refused(c.key), c.refused) << c.key;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(date_key_refused(c.key), c.refused);
+    }
 }
 
 TEST(TimeField, AcceptsZeroUpToButNotIncluding2400) {
@@ -122,9 +138,10 @@ TEST(TimeField, AcceptsZeroUpToButNotIncluding2400) {
         {"2400", false, "2400"}, {"9999", false, "9999"}, {"-1", false, "-1"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         auto line = make_line({.time_in_shop = c.typed});
-        EXPECT_EQ(accept_time_field(line->time_in_shop), c.accepted) << c.typed;
-        EXPECT_EQ(slot_text(line->time_in_shop), c.stored) << c.typed;
+        EXPECT_EQ(accept_time_field(line->time_in_shop), c.accepted);
+        EXPECT_EQ(slot_text(line->time_in_shop), c.stored);
     }
 }
 

@@ -57,24 +57,29 @@ TEST(InterruptedSave, LoadingFinishesAWholePairAndDropsAPartOne) {
         Loaded expected;
     };
     const Case cases[] = {
-        {"killed while writing the completed file",
-         true,
-         false,
-         false,
-         {"100 200 ", "300 ", "DSLG.DAT DSLGDV.DAT"}},
-        {"killed before either rename",
-         true,
-         true,
-         false,
-         {"100 ", "300 200 ", "DSLG.DAT DSLGDV.DAT"}},
-        {"killed between the renames",
-         false,
-         true,
-         true,
-         {"100 ", "300 200 ", "DSLG.DAT DSLGDV.DAT"}},
-        {"no save under way", false, false, false, {"100 200 ", "300 ", "DSLG.DAT DSLGDV.DAT"}},
+        {.what = "killed while writing the completed file",
+         .in_shop_pending = true,
+         .completed_pending = false,
+         .in_shop_placed = false,
+         .expected = {"100 200 ", "300 ", "DSLG.DAT DSLGDV.DAT"}},
+        {.what = "killed before either rename",
+         .in_shop_pending = true,
+         .completed_pending = true,
+         .in_shop_placed = false,
+         .expected = {"100 ", "300 200 ", "DSLG.DAT DSLGDV.DAT"}},
+        {.what = "killed between the renames",
+         .in_shop_pending = false,
+         .completed_pending = true,
+         .in_shop_placed = true,
+         .expected = {"100 ", "300 200 ", "DSLG.DAT DSLGDV.DAT"}},
+        {.what = "no save under way",
+         .in_shop_pending = false,
+         .completed_pending = false,
+         .in_shop_placed = false,
+         .expected = {"100 200 ", "300 ", "DSLG.DAT DSLGDV.DAT"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         testing_support::ScratchDirectory dir;
         const std::string old_in_shop = in_shop_record("100") + in_shop_record("200");
         const std::string new_in_shop = in_shop_record("100");
@@ -84,9 +89,9 @@ TEST(InterruptedSave, LoadingFinishesAWholePairAndDropsAPartOne) {
         if (c.completed_pending)
             dir.put("DSLGDV.SAV", completed_record("300") + completed_record("200"));
         const Loaded got = load(dir);
-        EXPECT_EQ(got.in_shop, c.expected.in_shop) << c.what;
-        EXPECT_EQ(got.completed, c.expected.completed) << c.what;
-        EXPECT_EQ(got.listing, c.expected.listing) << c.what;
+        EXPECT_EQ(got.in_shop, c.expected.in_shop);
+        EXPECT_EQ(got.completed, c.expected.completed);
+        EXPECT_EQ(got.listing, c.expected.listing);
     }
 }
 

@@ -70,32 +70,36 @@ TEST_F(LineDialogsTest, FullTargetListRefusesCompleteAndRestore) {
         const char* notice;
     };
     const Case cases[] = {
-        {"complete",
-         [](ShopWorld& w) {
-             append_line(w.log.in_shop_lines, {.vehicle_number = "1234567"});
-             fill_list(w.log.completed_lines);
-         },
-         [](ShopScreens& s) { complete_line(s); },
-         "The completed list already holds 100 vehicles."},
-        {"restore",
-         [](ShopWorld& w) {
-             fill_list(w.log.in_shop_lines);
-             append_line(w.log.completed_lines, {.vehicle_number = "1234567"});
-         },
-         [](ShopScreens& s) { restore_line(s); }, "The in-shop list already holds 100 vehicles."},
+        {.what = "complete",
+         .fill =
+             [](ShopWorld& w) {
+                 append_line(w.log.in_shop_lines, {.vehicle_number = "1234567"});
+                 fill_list(w.log.completed_lines);
+             },
+         .run = [](ShopScreens& s) { complete_line(s); },
+         .notice = "The completed list already holds 100 vehicles."},
+        {.what = "restore",
+         .fill =
+             [](ShopWorld& w) {
+                 fill_list(w.log.in_shop_lines);
+                 append_line(w.log.completed_lines, {.vehicle_number = "1234567"});
+             },
+         .run = [](ShopScreens& s) { restore_line(s); },
+         .notice = "The in-shop list already holds 100 vehicles."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ShopWorld w;
         c.fill(w);
         w.show_panes();
         const int in_shop = w.log.in_shop_lines.count;
         const int completed = w.log.completed_lines.count;
-        EXPECT_THROW(c.run(w.screens), ScriptExhausted) << c.what;
-        EXPECT_TRUE(screen_shows(w.f, c.notice)) << c.what;
-        EXPECT_EQ(w.f.tone_frequencies(), std::vector<unsigned>{440}) << c.what;
-        EXPECT_EQ(w.log.in_shop_lines.count, in_shop) << c.what;
-        EXPECT_EQ(w.log.completed_lines.count, completed) << c.what;
-        EXPECT_TRUE(w.log.data_saved) << c.what;
+        EXPECT_THROW(c.run(w.screens), ScriptExhausted);
+        EXPECT_TRUE(screen_shows(w.f, c.notice));
+        EXPECT_EQ(w.f.tone_frequencies(), std::vector<unsigned>{440});
+        EXPECT_EQ(w.log.in_shop_lines.count, in_shop);
+        EXPECT_EQ(w.log.completed_lines.count, completed);
+        EXPECT_TRUE(w.log.data_saved);
     }
 }
 
@@ -111,12 +115,29 @@ TEST_F(LineDialogsTest, EditKeepsTheLineUnlessConfirmed) {
     const std::uint16_t N = platform::key_for_char('n');
     const std::uint16_t Z = platform::key_for_char('z');
     const Case cases[] = {
-        {"nothing changed: no question", {tui::KEY_ENTER}, "EAST", true, true},
-        {"changed, Esc at the question", {Z, tui::KEY_ENTER, tui::KEY_ESC}, "EAST", true, true},
-        {"changed, No and No", {Z, tui::KEY_ENTER, N, N}, "EAST", true, true},
-        {"changed, Yes", {Z, tui::KEY_ENTER, Y}, "EASTZ", false, true},
+        {.what = "nothing changed: no question",
+         .keys = {tui::KEY_ENTER},
+         .station = "EAST",
+         .saved = true,
+         .script_done = true},
+        {.what = "changed, Esc at the question",
+         .keys = {Z, tui::KEY_ENTER, tui::KEY_ESC},
+         .station = "EAST",
+         .saved = true,
+         .script_done = true},
+        {.what = "changed, No and No",
+         .keys = {Z, tui::KEY_ENTER, N, N},
+         .station = "EAST",
+         .saved = true,
+         .script_done = true},
+        {.what = "changed, Yes",
+         .keys = {Z, tui::KEY_ENTER, Y},
+         .station = "EASTZ",
+         .saved = false,
+         .script_done = true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ShopWorld w;
         append_line(w.log.in_shop_lines, {.station_id = "EAST", .days_in_shop = "  1"});
         append_line(w.log.in_shop_lines, {.station_id = "AAA", .days_in_shop = "  9"});
@@ -124,11 +145,11 @@ TEST_F(LineDialogsTest, EditKeepsTheLineUnlessConfirmed) {
         for (std::uint16_t k : c.keys)
             w.f.term.key(k);
         edit_line(w.screens, w.upper);
-        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].station_id)), c.station) << c.what;
-        EXPECT_EQ(w.log.data_saved, c.saved) << c.what;
-        EXPECT_EQ(w.f.term.script_done(), c.script_done) << c.what;
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].station_id)), c.station);
+        EXPECT_EQ(w.log.data_saved, c.saved);
+        EXPECT_EQ(w.f.term.script_done(), c.script_done);
         // An edited line keeps its place, even out of order.
-        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[1].station_id)), "AAA") << c.what;
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[1].station_id)), "AAA");
     }
 }
 
@@ -175,28 +196,38 @@ TEST_F(LineDialogsTest, CtrlCLeavesNestedDialogsWithNothingChanged) {
     };
     const std::uint16_t TAB = tui::KEY_TAB;
     const Case cases[] = {
-        {"form, then Is Information OK", {X, tui::KEY_CTRL_C}, [](ShopScreens& s) { add_veh(s); }},
-        {"refused date in the form",
-         keys_then("x", {TAB, TAB, TAB, TAB, TAB, TAB, platform::key_for_char('2'),
-                         platform::key_for_char('/'), platform::key_for_char('3'),
-                         platform::key_for_char('0'), tui::KEY_CTRL_C}),
-         [](ShopScreens& s) { add_veh(s); }},
-        {"edit form and its question",
-         {X, tui::KEY_CTRL_C},
-         [](ShopScreens& s) { edit_line(s, s.in_shop_pane); }},
-        {"completion time", {tui::KEY_CTRL_C}, [](ShopScreens& s) { complete_line(s); }},
-        {"undo question", {tui::KEY_CTRL_C}, [](ShopScreens& s) { restore_line(s); }},
-        {"employee question, then the confirmation",
-         {tui::KEY_CTRL_C},
-         [](ShopScreens& s) { EXPECT_EQ(daily_closeout(s), 0); }},
-        {"adjust days", {tui::KEY_CTRL_C}, [](ShopScreens& s) { EXPECT_EQ(adjust_days(s), 0); }},
-        {"sort menu",
-         {tui::KEY_CTRL_C},
-         [](ShopScreens& s) {
-             EXPECT_EQ(sort_list(s, tui::TextPosition{4, 44}, s.in_shop_pane), 0);
-         }},
+        {.what = "form, then Is Information OK",
+         .keys = {X, tui::KEY_CTRL_C},
+         .run = [](ShopScreens& s) { add_veh(s); }},
+        {.what = "refused date in the form",
+         .keys = keys_then("x", {TAB, TAB, TAB, TAB, TAB, TAB, platform::key_for_char('2'),
+                                 platform::key_for_char('/'), platform::key_for_char('3'),
+                                 platform::key_for_char('0'), tui::KEY_CTRL_C}),
+         .run = [](ShopScreens& s) { add_veh(s); }},
+        {.what = "edit form and its question",
+         .keys = {X, tui::KEY_CTRL_C},
+         .run = [](ShopScreens& s) { edit_line(s, s.in_shop_pane); }},
+        {.what = "completion time",
+         .keys = {tui::KEY_CTRL_C},
+         .run = [](ShopScreens& s) { complete_line(s); }},
+        {.what = "undo question",
+         .keys = {tui::KEY_CTRL_C},
+         .run = [](ShopScreens& s) { restore_line(s); }},
+        {.what = "employee question, then the confirmation",
+         .keys = {tui::KEY_CTRL_C},
+         .run = [](ShopScreens& s) { EXPECT_EQ(daily_closeout(s), 0); }},
+        {.what = "adjust days",
+         .keys = {tui::KEY_CTRL_C},
+         .run = [](ShopScreens& s) { EXPECT_EQ(adjust_days(s), 0); }},
+        {.what = "sort menu",
+         .keys = {tui::KEY_CTRL_C},
+         .run =
+             [](ShopScreens& s) {
+                 EXPECT_EQ(sort_list(s, tui::TextPosition{4, 44}, s.in_shop_pane), 0);
+             }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ShopWorld w;
         append_line(w.log.in_shop_lines,
                     {.station_id = "EAST", .employee = "JONES", .days_in_shop = "  2"});
@@ -207,21 +238,21 @@ TEST_F(LineDialogsTest, CtrlCLeavesNestedDialogsWithNothingChanged) {
         for (std::uint16_t k : c.keys)
             w.f.term.key(k);
         c.run(w.screens);
-        EXPECT_TRUE(w.f.term.script_done()) << c.what;
-        EXPECT_EQ(w.log.in_shop_lines.count, 2) << c.what;
-        EXPECT_EQ(w.log.completed_lines.count, 1) << c.what;
-        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].station_id)), "EAST") << c.what;
-        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].employee)), "JONES") << c.what;
-        EXPECT_EQ(w.log.day_offset, 0) << c.what;
-        EXPECT_TRUE(w.log.data_saved) << c.what;
-        EXPECT_EQ(w.dir.listing(), before) << c.what;
-        EXPECT_EQ(tui::saved_region_depth(w.f.ui), 0u) << c.what;
+        EXPECT_TRUE(w.f.term.script_done());
+        EXPECT_EQ(w.log.in_shop_lines.count, 2);
+        EXPECT_EQ(w.log.completed_lines.count, 1);
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].station_id)), "EAST");
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].employee)), "JONES");
+        EXPECT_EQ(w.log.day_offset, 0);
+        EXPECT_TRUE(w.log.data_saved);
+        EXPECT_EQ(w.dir.listing(), before);
+        EXPECT_EQ(tui::saved_region_depth(w.f.ui), 0u);
         // The cancel is still queued for the main loop (the test below: nothing in front of
         // it once a preselected field has put its key back).
         const std::vector<std::uint16_t> left = queued_keys(w.f.ui);
-        EXPECT_NE(std::find(left.begin(), left.end(), tui::KEY_CANCEL_ALL), left.end()) << c.what;
+        EXPECT_NE(std::find(left.begin(), left.end(), tui::KEY_CANCEL_ALL), left.end());
         for (std::uint16_t code : left)
-            EXPECT_TRUE(code == tui::KEY_CANCEL_ALL || code == tui::KEY_ESC) << c.what;
+            EXPECT_TRUE(code == tui::KEY_CANCEL_ALL || code == tui::KEY_ESC);
     }
 }
 

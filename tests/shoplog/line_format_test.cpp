@@ -36,8 +36,9 @@ TEST(FormatLine, DaysColumnShowsPositiveCountsOnly) {
         {"999", "999"}, {"7", "  7"},   {"***", "***"}, {"ABC", "   "},
     };
     for (const DaysCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored \"" << c.stored << "\"");
         auto line = make_line({.days_in_shop = c.stored});
-        EXPECT_EQ(format_line(*line).substr(57, 3), c.shown) << "stored \"" << c.stored << '"';
+        EXPECT_EQ(format_line(*line).substr(57, 3), c.shown);
     }
 }
 
@@ -67,10 +68,10 @@ TEST(CompletionTimeText, RightAlignsTheTime) {
         const char* text;
     };
     const Case cases[] = {
-        {"1234567", "1350", "1234567 at 1350"},
-        {"42", " ", "42 at     "},
-        {"42", "", "42 at     "},
-        {"", "930", " at  930"},
+        {.vehicle = "1234567", .time = "1350", .text = "1234567 at 1350"},
+        {.vehicle = "42", .time = " ", .text = "42 at     "},
+        {.vehicle = "42", .time = "", .text = "42 at     "},
+        {.vehicle = "", .time = "930", .text = " at  930"},
     };
     for (const Case& c : cases) {
         auto line = make_line({.vehicle_number = c.vehicle, .completion_time = c.time});

@@ -80,7 +80,8 @@ TEST(CompletionTime, AnswersBecomeStoredTimes) {
         {"", " "},        {"9999", "2400"}, {"-5", "0000"},   {"12AB", "0012"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(completion_time_for_answer(c.answer), c.stored) << "answer " << c.answer;
+        SCOPED_TRACE(::testing::Message() << "answer " << c.answer);
+        EXPECT_EQ(completion_time_for_answer(c.answer), c.stored);
     }
 }
 

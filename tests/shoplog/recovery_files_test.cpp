@@ -102,8 +102,10 @@ TEST_F(RecoveryTest, OnlyACompletePairCounts) {
     struct Case {
         bool in_shop, completed, exists;
     };
-    for (const Case c : {Case{false, false, false}, Case{true, false, false},
-                         Case{false, true, false}, Case{true, true, true}}) {
+    for (const Case c : {Case{.in_shop = false, .completed = false, .exists = false},
+                         Case{.in_shop = true, .completed = false, .exists = false},
+                         Case{.in_shop = false, .completed = true, .exists = false},
+                         Case{.in_shop = true, .completed = true, .exists = true}}) {
         discard_recovery_files(files);
         if (c.in_shop) dir.put(RECOVERY_IN_SHOP_FILE_NAME, "");
         if (c.completed) dir.put(RECOVERY_COMPLETED_FILE_NAME, "");
@@ -182,22 +184,35 @@ TEST_F(OfferTest, LoadDiscardOrLeaveForLater) {
         bool files_left;
     };
     const Case cases[] = {
-        {platform::key_for_char('l'), RecoveryChoice::loaded, "NORTH", false, false},
-        {platform::key_for_char('D'), RecoveryChoice::discarded, "FROMFILE", true, false},
-        {tui::KEY_ESC, RecoveryChoice::kept, "FROMFILE", true, true},
+        {.key = platform::key_for_char('l'),
+         .choice = RecoveryChoice::loaded,
+         .first_station = "NORTH",
+         .saved = false,
+         .files_left = false},
+        {.key = platform::key_for_char('D'),
+         .choice = RecoveryChoice::discarded,
+         .first_station = "FROMFILE",
+         .saved = true,
+         .files_left = false},
+        {.key = tui::KEY_ESC,
+         .choice = RecoveryChoice::kept,
+         .first_station = "FROMFILE",
+         .saved = true,
+         .files_left = true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
         discard_recovery_files(files);
         ASSERT_TRUE(write_recovery_files(log, files));
         ShopLog start;
         append_line(start.in_shop_lines, {.station_id = "FROMFILE"});
         testing_support::ScreenFixture f;
         f.term.key(c.key);
-        EXPECT_EQ(offer_recovery(f.ui, start, files), c.choice) << c.key;
-        EXPECT_EQ(slot_text(start.in_shop_lines[0].station_id), c.first_station) << c.key;
-        EXPECT_EQ(start.data_saved, c.saved) << c.key;
-        EXPECT_EQ(dir.has(RECOVERY_IN_SHOP_FILE_NAME), c.files_left) << c.key;
-        EXPECT_EQ(dir.has(RECOVERY_COMPLETED_FILE_NAME), c.files_left) << c.key;
+        EXPECT_EQ(offer_recovery(f.ui, start, files), c.choice);
+        EXPECT_EQ(slot_text(start.in_shop_lines[0].station_id), c.first_station);
+        EXPECT_EQ(start.data_saved, c.saved);
+        EXPECT_EQ(dir.has(RECOVERY_IN_SHOP_FILE_NAME), c.files_left);
+        EXPECT_EQ(dir.has(RECOVERY_COMPLETED_FILE_NAME), c.files_left);
         expect_data_files_untouched();
     }
 }
@@ -290,12 +305,25 @@ TEST_F(OfferTest, EachPairIsOfferedInTurnAndOneIsLoaded) {
     };
     const std::uint16_t L = platform::key_for_char('l'), D = platform::key_for_char('d');
     const Case cases[] = {
-        {{L}, RecoveryChoice::loaded, 2, "DSLG.DAT DSLG.RC1 DSLGDV.DAT DSLGDV.RC1"},
-        {{tui::KEY_ESC, L}, RecoveryChoice::loaded, 3, "DSLG.DAT DSLG.RCV DSLGDV.DAT DSLGDV.RCV"},
-        {{D, D}, RecoveryChoice::discarded, 1, "DSLG.DAT DSLGDV.DAT"},
-        {{D, tui::KEY_ESC}, RecoveryChoice::kept, 1, "DSLG.DAT DSLG.RC1 DSLGDV.DAT DSLGDV.RC1"},
+        {.keys = {L},
+         .choice = RecoveryChoice::loaded,
+         .in_shop = 2,
+         .left = "DSLG.DAT DSLG.RC1 DSLGDV.DAT DSLGDV.RC1"},
+        {.keys = {tui::KEY_ESC, L},
+         .choice = RecoveryChoice::loaded,
+         .in_shop = 3,
+         .left = "DSLG.DAT DSLG.RCV DSLGDV.DAT DSLGDV.RCV"},
+        {.keys = {D, D},
+         .choice = RecoveryChoice::discarded,
+         .in_shop = 1,
+         .left = "DSLG.DAT DSLGDV.DAT"},
+        {.keys = {D, tui::KEY_ESC},
+         .choice = RecoveryChoice::kept,
+         .in_shop = 1,
+         .left = "DSLG.DAT DSLG.RC1 DSLGDV.DAT DSLGDV.RC1"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
         for (int pair = 0; pair < 2; ++pair) {
             const RecoveryPair names = recovery_pair(pair);
             if (!dir.has(names.in_shop)) {
@@ -315,8 +343,8 @@ TEST_F(OfferTest, EachPairIsOfferedInTurnAndOneIsLoaded) {
         };
         for (const std::uint16_t key : c.keys)
             f.term.key(key);
-        EXPECT_EQ(offer_recovery(f.ui, start, files), c.choice) << c.left;
-        EXPECT_EQ(start.in_shop_lines.count, c.in_shop) << c.left;
+        EXPECT_EQ(offer_recovery(f.ui, start, files), c.choice);
+        EXPECT_EQ(start.in_shop_lines.count, c.in_shop);
         EXPECT_EQ(dir.listing(), c.left);
         EXPECT_NE(first_question.find("2 sessions were kept; this is the earliest."),
                   std::string::npos)

@@ -58,27 +58,40 @@ TEST_F(SortMenuTest, MenuChoicesAndTheirResults) {
         std::string stations;
     };
     const Case cases[] = {
-        {"S sorts by station", platform::key_for_char('s'), SortOrder::days_in_shop, 1,
-         SortOrder::station, "EAST WEST "},
-        {"F4 counts as D", platform::KEY_F4, SortOrder::station, 1, SortOrder::days_in_shop,
-         "WEST EAST "},
-        {"Esc keeps the order", tui::KEY_ESC, SortOrder::station, 0, SortOrder::station,
-         "WEST EAST "},
+        {.what = "S sorts by station",
+         .key = platform::key_for_char('s'),
+         .start = SortOrder::days_in_shop,
+         .result = 1,
+         .order = SortOrder::station,
+         .stations = "EAST WEST "},
+        {.what = "F4 counts as D",
+         .key = platform::KEY_F4,
+         .start = SortOrder::station,
+         .result = 1,
+         .order = SortOrder::days_in_shop,
+         .stations = "WEST EAST "},
+        {.what = "Esc keeps the order",
+         .key = tui::KEY_ESC,
+         .start = SortOrder::station,
+         .result = 0,
+         .order = SortOrder::station,
+         .stations = "WEST EAST "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ShopWorld w;
         append_line(w.log.in_shop_lines, {.station_id = "WEST", .date_in_shop = "01/10"});
         append_line(w.log.in_shop_lines, {.station_id = "EAST", .date_in_shop = "01/20"});
         w.show_panes();
         w.log.current_sort_order = c.start;
         w.f.term.key(c.key);
-        EXPECT_EQ(sort_list(w.screens, BELOW_ORDER_TITLE, w.upper), c.result) << c.what;
-        EXPECT_EQ(w.log.current_sort_order, c.order) << c.what;
+        EXPECT_EQ(sort_list(w.screens, BELOW_ORDER_TITLE, w.upper), c.result);
+        EXPECT_EQ(w.log.current_sort_order, c.order);
         std::string got;
         for (int i = 0; i < 2; ++i)
             got += std::string(slot_text(w.log.in_shop_lines[i].station_id)) + " ";
-        EXPECT_EQ(got, c.stations) << c.what;
-        EXPECT_EQ(w.f.tone_frequencies(), std::vector<unsigned>{}) << c.what;
+        EXPECT_EQ(got, c.stations);
+        EXPECT_EQ(w.f.tone_frequencies(), std::vector<unsigned>{});
     }
 }
 
@@ -102,28 +115,79 @@ TEST_F(AdjustDaysScreenTest, ChoicesAndPassKeys) {
         std::string days;  // of the vehicle that came in on 01/20
     };
     const Case cases[] = {
-        {"plus adds a day at once", '+', 0, 1, 1, "  4"},
-        {"Alt+A adds a day", platform::alt_letter_key('A'), 0, 1, 1, "  4"},
-        {"minus takes one off", '-', 0, 1, -1, "  2"},
-        {"Alt+S", platform::alt_letter_key('S'), 1, 1, 0, "  3"},
-        {"S from a day back", platform::key_for_char('s'), -1, 1, -2, "  1"},
-        {"Recalculate", platform::key_for_char('r'), 2, 1, 0, "  3"},
-        {"Alt+R", platform::alt_letter_key('R'), 2, 1, 0, "  3"},
-        {"Recalculate with nothing to change", platform::key_for_char('r'), 0, 0, 0, "  3"},
-        {"Esc", tui::KEY_ESC, 1, 0, 1, "  4"},
-        {"Enter on the first item", tui::KEY_ENTER, 1, 1, 0, "  3"},
+        {.what = "plus adds a day at once",
+         .key = '+',
+         .start_offset = 0,
+         .result = 1,
+         .offset = 1,
+         .days = "  4"},
+        {.what = "Alt+A adds a day",
+         .key = platform::alt_letter_key('A'),
+         .start_offset = 0,
+         .result = 1,
+         .offset = 1,
+         .days = "  4"},
+        {.what = "minus takes one off",
+         .key = '-',
+         .start_offset = 0,
+         .result = 1,
+         .offset = -1,
+         .days = "  2"},
+        {.what = "Alt+S",
+         .key = platform::alt_letter_key('S'),
+         .start_offset = 1,
+         .result = 1,
+         .offset = 0,
+         .days = "  3"},
+        {.what = "S from a day back",
+         .key = platform::key_for_char('s'),
+         .start_offset = -1,
+         .result = 1,
+         .offset = -2,
+         .days = "  1"},
+        {.what = "Recalculate",
+         .key = platform::key_for_char('r'),
+         .start_offset = 2,
+         .result = 1,
+         .offset = 0,
+         .days = "  3"},
+        {.what = "Alt+R",
+         .key = platform::alt_letter_key('R'),
+         .start_offset = 2,
+         .result = 1,
+         .offset = 0,
+         .days = "  3"},
+        {.what = "Recalculate with nothing to change",
+         .key = platform::key_for_char('r'),
+         .start_offset = 0,
+         .result = 0,
+         .offset = 0,
+         .days = "  3"},
+        {.what = "Esc",
+         .key = tui::KEY_ESC,
+         .start_offset = 1,
+         .result = 0,
+         .offset = 1,
+         .days = "  4"},
+        {.what = "Enter on the first item",
+         .key = tui::KEY_ENTER,
+         .start_offset = 1,
+         .result = 1,
+         .offset = 0,
+         .days = "  3"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ShopWorld w;
         append_line(w.log.in_shop_lines, {.station_id = "EAST", .date_in_shop = "01/20"});
         w.log.day_offset = c.start_offset;
         update_days_in_shop(w.log.in_shop_lines, w.f.clock, c.start_offset);
         w.show_panes();
         w.f.term.key(c.key);
-        EXPECT_EQ(adjust_days(w.screens), c.result) << c.what;
-        EXPECT_EQ(w.log.day_offset, c.offset) << c.what;
-        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].days_in_shop)), c.days) << c.what;
-        EXPECT_TRUE(w.f.term.script_done()) << c.what;
+        EXPECT_EQ(adjust_days(w.screens), c.result);
+        EXPECT_EQ(w.log.day_offset, c.offset);
+        EXPECT_EQ(std::string(slot_text(w.log.in_shop_lines[0].days_in_shop)), c.days);
+        EXPECT_TRUE(w.f.term.script_done());
     }
 }
 

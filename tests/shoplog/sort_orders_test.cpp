@@ -35,53 +35,87 @@ TEST(CompareLines, PrimaryKeysAndTieBreaks) {
     };
     const Case cases[] = {
         // Larger count first, then the earlier time in shop; an empty count reads as 0.
-        {SortOrder::days_in_shop, {.days_in_shop = "  9"}, {.days_in_shop = " 10"}, 1},
-        {SortOrder::days_in_shop, {.days_in_shop = "  2"}, {.days_in_shop = ""}, -1},
-        {SortOrder::days_in_shop, {.days_in_shop = "***"}, {.days_in_shop = "999"}, -1},
-        {SortOrder::days_in_shop,
-         {.time_in_shop = "1350", .days_in_shop = "  4"},
-         {.time_in_shop = "0930", .days_in_shop = "  4"},
-         1},
-        {SortOrder::days_in_shop, {.time_in_shop = "0800"}, {.time_in_shop = "0800"}, 0},
+        {.order = SortOrder::days_in_shop,
+         .x = {.days_in_shop = "  9"},
+         .y = {.days_in_shop = " 10"},
+         .expected = 1},
+        {.order = SortOrder::days_in_shop,
+         .x = {.days_in_shop = "  2"},
+         .y = {.days_in_shop = ""},
+         .expected = -1},
+        {.order = SortOrder::days_in_shop,
+         .x = {.days_in_shop = "***"},
+         .y = {.days_in_shop = "999"},
+         .expected = -1},
+        {.order = SortOrder::days_in_shop,
+         .x = {.time_in_shop = "1350", .days_in_shop = "  4"},
+         .y = {.time_in_shop = "0930", .days_in_shop = "  4"},
+         .expected = 1},
+        {.order = SortOrder::days_in_shop,
+         .x = {.time_in_shop = "0800"},
+         .y = {.time_in_shop = "0800"},
+         .expected = 0},
         // Texts compare byte by byte, shorter prefix first.
-        {SortOrder::vehicle_number, {.vehicle_number = "1000000"}, {.vehicle_number = "200"}, -1},
-        {SortOrder::vehicle_number, {.vehicle_number = "20"}, {.vehicle_number = "200"}, -1},
-        {SortOrder::vehicle_number,
-         {.vehicle_number = "5", .days_in_shop = "  1"},
-         {.vehicle_number = "5", .days_in_shop = "  8"},
-         0},
-        {SortOrder::work_order_number,
-         {.work_order_number = "77", .days_in_shop = "  1"},
-         {.work_order_number = "77", .days_in_shop = "  8"},
-         0},
-        {SortOrder::work_order_number, {.work_order_number = "B"}, {.work_order_number = "A"}, 1},
+        {.order = SortOrder::vehicle_number,
+         .x = {.vehicle_number = "1000000"},
+         .y = {.vehicle_number = "200"},
+         .expected = -1},
+        {.order = SortOrder::vehicle_number,
+         .x = {.vehicle_number = "20"},
+         .y = {.vehicle_number = "200"},
+         .expected = -1},
+        {.order = SortOrder::vehicle_number,
+         .x = {.vehicle_number = "5", .days_in_shop = "  1"},
+         .y = {.vehicle_number = "5", .days_in_shop = "  8"},
+         .expected = 0},
+        {.order = SortOrder::work_order_number,
+         .x = {.work_order_number = "77", .days_in_shop = "  1"},
+         .y = {.work_order_number = "77", .days_in_shop = "  8"},
+         .expected = 0},
+        {.order = SortOrder::work_order_number,
+         .x = {.work_order_number = "B"},
+         .y = {.work_order_number = "A"},
+         .expected = 1},
         // Station, reason, service type and completion time fall back to days in shop.
-        {SortOrder::station, {.station_id = "EAST"}, {.station_id = "WEST"}, -1},
-        {SortOrder::station,
-         {.station_id = "EAST", .days_in_shop = "  1"},
-         {.station_id = "EAST", .days_in_shop = "  8"},
-         1},
-        {SortOrder::reason,
-         {.days_in_shop = "  1", .reason = "TIRES"},
-         {.days_in_shop = "  8", .reason = "TIRES"},
-         1},
-        {SortOrder::reason, {.reason = "BRAKES"}, {.reason = "ALTERNATOR"}, 1},
-        {SortOrder::service_type, {.service_code = "RC"}, {.service_code = "P"}, 1},
-        {SortOrder::service_type,
-         {.service_code = "P", .days_in_shop = "  8"},
-         {.service_code = "P", .days_in_shop = "  1"},
-         -1},
-        {SortOrder::completion_time, {.completion_time = " "}, {.completion_time = "0930"}, -1},
-        {SortOrder::completion_time,
-         {.days_in_shop = "  1", .completion_time = ""},
-         {.days_in_shop = "  3", .completion_time = ""},
-         1},
+        {.order = SortOrder::station,
+         .x = {.station_id = "EAST"},
+         .y = {.station_id = "WEST"},
+         .expected = -1},
+        {.order = SortOrder::station,
+         .x = {.station_id = "EAST", .days_in_shop = "  1"},
+         .y = {.station_id = "EAST", .days_in_shop = "  8"},
+         .expected = 1},
+        {.order = SortOrder::reason,
+         .x = {.days_in_shop = "  1", .reason = "TIRES"},
+         .y = {.days_in_shop = "  8", .reason = "TIRES"},
+         .expected = 1},
+        {.order = SortOrder::reason,
+         .x = {.reason = "BRAKES"},
+         .y = {.reason = "ALTERNATOR"},
+         .expected = 1},
+        {.order = SortOrder::service_type,
+         .x = {.service_code = "RC"},
+         .y = {.service_code = "P"},
+         .expected = 1},
+        {.order = SortOrder::service_type,
+         .x = {.service_code = "P", .days_in_shop = "  8"},
+         .y = {.service_code = "P", .days_in_shop = "  1"},
+         .expected = -1},
+        {.order = SortOrder::completion_time,
+         .x = {.completion_time = " "},
+         .y = {.completion_time = "0930"},
+         .expected = -1},
+        {.order = SortOrder::completion_time,
+         .x = {.days_in_shop = "  1", .completion_time = ""},
+         .y = {.days_in_shop = "  3", .completion_time = ""},
+         .expected = 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "order " << static_cast<int>(c.order));
         auto x = make_line(c.x);
         auto y = make_line(c.y);
         EXPECT_EQ(sign(compare_lines(c.order, *x, *y)), c.expected)
-            << "order " << static_cast<int>(c.order) << ", x " << slot_text(x->vehicle_number);
+            << "x " << slot_text(x->vehicle_number);
         EXPECT_EQ(sign(compare_lines(c.order, *y, *x)), -c.expected);
     }
 }
@@ -110,8 +144,10 @@ TEST(SortMenu, LettersAndF4ChooseTheirOrders) {
         {'X', std::nullopt},
         {platform::KEY_ESC, std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(sort_order_for_menu_result(c.result), c.order) << c.result;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(sort_order_for_menu_result(c.result), c.order);
+    }
 }
 
 TEST(SortMenu, CompletionTimeOnlyForTheCompletedPane) {
