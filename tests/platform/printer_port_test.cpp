@@ -329,23 +329,6 @@ TEST(PrinterPortOnFile, IsWrittenBesideTheNameNeverThroughALink) {
     EXPECT_EQ(dir.listing(), "out.prn private");
 }
 
-TEST(PrinterPortOnFile, WritesTheFileAndFinishes) {
-    ScratchDirectory dir;
-    dir.put("out.prn", "old contents that must go");
-    PortTarget t;
-    t.device = PortDevice::file;
-    t.path = dir / "out.prn";
-    auto port = platform::open_printer_port(t);
-    ASSERT_TRUE(port);
-    for (char c : std::string("\x1B"
-                              "E page"))
-        ASSERT_EQ(port->write_byte(static_cast<std::uint8_t>(c)), PortWrite::written);
-    EXPECT_TRUE(port->finish());
-    EXPECT_EQ(dir.get("out.prn"),
-              "\x1B"
-              "E page");
-}
-
 // --- a CUPS queue through lp ---------------------------------------------------------------
 
 // A fake lp in a scratch directory, which the port's programs record names as the place of

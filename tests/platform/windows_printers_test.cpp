@@ -1,7 +1,7 @@
 // What the Windows printers rest on and both systems run: the Windows rules of the port
-// map, the translation of a Windows parallel port driver's status, and the queue port that
-// hands the raw stream to a print spooler (a recording stand-in here, the Windows spooler
-// in the product).
+// map, the translation of a Windows parallel port driver's status, the file port, and the
+// queue port that hands the raw stream to a print spooler (a recording stand-in here, the
+// Windows spooler in the product).
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(WindowsPortMap, PrinterNames) {
     EXPECT_FALSE(platform::valid_windows_printer_name(std::string(longest + 1, 'p')));
 }
 
-// --- a queue port on a print spooler ------------------------------------------------------
+// --- the ports: what they are sent --------------------------------------------------------
 
 PortTarget queue_target(const std::string& printer) {
     PortTarget t;
@@ -150,6 +150,41 @@ PortWrite send_all(platform::PrinterPort& port, const std::string& bytes) {
     }
     return PortWrite::written;
 }
+
+// --- a file port ---------------------------------------------------------------------------
+
+TEST(FilePort, AFinishedJobReplacesTheFileAndAnAbandonedOneKeepsIt) {
+    const std::string stream = raw_stream();
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished" : "abandoned");
+        ScratchDirectory dir;
+        dir.put("out.prn", "yesterday's form");
+        PortTarget t;
+        t.device = PortDevice::file;
+        t.path = dir / "out.prn";
+        auto port = platform::open_printer_port(t);
+        ASSERT_TRUE(port);
+        ASSERT_EQ(send_all(*port, stream), PortWrite::written);
+        EXPECT_EQ(dir.get("out.prn"), "yesterday's form") << "never written in place";
+        if (finished) {
+            EXPECT_TRUE(port->finish());
+        } else {
+            port->abandon();
+        }
+        EXPECT_EQ(dir.get("out.prn"), finished ? stream : "yesterday's form");
+        EXPECT_EQ(dir.listing(), "out.prn") << "no temporary is left";
+    }
+    ScratchDirectory dir;
+    std::filesystem::create_directory(dir / "sub");
+    PortTarget t;
+    t.device = PortDevice::file;
+    t.path = dir / "sub";
+    std::string error;
+    EXPECT_FALSE(platform::open_printer_port(t, &error)) << "a directory is no print file";
+    EXPECT_FALSE(error.empty());
+}
+
+// --- a queue port on a print spooler ------------------------------------------------------
 
 TEST(SpoolerPort, ThePrinterGetsOneRawDocumentOfTheWholeStreamUnchanged) {
     SpoolerFixture s;
