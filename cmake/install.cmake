@@ -15,6 +15,12 @@
 # A program for the preview package installs with COMPONENT ${DSLG_PREVIEW_COMPONENT} and
 # gives its manual page to dslg_install_man_page(page.1 ${DSLG_PREVIEW_COMPONENT}).
 
+# The Windows build ships a ZIP and an installer instead.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
+  return()
+endif()
+
 set(DSLG_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/kvdslg)
 
 install(TARGETS DSLG RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libncurses-dev ncurses-bin libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev
           groff-base xvfb xterm kitty xdotool imagemagick poppler-utils lintian)
+# The Windows packages: makensis makes the installer, unzip lists the ZIP.
+packages+=(nsis unzip)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
