@@ -22,7 +22,8 @@ TEST(CommandLine, OptionTable) {
                           Case{"//", A::end_silently},      Case{"--", A::end_silently},
                           Case{"--help", A::help},          Case{"--version", A::version},
                           Case{"--HELP", A::unrecognized},  Case{"--helpme", A::unrecognized}}) {
-        EXPECT_EQ(parse_first_argument(c.argument), c.action) << '"' << c.argument << '"';
+        SCOPED_TRACE(::testing::Message() << '"' << c.argument << '"');
+        EXPECT_EQ(parse_first_argument(c.argument), c.action);
     }
 }
 

@@ -48,12 +48,13 @@ TEST(CommandTable, EveryCommandReachesItsHandler) {
              Case{config::CMD_GRG_LOCATION, "Enter Location information for form DSLG:"},
              Case{config::CMD_TOUR_END_TIMES, "Enter ENDING times:"},
          }) {
+        SCOPED_TRACE(::testing::Message() << c.command << ": " << c.shown);
         DslgSession session;
         session.put_data_file("DSLG.DAT", in_shop_file({IN_TODAY}));
         session.put_data_file("DSLGDV.DAT", completed_file({DONE}));
         session.push_command(c.command);
-        ASSERT_EQ(session.start(), std::nullopt) << c.command;
-        EXPECT_TRUE(session.shows(c.shown)) << c.command << ": " << c.shown;
+        ASSERT_EQ(session.start(), std::nullopt);
+        EXPECT_TRUE(session.shows(c.shown));
     }
 }
 

@@ -228,11 +228,21 @@ TEST_F(SavedElsewhere, ReloadSaveAnywayOrCancel) {
         bool kept_in_recovery;
     };
     const Case cases[] = {
-        {platform::key_for_char('r'), "THEIRS", in_shop_file({THEIRS}), true},
-        {platform::key_for_char('s'), "NORTH", ours_in_shop, false},
-        {tui::KEY_ESC, "NORTH", in_shop_file({THEIRS}), false},
+        {.key = platform::key_for_char('r'),
+         .in_shop_shown = "THEIRS",
+         .in_shop_file = in_shop_file({THEIRS}),
+         .kept_in_recovery = true},
+        {.key = platform::key_for_char('s'),
+         .in_shop_shown = "NORTH",
+         .in_shop_file = ours_in_shop,
+         .kept_in_recovery = false},
+        {.key = tui::KEY_ESC,
+         .in_shop_shown = "NORTH",
+         .in_shop_file = in_shop_file({THEIRS}),
+         .kept_in_recovery = false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
         SavedElsewhereWorld world;
         world.start_then_saved_elsewhere();
         world.session.push_command(app::CMD_SAVE);
@@ -241,8 +251,8 @@ TEST_F(SavedElsewhere, ReloadSaveAnywayOrCancel) {
         EXPECT_FALSE(world.session.resume());
         const shoplog::ShopLog& log = world.session.program.shop_log;
         ASSERT_GT(log.in_shop_lines.count, 0);
-        EXPECT_EQ(shoplog::slot_text(log.in_shop_lines[0].station_id), c.in_shop_shown) << c.key;
-        EXPECT_EQ(world.session.dir.get("DSLG.DAT"), c.in_shop_file) << c.key;
+        EXPECT_EQ(shoplog::slot_text(log.in_shop_lines[0].station_id), c.in_shop_shown);
+        EXPECT_EQ(world.session.dir.get("DSLG.DAT"), c.in_shop_file);
         EXPECT_EQ(world.session.dir.has(shoplog::RECOVERY_IN_SHOP_FILE_NAME), c.kept_in_recovery);
         if (c.kept_in_recovery) {
             EXPECT_EQ(world.session.dir.get(shoplog::RECOVERY_IN_SHOP_FILE_NAME), ours_in_shop);
@@ -254,7 +264,7 @@ TEST_F(SavedElsewhere, ReloadSaveAnywayOrCancel) {
         // nothing; after a cancel it asks again.
         world.session.push_command(app::CMD_SAVE);
         EXPECT_FALSE(world.session.resume());
-        EXPECT_EQ(world.session.shows(" Data Files Changed "), c.key == tui::KEY_ESC) << c.key;
+        EXPECT_EQ(world.session.shows(" Data Files Changed "), c.key == tui::KEY_ESC);
     }
 }
 

@@ -98,18 +98,22 @@ TEST(DslgProgram, OptionsThatEndAtOnce) {
          {Case{{"abc"}, "Unrecognized option\n"}, Case{{"-"}, "Unrecognized option\n"},
           Case{{"-Sx"}, "Unrecognized option\n"}, Case{{"/X"}, ""}, Case{{"-x"}, ""},
           Case{{"/x", "/S"}, ""}, Case{{"abc", "/V"}, "Unrecognized option\n"},
-          Case{{"--version"}, "DSLG " KVDSLG_VERSION "\n", true},
-          Case{{"--help"}, usage, true}, Case{{"--help", "/S"}, usage}}) {
+          Case{.args = {"--version"},
+          .output = "DSLG " KVDSLG_VERSION "\n",
+          .invalid_configuration = true},
+          Case{.args = {"--help"}, .output = usage, .invalid_configuration = true},
+          Case{{"--help", "/S"}, usage}}) {
+        SCOPED_TRACE(c.args[0]);
         ScratchDirectory dir;
         dir.put("dslg.dat", "");
         if (c.invalid_configuration) dir.put("KVDSLG.CFG", "short");
         const ProgramRun run = run_dslg(dir, c.args, "");
-        EXPECT_EQ(run.status, 0) << c.args[0];
-        EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << c.args[0];
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output.substr(0, c.output.size()), c.output);
         if (c.output != usage) {
-            EXPECT_EQ(run.output, c.output) << c.args[0];
+            EXPECT_EQ(run.output, c.output);
         }
-        EXPECT_EQ(run.errors, "") << c.args[0];
+        EXPECT_EQ(run.errors, "");
         EXPECT_EQ(dir.listing(), c.invalid_configuration ? "KVDSLG.CFG dslg.dat" : "dslg.dat");
     }
 }
@@ -125,16 +129,19 @@ TEST(DslgProgram, ADirectoryWordSaysToStartThere) {
         const char* output;
         std::string named;  // the directory the hint names; empty: no hint
     };
-    for (const Case& c : {Case{"shop", "Unrecognized option\n", "shop"},
-                          Case{"SHOP", "Unrecognized option\n", "SHOP"}, Case{shop, "", shop},
-                          Case{"nowhere", "Unrecognized option\n", ""},
-                          Case{"DSLG.DAT", "Unrecognized option\n", ""}}) {
+    for (const Case& c :
+         {Case{.argument = "shop", .output = "Unrecognized option\n", .named = "shop"},
+          Case{.argument = "SHOP", .output = "Unrecognized option\n", .named = "SHOP"},
+          Case{.argument = shop, .output = "", .named = shop},
+          Case{.argument = "nowhere", .output = "Unrecognized option\n", .named = ""},
+          Case{.argument = "DSLG.DAT", .output = "Unrecognized option\n", .named = ""}}) {
+        SCOPED_TRACE(c.argument);
         dir.put("DSLG.DAT", "");
         const ProgramRun run = run_dslg(dir, {c.argument}, "");
-        EXPECT_EQ(run.status, 0) << c.argument;
-        EXPECT_EQ(run.output, c.output) << c.argument;
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, c.output);
         if (c.named.empty()) {
-            EXPECT_EQ(run.errors, "") << c.argument;
+            EXPECT_EQ(run.errors, "");
         } else {
             EXPECT_NE(run.errors.find("it works in its current directory"), std::string::npos)
                 << run.errors;
@@ -165,13 +172,14 @@ TEST(DslgProgram, EndOfInputAtThePromptCountsAsEsc) {
 TEST(DslgProgram, InvalidConfigurationAnyOtherKeyEndsWithNine) {
     for (const std::string& bytes : {std::string(), default_configuration_bytes().substr(0, 549),
                                      default_configuration_bytes().replace(548, 1, "\x01")}) {
+        SCOPED_TRACE(bytes.size());
         for (const char* key : {"\x1b", "q", " "}) {
             ScratchDirectory dir;
             dir.put("KVDSLG.CFG", bytes);
             dir.put("DSLG.DAT", std::string(78, 'B'));
             const auto before = snapshot(dir);
             const ProgramRun run = run_dslg(dir, {"abc"}, key);
-            EXPECT_EQ(run.status, 9) << bytes.size();
+            EXPECT_EQ(run.status, 9);
             EXPECT_EQ(run.output, CONFIG_PROMPT);  // the option is never looked at
             EXPECT_EQ(snapshot(dir), before);
         }

@@ -44,16 +44,18 @@ TEST(InterruptedSession, TheAnswerDecidesWhichListsThePanesShow) {
         bool data_saved;
     };
     for (const Case& c :
-         {Case{"l", "NORTH           777", false}, Case{"d", "EAST            200", true}}) {
+         {Case{.key = "l", .first_line = "NORTH           777", .data_saved = false},
+          Case{.key = "d", .first_line = "EAST            200", .data_saved = true}}) {
+        SCOPED_TRACE(c.key);
         DslgSession session;
         session.put_data_file("DSLG.DAT", DATA_FILE);
         put_recovery_files(session);
         session.term.type(c.key);
-        ASSERT_EQ(session.start(), std::nullopt) << c.key;
-        EXPECT_EQ(session.row(6).substr(0, 19), c.first_line) << c.key;
-        EXPECT_EQ(session.program.shop_log.data_saved, c.data_saved) << c.key;
-        EXPECT_FALSE(shoplog::recovery_files_exist(session.files)) << c.key;
-        EXPECT_EQ(session.dir.get("DSLG.DAT"), DATA_FILE) << c.key;
+        ASSERT_EQ(session.start(), std::nullopt);
+        EXPECT_EQ(session.row(6).substr(0, 19), c.first_line);
+        EXPECT_EQ(session.program.shop_log.data_saved, c.data_saved);
+        EXPECT_FALSE(shoplog::recovery_files_exist(session.files));
+        EXPECT_EQ(session.dir.get("DSLG.DAT"), DATA_FILE);
     }
 }
 

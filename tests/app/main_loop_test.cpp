@@ -70,24 +70,27 @@ TEST_F(BusyDay, PaneKeysMoveTheSelectionAndSoundAtTheEnds) {
     };
     const std::uint16_t x = platform::key_for_char('x');
     for (const Case& c : {
-             Case{{tui::KEY_UP}, 0, {200}},
-             Case{{tui::KEY_PGUP}, 0, {200}},
-             Case{{tui::KEY_DOWN, tui::KEY_DOWN}, 2, {}},
-             Case{{tui::KEY_PGDN}, 13, {}},
-             Case{{tui::KEY_PGDN, tui::KEY_PGUP}, 0, {}},
-             Case{{tui::KEY_END}, 29, {}},
-             Case{{tui::KEY_END, tui::KEY_DOWN, tui::KEY_PGDN}, 29, {200, 200}},
-             Case{{tui::KEY_END, tui::KEY_HOME}, 0, {}},
-             Case{{x}, 0, {440}},
+             Case{.keys = {tui::KEY_UP}, .index = 0, .tones = {200}},
+             Case{.keys = {tui::KEY_PGUP}, .index = 0, .tones = {200}},
+             Case{.keys = {tui::KEY_DOWN, tui::KEY_DOWN}, .index = 2, .tones = {}},
+             Case{.keys = {tui::KEY_PGDN}, .index = 13, .tones = {}},
+             Case{.keys = {tui::KEY_PGDN, tui::KEY_PGUP}, .index = 0, .tones = {}},
+             Case{.keys = {tui::KEY_END}, .index = 29, .tones = {}},
+             Case{.keys = {tui::KEY_END, tui::KEY_DOWN, tui::KEY_PGDN},
+             .index = 29,
+             .tones = {200, 200}},
+             Case{.keys = {tui::KEY_END, tui::KEY_HOME}, .index = 0, .tones = {}},
+             Case{.keys = {x}, .index = 0, .tones = {440}},
              // At the top level Ctrl+C is a key like any other the main screen does not know.
-             Case{{tui::KEY_CTRL_C}, 0, {440}},
+             Case{.keys = {tui::KEY_CTRL_C}, .index = 0, .tones = {440}},
          }) {
+        SCOPED_TRACE(c.keys.size());
         BusySession day;
         for (std::uint16_t k : c.keys)
             day.term().key(k);
         ASSERT_EQ(day.session.start(), std::nullopt);
-        EXPECT_EQ(day.upper_index(), c.index) << c.keys.size();
-        EXPECT_EQ(day.session.tones(), c.tones) << c.keys.size();
+        EXPECT_EQ(day.upper_index(), c.index);
+        EXPECT_EQ(day.session.tones(), c.tones);
         const tui::ListWindow& w = day.session.program.main_screen.in_shop_window;
         EXPECT_EQ(day.session.attr(w.lw_top + w.lw_cursor_row - 1, 5), ACTIVE_CURSOR);
     }
@@ -109,49 +112,56 @@ TEST_F(BusyDay, TabShiftTabAndShiftAloneSwitchPanes) {
         bool lower;
     };
     for (const Case& c : {
-             Case{"Tab", [](auto& t) { t.key(tui::KEY_TAB); }, true},
-             Case{"Tab twice",
-                  [](auto& t) {
-                      t.keys({tui::KEY_TAB, tui::KEY_TAB});
-                  },
-                  false},
-             Case{"Shift+Tab", [](auto& t) { t.key(tui::KEY_SHIFT_TAB, platform::SHIFT_LEFT); },
-                  true},
-             Case{"left Shift pressed and released",
-                  [](auto& t) {
-                      t.shift(platform::SHIFT_LEFT);
-                      t.shift(0);
-                  },
-                  true},
-             Case{"right Shift, then left Shift",
-                  [](auto& t) {
-                      t.shift(platform::SHIFT_RIGHT);
-                      t.shift(0);
-                      t.shift(platform::SHIFT_LEFT);
-                      t.shift(0);
-                  },
-                  false},
-             Case{"Shift held while Tab: twice",
-                  [](auto& t) {
-                      t.shift(platform::SHIFT_LEFT);
-                      t.key(tui::KEY_SHIFT_TAB, platform::SHIFT_LEFT);
-                      t.shift(0);
-                  },
-                  false},
-             Case{"Alt alone opens the menu bar, no switch",
-                  [](auto& t) {
-                      t.shift(platform::SHIFT_ALT);
-                      t.shift(0);
-                  },
-                  false},
+             Case{.what = "Tab", .script = [](auto& t) { t.key(tui::KEY_TAB); }, .lower = true},
+             Case{.what = "Tab twice",
+             .script =
+                      [](auto& t) {
+                          t.keys({tui::KEY_TAB, tui::KEY_TAB});
+                      },
+             .lower = false},
+             Case{.what = "Shift+Tab",
+             .script = [](auto& t) { t.key(tui::KEY_SHIFT_TAB, platform::SHIFT_LEFT); },
+             .lower = true},
+             Case{.what = "left Shift pressed and released",
+             .script =
+                      [](auto& t) {
+                          t.shift(platform::SHIFT_LEFT);
+                          t.shift(0);
+                      },
+             .lower = true},
+             Case{.what = "right Shift, then left Shift",
+             .script =
+                      [](auto& t) {
+                          t.shift(platform::SHIFT_RIGHT);
+                          t.shift(0);
+                          t.shift(platform::SHIFT_LEFT);
+                          t.shift(0);
+                      },
+             .lower = false},
+             Case{.what = "Shift held while Tab: twice",
+             .script =
+                      [](auto& t) {
+                          t.shift(platform::SHIFT_LEFT);
+                          t.key(tui::KEY_SHIFT_TAB, platform::SHIFT_LEFT);
+                          t.shift(0);
+                      },
+             .lower = false},
+             Case{.what = "Alt alone opens the menu bar, no switch",
+             .script =
+                      [](auto& t) {
+                          t.shift(platform::SHIFT_ALT);
+                          t.shift(0);
+                      },
+             .lower = false},
          }) {
+        SCOPED_TRACE(c.what);
         BusySession day;
         c.script(day.term());
-        ASSERT_EQ(day.session.start(), std::nullopt) << c.what;
-        EXPECT_EQ(day.lower_active(), c.lower) << c.what;
+        ASSERT_EQ(day.session.start(), std::nullopt);
+        EXPECT_EQ(day.lower_active(), c.lower);
         // The selection stays visible in both panes; only its colour tells the focus.
-        EXPECT_EQ(day.session.attr(6, 5), c.lower ? INACTIVE_CURSOR : ACTIVE_CURSOR) << c.what;
-        EXPECT_EQ(day.session.attr(21, 5), c.lower ? ACTIVE_CURSOR : INACTIVE_CURSOR) << c.what;
+        EXPECT_EQ(day.session.attr(6, 5), c.lower ? INACTIVE_CURSOR : ACTIVE_CURSOR);
+        EXPECT_EQ(day.session.attr(21, 5), c.lower ? ACTIVE_CURSOR : INACTIVE_CURSOR);
     }
 }
 
@@ -173,21 +183,32 @@ TEST_F(BusyDay, ClicksOnTheUpperScrollBar) {
         int index;
     };
     for (const Case& c : {
-             Case{"second row: first line", {tui::KEY_END}, 7, 0},
-             Case{"second-to-last row: last line", {}, 18, 29},
+             Case{.what = "second row: first line",
+            .keys_first = {tui::KEY_END},
+            .row = 7,
+            .index = 0},
+             Case{
+                 .what = "second-to-last row: last line", .keys_first = {}, .row = 18, .index = 29},
              // The thumb walks down one line at a time until it stands on row 12.
-             Case{"track below the thumb", {}, 12, 13},
-             Case{"track above the thumb", {tui::KEY_END}, 9, 7},
-             Case{"up arrow, one step", {tui::KEY_DOWN, tui::KEY_DOWN}, 6, 1},
-             Case{"down arrow, one step", {}, 19, 1},
+             Case{.what = "track below the thumb", .keys_first = {}, .row = 12, .index = 13},
+             Case{.what = "track above the thumb",
+             .keys_first = {tui::KEY_END},
+             .row = 9,
+             .index = 7},
+             Case{.what = "up arrow, one step",
+             .keys_first = {tui::KEY_DOWN, tui::KEY_DOWN},
+             .row = 6,
+             .index = 1},
+             Case{.what = "down arrow, one step", .keys_first = {}, .row = 19, .index = 1},
          }) {
+        SCOPED_TRACE(c.what);
         BusySession day;
         for (std::uint16_t k : c.keys_first)
             day.term().key(k);
         day.term().click(80, c.row);
-        ASSERT_EQ(day.session.start(), std::nullopt) << c.what;
-        EXPECT_EQ(day.upper_index(), c.index) << c.what;
-        EXPECT_EQ(day.session.tones(), std::vector<unsigned>{}) << c.what;
+        ASSERT_EQ(day.session.start(), std::nullopt);
+        EXPECT_EQ(day.upper_index(), c.index);
+        EXPECT_EQ(day.session.tones(), std::vector<unsigned>{});
     }
 }
 
@@ -198,21 +219,22 @@ TEST_F(BusyDay, ClicksOnTheLowerScrollBarPageAndTakeTheFocus) {
         int index;
     };
     for (const Case& c : {
-             Case{"second row: page up at the top", {22}, 0},
-             Case{"second-to-last row: page down", {24}, 4},
-             Case{"twice page down, once page up", {24, 24, 22}, 4},
-             Case{"track below the thumb: page down", {23}, 4},
+             Case{.what = "second row: page up at the top", .rows = {22}, .index = 0},
+             Case{.what = "second-to-last row: page down", .rows = {24}, .index = 4},
+             Case{.what = "twice page down, once page up", .rows = {24, 24, 22}, .index = 4},
+             Case{.what = "track below the thumb: page down", .rows = {23}, .index = 4},
              // After one page the thumb stands on row 23: a click on it does nothing.
-             Case{"on the thumb: nothing", {23, 23}, 4},
-             Case{"down arrow", {25}, 1},
+             Case{.what = "on the thumb: nothing", .rows = {23, 23}, .index = 4},
+             Case{.what = "down arrow", .rows = {25}, .index = 1},
          }) {
+        SCOPED_TRACE(c.what);
         BusySession day;
         for (int row : c.rows)
             day.term().click(80, row);
-        ASSERT_EQ(day.session.start(), std::nullopt) << c.what;
-        EXPECT_TRUE(day.lower_active()) << c.what;
-        EXPECT_EQ(day.lower_index(), c.index) << c.what;
-        EXPECT_EQ(day.upper_index(), 0) << c.what;
+        ASSERT_EQ(day.session.start(), std::nullopt);
+        EXPECT_TRUE(day.lower_active());
+        EXPECT_EQ(day.lower_index(), c.index);
+        EXPECT_EQ(day.upper_index(), 0);
     }
 }
 
@@ -261,10 +283,11 @@ TEST_F(BusyDay, RightAndLeftClickCompletesUpperAndRestoresLower) {
         const char* title;
     };
     for (const Case& c : {Case{7, " Delete Line "}, Case{22, " Undo a Deletion "}}) {
+        SCOPED_TRACE(c.row);
         BusySession day;
         day.term().mouse(30, c.row, MOUSE_LEFT | MOUSE_RIGHT);
-        ASSERT_EQ(day.session.start(), std::nullopt) << c.row;
-        EXPECT_NE(day.session.row(1).find(c.title), std::string::npos) << c.row;
+        ASSERT_EQ(day.session.start(), std::nullopt);
+        EXPECT_NE(day.session.row(1).find(c.title), std::string::npos);
     }
 }
 
@@ -277,36 +300,52 @@ TEST_F(BusyDay, MenusOpenByAltByAltLetterAndByMouse) {
         const char* title;
     };
     for (const Case& c : {
-             Case{"Alt alone, then Enter",
-                  [](auto& t) {
-                      t.shift(platform::SHIFT_ALT);
-                      t.shift(0);
-                      t.key(tui::KEY_ENTER);
-                  },
-                  5, "ReOpen", " File Menu "},
-             Case{"Alt alone, Right, Enter",
-                  [](auto& t) {
-                      t.shift(platform::SHIFT_ALT);
-                      t.shift(0);
-                      t.keys({tui::KEY_RIGHT, tui::KEY_ENTER});
-                  },
-                  5, "Add vehicle  F2,  KeyPad +", " Edit the DSLG "},
-             Case{"Alt+S", [](auto& t) { t.key(tui::alt_letter_key('S')); }, 5,
-                  "Find in Current DSLG", " Search Menu "},
-             Case{"click on Config", [](auto& t) { t.click(55, 3); }, 5, "Printer Port",
-                  " Configure: Select Save to keep "},
-             Case{"File open, Right steps to Edit",
-                  [](auto& t) {
-                      t.keys({tui::alt_letter_key('F'), tui::KEY_RIGHT});
-                  },
-                  5, "Add vehicle  F2,  KeyPad +", " Edit the DSLG "},
+             Case{.what = "Alt alone, then Enter",
+            .script =
+                      [](auto& t) {
+                          t.shift(platform::SHIFT_ALT);
+                          t.shift(0);
+                          t.key(tui::KEY_ENTER);
+                      },
+            .first_item_row = 5,
+            .first_item = "ReOpen",
+            .title = " File Menu "},
+             Case{.what = "Alt alone, Right, Enter",
+             .script =
+                      [](auto& t) {
+                          t.shift(platform::SHIFT_ALT);
+                          t.shift(0);
+                          t.keys({tui::KEY_RIGHT, tui::KEY_ENTER});
+                      },
+             .first_item_row = 5,
+             .first_item = "Add vehicle  F2,  KeyPad +",
+             .title = " Edit the DSLG "},
+             Case{.what = "Alt+S",
+             .script = [](auto& t) { t.key(tui::alt_letter_key('S')); },
+             .first_item_row = 5,
+             .first_item = "Find in Current DSLG",
+             .title = " Search Menu "},
+             Case{.what = "click on Config",
+             .script = [](auto& t) { t.click(55, 3); },
+             .first_item_row = 5,
+             .first_item = "Printer Port",
+             .title = " Configure: Select Save to keep "},
+             Case{.what = "File open, Right steps to Edit",
+             .script =
+                      [](auto& t) {
+                          t.keys({tui::alt_letter_key('F'), tui::KEY_RIGHT});
+                      },
+             .first_item_row = 5,
+             .first_item = "Add vehicle  F2,  KeyPad +",
+             .title = " Edit the DSLG "},
          }) {
+        SCOPED_TRACE(c.what);
         BusySession day;
         c.script(day.term());
-        ASSERT_EQ(day.session.start(), std::nullopt) << c.what;
+        ASSERT_EQ(day.session.start(), std::nullopt);
         EXPECT_NE(day.session.row(c.first_item_row).find(c.first_item), std::string::npos)
-            << c.what << ": " << day.session.row(c.first_item_row);
-        EXPECT_NE(day.session.row(1).find(c.title), std::string::npos) << c.what;
+            << day.session.row(c.first_item_row);
+        EXPECT_NE(day.session.row(1).find(c.title), std::string::npos);
     }
 }
 
@@ -366,14 +405,15 @@ TEST_F(BusyDay, CommandsThatNeedLinesSayNoVehiclesListed) {
     };
     for (const Case& c : {Case{tui::KEY_F3, "F3 Edit line"}, Case{tui::KEY_DELETE, "Del"},
                           Case{tui::KEY_F4, "F4 sort"}}) {
+        SCOPED_TRACE(c.what);
         DslgSession empty_day;
         empty_day.put_data_file("DSLG.DAT", "");
         empty_day.term.key(c.key);
-        ASSERT_EQ(empty_day.start(), std::nullopt) << c.what;
+        ASSERT_EQ(empty_day.start(), std::nullopt);
         bool shown = false;
         for (int r = 1; r <= 25; ++r)
             shown = shown || empty_day.row(r).find("No Vehicles listed") != std::string::npos;
-        EXPECT_TRUE(shown) << c.what;
+        EXPECT_TRUE(shown);
     }
 }
 

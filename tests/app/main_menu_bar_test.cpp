@@ -119,13 +119,14 @@ TEST(MenuBar, ArrowsWrapAlongTheBar) {
     };
     const Case cases[] = {{0, KEY_LEFT, 4}, {4, KEY_RIGHT, 0}, {2, KEY_LEFT, 1}, {2, KEY_RIGHT, 3}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
         BarFixture f;
         f.open_with_alt();
         for (int i = 0; i < c.from; ++i)
             f.term.key(KEY_RIGHT);
         f.term.key(c.key);
         f.offer_all();
-        EXPECT_EQ(f.ui.menu_bar.selected, c.to) << c.from;
+        EXPECT_EQ(f.ui.menu_bar.selected, c.to);
         EXPECT_TRUE(f.ui.menu_bar.open);
     }
 }
@@ -139,22 +140,31 @@ TEST(MenuBar, KeysWhileOpen) {
         std::vector<unsigned> tones;
     };
     const Case cases[] = {
-        {"unknown letter", platform::key_for_char('q'), 1, true, {770}},
-        {"hot letter", platform::key_for_char('s'), 300, false, {}},
-        {"Down", KEY_DOWN, 100, false, {}},
-        {"Esc", KEY_ESC, 0, false, {}},
-        {"shortcut", KEY_F5, 105, true, {}},
+        {.what = "unknown letter",
+         .key = platform::key_for_char('q'),
+         .result = 1,
+         .stays_open = true,
+         .tones = {770}},
+        {.what = "hot letter",
+         .key = platform::key_for_char('s'),
+         .result = 300,
+         .stays_open = false,
+         .tones = {}},
+        {.what = "Down", .key = KEY_DOWN, .result = 100, .stays_open = false, .tones = {}},
+        {.what = "Esc", .key = KEY_ESC, .result = 0, .stays_open = false, .tones = {}},
+        {.what = "shortcut", .key = KEY_F5, .result = 105, .stays_open = true, .tones = {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         BarFixture f;
         f.open_with_alt();
         const auto before = f.cells();
         f.term.key(c.key);
-        EXPECT_EQ(f.offer(), c.result) << c.what;
-        EXPECT_EQ(f.ui.menu_bar.open, c.stays_open) << c.what;
-        EXPECT_EQ(f.tone_frequencies(), c.tones) << c.what;
+        EXPECT_EQ(f.offer(), c.result);
+        EXPECT_EQ(f.ui.menu_bar.open, c.stays_open);
+        EXPECT_EQ(f.tone_frequencies(), c.tones);
         if (c.result <= 1) {
-            EXPECT_EQ(f.last.ev_type, EV_CONSUMED) << c.what;
+            EXPECT_EQ(f.last.ev_type, EV_CONSUMED);
         }
         if (c.key == KEY_F5) {
             EXPECT_EQ(f.cells(), before) << "a shortcut leaves the bar as it was";
@@ -178,10 +188,11 @@ TEST(MenuBar, KeysWhileClosed) {
         {alt_letter_key('Q'), 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.key);
         BarFixture f;
         f.term.key(c.key);
-        EXPECT_EQ(f.offer(), c.result) << std::hex << c.key;
-        EXPECT_EQ(f.last.ev_type, EV_KEY) << std::hex << c.key;
+        EXPECT_EQ(f.offer(), c.result);
+        EXPECT_EQ(f.last.ev_type, EV_KEY);
         EXPECT_TRUE(f.term.tones().empty());
     }
 }
@@ -193,12 +204,18 @@ TEST(MenuBar, Clicks) {
         int result;
         int command_col;
     };
-    const Case cases[] = {{25, 3, 0, 0},    {26, 3, 0, 0}, {38, 3, 300, 35}, {19, 3, 100, 19},
-                          {61, 3, 500, 54}, {62, 3, 0, 0}, {38, 4, 0, 0}};
+    const Case cases[] = {{.col = 25, .row = 3, .result = 0, .command_col = 0},
+                          {.col = 26, .row = 3, .result = 0, .command_col = 0},
+                          {.col = 38, .row = 3, .result = 300, .command_col = 35},
+                          {.col = 19, .row = 3, .result = 100, .command_col = 19},
+                          {.col = 61, .row = 3, .result = 500, .command_col = 54},
+                          {.col = 62, .row = 3, .result = 0, .command_col = 0},
+                          {.col = 38, .row = 4, .result = 0, .command_col = 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
         BarFixture f;
         f.term.mouse(c.col, c.row, platform::MOUSE_LEFT);
-        EXPECT_EQ(f.offer(), c.result) << c.col;
+        EXPECT_EQ(f.offer(), c.result);
         if (c.result != 0) {
             EXPECT_EQ(f.command().ev_col, c.command_col);
         }

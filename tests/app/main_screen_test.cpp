@@ -70,19 +70,33 @@ TEST_F(DayInProgress, ColoursByRole) {
         const char* role;
     };
     for (const Case& c : {
-             Case{2, 5, 0x4E, "header panel: yellow on red"},
-             Case{5, 3, 0x30, "column heading: black on cyan"},
-             Case{6, 3, 0x4F, "cursor line of the active upper pane: bright white on red"},
-             Case{7, 3, 0x17, "in-shop line: grey on blue"},
-             Case{10, 3, 0x17, "empty rows of the upper pane"},
-             Case{20, 30, 0x3E, "separator: yellow on cyan"},
-             Case{20, 64, 0x3F, "selected completion time: bright white on cyan"},
-             Case{21, 3, 0x47, "cursor line of the inactive lower pane: grey on red"},
-             Case{22, 3, 0x1C, "empty rows of the lower pane: light red on blue"},
-             Case{6, 80, 0x70, "scroll bar: black on white"},
-             Case{1, 1, 0x34, "frame of the header: the band colours"},
+             Case{.row = 2, .col = 5, .attr = 0x4E, .role = "header panel: yellow on red"},
+             Case{.row = 5, .col = 3, .attr = 0x30, .role = "column heading: black on cyan"},
+             Case{.row = 6,
+             .col = 3,
+             .attr = 0x4F,
+             .role = "cursor line of the active upper pane: bright white on red"},
+             Case{.row = 7, .col = 3, .attr = 0x17, .role = "in-shop line: grey on blue"},
+             Case{.row = 10, .col = 3, .attr = 0x17, .role = "empty rows of the upper pane"},
+             Case{.row = 20, .col = 30, .attr = 0x3E, .role = "separator: yellow on cyan"},
+             Case{.row = 20,
+             .col = 64,
+             .attr = 0x3F,
+             .role = "selected completion time: bright white on cyan"},
+             Case{.row = 21,
+             .col = 3,
+             .attr = 0x47,
+             .role = "cursor line of the inactive lower pane: grey on red"},
+             Case{.row = 22,
+             .col = 3,
+             .attr = 0x1C,
+             .role = "empty rows of the lower pane: light red on blue"},
+             Case{.row = 6, .col = 80, .attr = 0x70, .role = "scroll bar: black on white"},
+             Case{
+                 .row = 1, .col = 1, .attr = 0x34, .role = "frame of the header: the band colours"},
          }) {
-        EXPECT_EQ(session.attr(c.row, c.col), c.attr) << c.role;
+        SCOPED_TRACE(c.role);
+        EXPECT_EQ(session.attr(c.row, c.col), c.attr);
     }
 }
 
@@ -165,8 +179,11 @@ TEST(PaneLayout, FollowsTheScreenHeightAndTheScheme) {
         int separator;
         int lower_top;
     };
-    const Case cases[] = {
-        {25, 19, 20, 21}, {29, 23, 24, 25}, {30, 18, 19, 20}, {43, 31, 32, 33}, {50, 38, 39, 40}};
+    const Case cases[] = {{.rows = 25, .upper_bottom = 19, .separator = 20, .lower_top = 21},
+                          {.rows = 29, .upper_bottom = 23, .separator = 24, .lower_top = 25},
+                          {.rows = 30, .upper_bottom = 18, .separator = 19, .lower_top = 20},
+                          {.rows = 43, .upper_bottom = 31, .separator = 32, .lower_top = 33},
+                          {.rows = 50, .upper_bottom = 38, .separator = 39, .lower_top = 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         const PaneLayout layout = pane_layout(c.rows, tui::COLOUR_SCHEME);
@@ -186,16 +203,17 @@ TEST(MainScreen, PaneRowsOnTallerDisplays) {
         int rows, separator;
     };
     for (const Case& c : {Case{25, 20}, Case{29, 24}, Case{30, 19}, Case{43, 32}, Case{50, 39}}) {
+        SCOPED_TRACE(c.rows);
         DslgSession session(session_options(c.rows));
         session.put_data_file("DSLG.DAT", in_shop_file({BRAKES}));
         session.put_data_file("DSLGDV.DAT", completed_file({TOWED}));
-        ASSERT_EQ(session.start(), std::nullopt) << c.rows;
+        ASSERT_EQ(session.start(), std::nullopt);
         EXPECT_EQ(session.program.main_screen.separator_row, c.separator);
-        EXPECT_EQ(session.text(c.separator, 28, 26), "1 Vehicle completed Today:") << c.rows;
-        EXPECT_EQ(session.text(c.separator - 1, 80, 1), "↓") << c.rows;  // upper pane's end
-        EXPECT_EQ(session.text(c.separator + 1, 1, 4), "WEST") << c.rows;
-        EXPECT_EQ(session.text(c.separator + 1, 80, 1), "↑") << c.rows;
-        EXPECT_EQ(session.text(c.rows, 80, 1), "↓") << c.rows;
+        EXPECT_EQ(session.text(c.separator, 28, 26), "1 Vehicle completed Today:");
+        EXPECT_EQ(session.text(c.separator - 1, 80, 1), "↓");  // upper pane's end
+        EXPECT_EQ(session.text(c.separator + 1, 1, 4), "WEST");
+        EXPECT_EQ(session.text(c.separator + 1, 80, 1), "↑");
+        EXPECT_EQ(session.text(c.rows, 80, 1), "↓");
     }
 }
 
@@ -218,15 +236,20 @@ TEST(PaneLineFormat, DaysColumnAndCutFields) {
         std::string expected_tail;  // columns 58 to 77
     };
     for (const Case& c : {
-             Case{"", "R", "    R               "},
-             Case{"  0", "R", "    R               "},
-             Case{" -4", "R", "    R               "},
-             Case{"  1", "R", "  1 R               "},
-             Case{"999", "R", "999 R               "},
-             Case{"***", "R", "*** R               "},
-             Case{" 12", "SIXTEEN CHARS 16", " 12 SIXTEEN CHARS 16"},
-             Case{" 12", "SEVENTEEN CHARS17", " 12 SEVENTEEN CHARS1"},
+             Case{.days = "", .reason = "R", .expected_tail = "    R               "},
+             Case{.days = "  0", .reason = "R", .expected_tail = "    R               "},
+             Case{.days = " -4", .reason = "R", .expected_tail = "    R               "},
+             Case{.days = "  1", .reason = "R", .expected_tail = "  1 R               "},
+             Case{.days = "999", .reason = "R", .expected_tail = "999 R               "},
+             Case{.days = "***", .reason = "R", .expected_tail = "*** R               "},
+             Case{.days = " 12",
+             .reason = "SIXTEEN CHARS 16",
+             .expected_tail = " 12 SIXTEEN CHARS 16"},
+             Case{.days = " 12",
+             .reason = "SEVENTEEN CHARS17",
+             .expected_tail = " 12 SEVENTEEN CHARS1"},
          }) {
+        SCOPED_TRACE(::testing::Message() << c.days << " " << c.reason);
         DslgSession session;
         session.put_data_file("DSLG.DAT", "");
         session.program.shop_log.in_shop_lines.lines[0] =
@@ -235,7 +258,7 @@ TEST(PaneLineFormat, DaysColumnAndCutFields) {
         session.program.shop_log.in_shop_lines.count = 1;
         const std::string text = format_in_shop_line(session.program, 0);
         ASSERT_EQ(text.size(), 77u);
-        EXPECT_EQ(text.substr(57), c.expected_tail) << c.days << " " << c.reason;
+        EXPECT_EQ(text.substr(57), c.expected_tail);
     }
 }
 

@@ -62,32 +62,65 @@ TEST(ChoiceList, KeysChooseAndMove) {
         std::vector<unsigned> tones;
     };
     const Case cases[] = {
-        {"Enter on the initial index", {KEY_ENTER}, 2, CMD_SEARCH_PAST, {}},
-        {"Up wraps to the last", {KEY_UP, KEY_ENTER}, 0, CMD_SEARCH_PAST, {}},
-        {"Down wraps to the first", {KEY_DOWN, KEY_ENTER}, 2, CMD_FIND_CURRENT, {}},
-        {"hot key letter", {platform::key_for_char('p')}, 0, CMD_SEARCH_PAST, {}},
-        {"hot key capital", {platform::key_for_char('G')}, 0, CMD_SEARCH_GLMS, {}},
-        {"Alt and the hot key", {alt_letter_key('F')}, 2, CMD_FIND_CURRENT, {}},
-        {"unknown letter", {platform::key_for_char('z'), KEY_ESC}, 0, 0, {440}},
-        {"Left outside menu mode", {KEY_LEFT, KEY_ENTER}, 1, CMD_SEARCH_GLMS, {440}},
-        {"Esc", {KEY_ESC}, 1, 0, {}},
-        {"Ctrl+C", {KEY_CTRL_C}, 1, 0, {}},
+        {.what = "Enter on the initial index",
+         .keys = {KEY_ENTER},
+         .initial = 2,
+         .result = CMD_SEARCH_PAST,
+         .tones = {}},
+        {.what = "Up wraps to the last",
+         .keys = {KEY_UP, KEY_ENTER},
+         .initial = 0,
+         .result = CMD_SEARCH_PAST,
+         .tones = {}},
+        {.what = "Down wraps to the first",
+         .keys = {KEY_DOWN, KEY_ENTER},
+         .initial = 2,
+         .result = CMD_FIND_CURRENT,
+         .tones = {}},
+        {.what = "hot key letter",
+         .keys = {platform::key_for_char('p')},
+         .initial = 0,
+         .result = CMD_SEARCH_PAST,
+         .tones = {}},
+        {.what = "hot key capital",
+         .keys = {platform::key_for_char('G')},
+         .initial = 0,
+         .result = CMD_SEARCH_GLMS,
+         .tones = {}},
+        {.what = "Alt and the hot key",
+         .keys = {alt_letter_key('F')},
+         .initial = 2,
+         .result = CMD_FIND_CURRENT,
+         .tones = {}},
+        {.what = "unknown letter",
+         .keys = {platform::key_for_char('z'), KEY_ESC},
+         .initial = 0,
+         .result = 0,
+         .tones = {440}},
+        {.what = "Left outside menu mode",
+         .keys = {KEY_LEFT, KEY_ENTER},
+         .initial = 1,
+         .result = CMD_SEARCH_GLMS,
+         .tones = {440}},
+        {.what = "Esc", .keys = {KEY_ESC}, .initial = 1, .result = 0, .tones = {}},
+        {.what = "Ctrl+C", .keys = {KEY_CTRL_C}, .initial = 1, .result = 0, .tones = {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolkitFixture f;
         for (std::uint16_t k : c.keys)
             f.term.key(k);
         const auto before = f.cells();
-        EXPECT_EQ(search_menu(f, c.initial), c.result) << c.what;
-        EXPECT_EQ(f.tone_frequencies(), c.tones) << c.what;
-        EXPECT_EQ(f.cells(), before) << c.what;
+        EXPECT_EQ(search_menu(f, c.initial), c.result);
+        EXPECT_EQ(f.tone_frequencies(), c.tones);
+        EXPECT_EQ(f.cells(), before);
         EXPECT_EQ(saved_region_depth(f.ui), 0u);
         const std::vector<Event> commands = commands_queued(f);
         if (c.result != 0) {
-            ASSERT_EQ(commands.size(), 1u) << c.what;
+            ASSERT_EQ(commands.size(), 1u);
             EXPECT_EQ(commands[0].ev_code, c.result);
         } else {
-            EXPECT_TRUE(commands.empty()) << c.what;
+            EXPECT_TRUE(commands.empty());
         }
     }
 }
@@ -98,15 +131,16 @@ TEST(ChoiceList, SeparatorsAreSteppedOver) {
         std::uint16_t key;
         int result;
     };
-    const Case cases[] = {{1, KEY_DOWN, CMD_ADJUST_DAYS},
-                          {3, KEY_UP, CMD_SAVE},
-                          {5, KEY_DOWN, CMD_DAILY_CLOSE},
-                          {0, KEY_UP, CMD_EXIT},
-                          {8, KEY_DOWN, CMD_REOPEN}};
+    const Case cases[] = {{.initial = 1, .key = KEY_DOWN, .result = CMD_ADJUST_DAYS},
+                          {.initial = 3, .key = KEY_UP, .result = CMD_SAVE},
+                          {.initial = 5, .key = KEY_DOWN, .result = CMD_DAILY_CLOSE},
+                          {.initial = 0, .key = KEY_UP, .result = CMD_EXIT},
+                          {.initial = 8, .key = KEY_DOWN, .result = CMD_REOPEN}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial);
         ToolkitFixture f;
         f.term.keys({c.key, KEY_ENTER});
-        EXPECT_EQ(file_menu(f, c.initial), c.result) << c.initial;
+        EXPECT_EQ(file_menu(f, c.initial), c.result);
     }
 }
 
@@ -158,32 +192,38 @@ TEST(ChoiceList, Mouse) {
         int result;
     };
     const Case cases[] = {
-        {"click an item", [](auto& t) { t.click(40, 6); }, CMD_SEARCH_GLMS},
-        {"press, drag, release",
-         [](auto& t) {
-             t.mouse(40, 5, platform::MOUSE_LEFT);
-             t.mouse(40, 7, platform::MOUSE_LEFT);
-             t.mouse(41, 7, 0);
-         },
-         CMD_SEARCH_PAST},
-        {"released outside",
-         [](auto& t) {
-             t.mouse(40, 6, platform::MOUSE_LEFT);
-             t.mouse(70, 20, 0);
-         },
-         0},
-        {"click outside", [](auto& t) { t.click(70, 20); }, 0},
-        {"a release with no press first is ignored",
-         [](auto& t) {
-             t.mouse(70, 20, 0);
-             t.key(KEY_ENTER);
-         },
-         CMD_FIND_CURRENT},
+        {.what = "click an item",
+         .script = [](auto& t) { t.click(40, 6); },
+         .result = CMD_SEARCH_GLMS},
+        {.what = "press, drag, release",
+         .script =
+             [](auto& t) {
+                 t.mouse(40, 5, platform::MOUSE_LEFT);
+                 t.mouse(40, 7, platform::MOUSE_LEFT);
+                 t.mouse(41, 7, 0);
+             },
+         .result = CMD_SEARCH_PAST},
+        {.what = "released outside",
+         .script =
+             [](auto& t) {
+                 t.mouse(40, 6, platform::MOUSE_LEFT);
+                 t.mouse(70, 20, 0);
+             },
+         .result = 0},
+        {.what = "click outside", .script = [](auto& t) { t.click(70, 20); }, .result = 0},
+        {.what = "a release with no press first is ignored",
+         .script =
+             [](auto& t) {
+                 t.mouse(70, 20, 0);
+                 t.key(KEY_ENTER);
+             },
+         .result = CMD_FIND_CURRENT},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ToolkitFixture f;
         c.script(f.term);
-        EXPECT_EQ(search_menu(f), c.result) << c.what;
+        EXPECT_EQ(search_menu(f), c.result);
     }
 }
 

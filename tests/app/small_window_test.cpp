@@ -139,6 +139,7 @@ TEST(SmallWindow, EveryScreenFitsIn24Rows) {
     };
     const std::filesystem::path demo = std::filesystem::path(DSLG_SOURCE_DIR) / "data/demo";
     for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.what);
         DslgSession s(session_options(24));
         for (const auto& entry : std::filesystem::directory_iterator(demo)) {
             std::ifstream in(entry.path(), std::ios::binary);
@@ -149,15 +150,15 @@ TEST(SmallWindow, EveryScreenFitsIn24Rows) {
                                            std::string(77, ' ').replace(16, 3, "100") +
                                            " 1200\r\n");
         screen.keys(s.term);
-        ASSERT_EQ(s.start(), std::nullopt) << screen.what << ": the program ended";
+        ASSERT_EQ(s.start(), std::nullopt) << "the program ended";
         std::string all;
         for (int r = 1; r <= 24; ++r)
             all += s.row(r) + "\n";
-        EXPECT_EQ(cut_off_box(s, 24), "") << screen.what << "\n" << all;
+        EXPECT_EQ(cut_off_box(s, 24), "") << "\n" << all;
         if (*screen.shown) {
-            EXPECT_TRUE(s.shows(screen.shown)) << screen.what << "\n" << all;
+            EXPECT_TRUE(s.shows(screen.shown)) << "\n" << all;
         }
-        EXPECT_FALSE(s.shows("is not available yet")) << screen.what;
+        EXPECT_FALSE(s.shows("is not available yet"));
     }
 }
 

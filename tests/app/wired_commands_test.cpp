@@ -185,6 +185,7 @@ TEST(LookupCommand, TheSelectedLinesVehicleIsShownFromTheLookupFile) {
     };
     for (const Case& c :
          {Case{false, "Vehicle Number:    1028653"}, Case{true, "300     Not Found!"}}) {
+        SCOPED_TRACE(c.shown);
         DslgSession session;
         put_lines(session);
         session.dir.put("VEH.DAT", source_file("data/demo/VEH.DAT"));
@@ -192,9 +193,9 @@ TEST(LookupCommand, TheSelectedLinesVehicleIsShownFromTheLookupFile) {
         session.term.key(tui::alt_letter_key('S'));
         session.term.type("g");  // Search GLMS Data
         ASSERT_EQ(session.start(), std::nullopt);
-        EXPECT_TRUE(session.shows(c.shown)) << c.shown;
-        EXPECT_TRUE(session.shows("Display another?")) << c.shown;
-        EXPECT_TRUE(session.shows(" GLMS Data Updated ")) << c.shown;
+        EXPECT_TRUE(session.shows(c.shown));
+        EXPECT_TRUE(session.shows("Display another?"));
+        EXPECT_TRUE(session.shows(" GLMS Data Updated "));
     }
 }
 

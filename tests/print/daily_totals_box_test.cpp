@@ -26,19 +26,20 @@ TEST(DailyTotalsBox, CountsTooWideForTheirCellsAreListedUnderTheTable) {
         {"an unset tour shows nothing, so needs no note", false, 150, 100, 3, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const config::ConfigRecord config = make_config({.tour1 = c.tour1_set ? "0800" : ""});
         TourCounts tours;
         tours.end(1) = static_cast<std::int16_t>(c.end1);
         ServiceTotals totals;
         totals.rows[1][2] = static_cast<std::int16_t>(c.sm_tour1);
         totals.rows[0][2] = static_cast<std::int16_t>(c.sm_day);
-        EXPECT_EQ(totals_overflow_notes(config, tours, totals), c.notes) << c.what;
+        EXPECT_EQ(totals_overflow_notes(config, tours, totals), c.notes);
         const tui::BoxLines lines = daily_totals_lines(config, tours, totals);
-        ASSERT_EQ(lines.size(), 2 + TOTALS_TABLE_LINES + c.notes.size() + 1) << c.what;
+        ASSERT_EQ(lines.size(), 2 + TOTALS_TABLE_LINES + c.notes.size() + 1);
         EXPECT_EQ(lines.front(), "\t^\xB4 Today's Totals \xC3");
         EXPECT_EQ(lines.back(), "^Press any key to continue...");
         for (std::size_t i = 2; i < 2 + TOTALS_TABLE_LINES; ++i)
-            EXPECT_EQ(lines[i].size(), static_cast<std::size_t>(TOTALS_TABLE_WIDTH)) << c.what;
+            EXPECT_EQ(lines[i].size(), static_cast<std::size_t>(TOTALS_TABLE_WIDTH));
     }
 }
 

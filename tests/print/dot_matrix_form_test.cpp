@@ -171,78 +171,79 @@ struct LineCase {
 };
 
 const LineCase LINE_CASES[] = {
-    {"one day: no colour change, page-1 columns",
-     {.station_id = "ST1",
-      .employee = "BOB",
-      .vehicle_number = "1234567",
-      .service_code = "SM",
-      .spare_vehicle = "7654321",
-      .work_order_number = "1234",
-      .work_order_date = "03/01",
-      .date_in_shop = "03/13",
-      .time_in_shop = "0830",
-      .days_in_shop = "  1",
-      .reason = "BRAKES"},
-     true,
-     0,
-     "\r\033$\x03\x00"
-     "ST1      "
-     "\033r0\033$\x41\x00"
-     "BOB  "
-     "\033$\x6a\x00"
-     "1234567"
-     "\033$\x9d\x00"
-     "SM"
-     "\033$\xb2\x00"
-     "7654321"
-     "\033$\xe9\x00"
-     "1234"
-     "\033$\x0c\x01"
-     "03/01"
-     "\033$\x32\x01"
-     "03/13"
-     "\033$\x56\x01"
-     "0830"
-     "\033r0\033$\x71\x01"
-     "     "
-     "\033$\x92\x01"
-     "    "
-     "\033$\xec\x01"
-     "  1"
-     "\033$\x06\x02"
-     "BRAKES          "
-     "\033r0"s},
-    {"two days, employee with '*': colour 1 but the completion date and time",
-     {.station_id = "S2", .employee = "*AB", .days_in_shop = "  2", .completion_time = "1500"},
-     false,
-     15,
-     "\r\033r1\033$\x11\x00"
-     "S2       "
-     "\033r1\033$\x4e\x00"
-     "*AB  "
-     "\033r1\033$\x76\x00"
-     "       "
-     "\033$\xab\x00"
-     "  "
-     "\033$\xbf\x00"
-     "       "
-     "\033$\xee\x00"
-     "    "
-     "\033$\x0c\x01"
-     "     "
-     "\033$\x37\x01"
-     "     "
-     "\033$\x5b\x01"
-     "    "
-     "\033r0\033$\x79\x01"
-     "03/14"
-     "\033$\x9d\x01"
-     "1500"
-     "\033r1\033$\xfc\x01"
-     "  2"
-     "\033$\x17\x02"
-     "                "
-     "\033r0"s},
+    {.name = "one day: no colour change, page-1 columns",
+     .fields = {.station_id = "ST1",
+                .employee = "BOB",
+                .vehicle_number = "1234567",
+                .service_code = "SM",
+                .spare_vehicle = "7654321",
+                .work_order_number = "1234",
+                .work_order_date = "03/01",
+                .date_in_shop = "03/13",
+                .time_in_shop = "0830",
+                .days_in_shop = "  1",
+                .reason = "BRAKES"},
+     .page1 = true,
+     .left_offset = 0,
+     .expected = "\r\033$\x03\x00"
+                 "ST1      "
+                 "\033r0\033$\x41\x00"
+                 "BOB  "
+                 "\033$\x6a\x00"
+                 "1234567"
+                 "\033$\x9d\x00"
+                 "SM"
+                 "\033$\xb2\x00"
+                 "7654321"
+                 "\033$\xe9\x00"
+                 "1234"
+                 "\033$\x0c\x01"
+                 "03/01"
+                 "\033$\x32\x01"
+                 "03/13"
+                 "\033$\x56\x01"
+                 "0830"
+                 "\033r0\033$\x71\x01"
+                 "     "
+                 "\033$\x92\x01"
+                 "    "
+                 "\033$\xec\x01"
+                 "  1"
+                 "\033$\x06\x02"
+                 "BRAKES          "
+                 "\033r0"s},
+    {.name = "two days, employee with '*': colour 1 but the completion date and time",
+     .fields =
+         {.station_id = "S2", .employee = "*AB", .days_in_shop = "  2", .completion_time = "1500"},
+     .page1 = false,
+     .left_offset = 15,
+     .expected = "\r\033r1\033$\x11\x00"
+                 "S2       "
+                 "\033r1\033$\x4e\x00"
+                 "*AB  "
+                 "\033r1\033$\x76\x00"
+                 "       "
+                 "\033$\xab\x00"
+                 "  "
+                 "\033$\xbf\x00"
+                 "       "
+                 "\033$\xee\x00"
+                 "    "
+                 "\033$\x0c\x01"
+                 "     "
+                 "\033$\x37\x01"
+                 "     "
+                 "\033$\x5b\x01"
+                 "    "
+                 "\033r0\033$\x79\x01"
+                 "03/14"
+                 "\033$\x9d\x01"
+                 "1500"
+                 "\033r1\033$\xfc\x01"
+                 "  2"
+                 "\033$\x17\x02"
+                 "                "
+                 "\033r0"s},
 };
 
 class DotMatrixLine : public ::testing::TestWithParam<LineCase> {};
@@ -261,17 +262,21 @@ TEST(DotMatrixLineColour, EmployeeIsBlackUnlessStarredOnALateLine) {
         std::string_view days, employee, start;
     };
     const Case cases[] = {
-        {"  3", "JO", "\r\033r1\033$\x03\x00X        \033r0\033$\x41\x00JO   \033r1\033$"},
-        {"", "*JO", "\r\033$\x03\x00X        \033$\x41\x00*JO  \033$"},
-        {"  1", "JO", "\r\033$\x03\x00X        \033r0\033$\x41\x00JO   \033$"},
+        {.days = "  3",
+         .employee = "JO",
+         .start = "\r\033r1\033$\x03\x00X        \033r0\033$\x41\x00JO   \033r1\033$"},
+        {.days = "", .employee = "*JO", .start = "\r\033$\x03\x00X        \033$\x41\x00*JO  \033$"},
+        {.days = "  1",
+         .employee = "JO",
+         .start = "\r\033$\x03\x00X        \033r0\033$\x41\x00JO   \033$"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "days '" << c.days << "' employee " << c.employee);
         std::string stream;
         const auto line =
             make_line({.station_id = "X", .employee = c.employee, .days_in_shop = c.days});
         write_dot_matrix_line(stream, *line, true, 0, "03/14/24");
-        EXPECT_EQ(stream.substr(0, std::string(c.start).size()), std::string(c.start))
-            << "days '" << c.days << "' employee " << c.employee;
+        EXPECT_EQ(stream.substr(0, std::string(c.start).size()), std::string(c.start));
     }
 }
 
@@ -305,9 +310,11 @@ TEST_P(DotMatrixPages, FourteenThenTwentyEightLinesAPageUpToSixPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DotMatrixPages,
-                         ::testing::Values(PageCase{0, 1, 0}, PageCase{14, 1, 14},
-                                           PageCase{15, 2, 15}, PageCase{154, 6, 154},
-                                           PageCase{155, 6, 154}));
+                         ::testing::Values(PageCase{.lines = 0, .pages = 1, .printed = 0},
+                                           PageCase{.lines = 14, .pages = 1, .printed = 14},
+                                           PageCase{.lines = 15, .pages = 2, .printed = 15},
+                                           PageCase{.lines = 154, .pages = 6, .printed = 154},
+                                           PageCase{.lines = 155, .pages = 6, .printed = 154}));
 
 TEST_F(DotMatrixForm, FifteenthLineUsesTheContinuationColumns) {
     put_templates(ruled_template(1200), ruled_template(1400));
@@ -411,8 +418,10 @@ TEST(DotMatrixMargins, OffsetsFromHundredthsOfAnInch) {
     struct Case {
         int margin, top, left;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{25, 45, 15}, Case{100, 180, 60}, Case{-5, 0, 0},
-                         Case{300, 180, 60}}) {
+    for (const Case c :
+         {Case{.margin = 0, .top = 0, .left = 0}, Case{.margin = 25, .top = 45, .left = 15},
+          Case{.margin = 100, .top = 180, .left = 60}, Case{.margin = -5, .top = 0, .left = 0},
+          Case{.margin = 300, .top = 180, .left = 60}}) {
         const auto config = make_config({.top_margin = c.margin, .left_margin = c.margin});
         EXPECT_EQ(dot_matrix_top_offset(config), c.top) << c.margin;
         EXPECT_EQ(dot_matrix_left_offset(config), c.left) << c.margin;

@@ -254,6 +254,7 @@ TEST(PrintJob, APrinterThatCannotBeReachedAtTheStartGivesTheConnectionMessage) {
         {"a queue name outside the safe set", "lpt1", "lpt1 queue x;y\n"},
     };
     for (const StartFailure& c : cases) {
+        SCOPED_TRACE(c.what);
         JobFixture t(c.port);
         t.data.put("lp0", "");
         std::string overrides = c.overrides;
@@ -262,11 +263,11 @@ TEST(PrintJob, APrinterThatCannotBeReachedAtTheStartGivesTheConnectionMessage) {
         t.data.put(platform::PRINTER_PORTS_FILE, overrides);
         t.f.term.key(tui::KEY_ENTER);
         t.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(t.ctx), 0) << c.what;
-        EXPECT_FALSE(t.job.print_active) << c.what;
-        EXPECT_TRUE(t.tones_end_with(CONNECTION_TONES)) << c.what;
-        EXPECT_FALSE(t.data.has(SPOOL_NAME)) << c.what;
-        EXPECT_TRUE(t.f.term.script_done()) << c.what;
+        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(t.job.print_active);
+        EXPECT_TRUE(t.tones_end_with(CONNECTION_TONES));
+        EXPECT_FALSE(t.data.has(SPOOL_NAME));
+        EXPECT_TRUE(t.f.term.script_done());
     }
 }
 
@@ -298,18 +299,19 @@ TEST(PrintJob, AFailedOrEmptyFormLeavesNoSpoolAndKeepsAnEarlierPrintFile) {
         {"templates missing, print file", "File", 0, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         JobFixture t(c.port);
         shoplog::set_slot(t.config.print_file_name, "OUT.PTF");
         t.data.put("OUT.PTF", "the earlier form");
         t.form.pages_result = c.pages_result;
         t.f.term.key(tui::KEY_ENTER);
         if (c.message) t.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(t.ctx), 0) << c.what;
-        EXPECT_FALSE(t.job.print_active) << c.what;
-        EXPECT_FALSE(t.data.has(SPOOL_NAME)) << c.what;
-        EXPECT_EQ(t.data.get("OUT.PTF"), "the earlier form") << c.what;
-        EXPECT_EQ(t.tones_end_with(TEMPORARY_FILES_TONES), c.message) << c.what;
-        EXPECT_TRUE(t.f.term.script_done()) << c.what;
+        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(t.job.print_active);
+        EXPECT_FALSE(t.data.has(SPOOL_NAME));
+        EXPECT_EQ(t.data.get("OUT.PTF"), "the earlier form");
+        EXPECT_EQ(t.tones_end_with(TEMPORARY_FILES_TONES), c.message);
+        EXPECT_TRUE(t.f.term.script_done());
     }
 }
 
@@ -357,13 +359,14 @@ TEST(PrintJob, TheTotalsBoxStartsCheckedOnlyWhenAVehicleWasCompleted) {
     } cases[] = {
         {false, false, false}, {true, false, true}, {true, true, false}, {false, true, true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.completed << c.toggle);
         JobFixture t("File");
         if (c.completed)
             shoplog::testing::append_line(t.log.completed_lines,
                                           {.vehicle_number = "7654321", .completion_time = "1200"});
         if (c.toggle) t.f.term.key(platform::KEY_SPACE);
         EXPECT_EQ(t.start(), 1);
-        EXPECT_EQ(t.form.totals_given, c.totals) << c.completed << c.toggle;
+        EXPECT_EQ(t.form.totals_given, c.totals);
         EXPECT_EQ(t.form.lines_given, c.completed ? 2u : 1u);
     }
 }

@@ -210,8 +210,10 @@ TEST(PdfPort, AFullDiskKeepsTheOldFile) {
     EXPECT_TRUE(t.job.print_error);
     EXPECT_TRUE(t.tones_end_with(PRINTER_ERROR_TONES));
     EXPECT_EQ(t.data.get(name), "%PDF- the form as printed this morning");
-    for (const auto& e : fs::directory_iterator(t.data.path()))
-        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
+    for (const auto& e : fs::directory_iterator(t.data.path())) {
+        SCOPED_TRACE(e.path());
+        EXPECT_FALSE(e.path().filename().string().ends_with(".tmp"));
+    }
 }
 
 }  // namespace

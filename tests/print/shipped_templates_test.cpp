@@ -24,9 +24,10 @@ const std::filesystem::path SHIPPED = std::filesystem::path(DSLG_SOURCE_DIR) / "
 TEST(ShippedTemplates, AreWhatTheGeneratorWritesByteForByte) {
     const platform::Files files{SHIPPED};
     for (const auto& file : form_templates::all_templates()) {
+        SCOPED_TRACE(file.name);
         const auto shipped = files.read_all(file.name);
-        ASSERT_TRUE(shipped.has_value()) << file.name;
-        EXPECT_TRUE(*shipped == file.bytes) << file.name << " differs from a fresh generation";
+        ASSERT_TRUE(shipped.has_value());
+        EXPECT_TRUE(*shipped == file.bytes) << "differs from a fresh generation";
     }
     // Generating twice gives the same bytes.
     const auto again = form_templates::all_templates();

@@ -28,29 +28,50 @@ TEST(FindInForm, SearchesAfterTheSelectionThenTheOtherPaneThenBackToTheSelection
         std::optional<FormMatch> expected;
     };
     const std::vector<Case> cases = {
-        {"the line after the selection, not a later one",
-         {"A", "XA", "XB"},
-         0,
-         {"X"},
-         FormMatch{false, 1}},
-        {"the other pane before the lines above the selection",
-         {"X", "A", "B"},
-         1,
-         {"B", "X"},
-         FormMatch{true, 1}},
-        {"back to the top of the active pane", {"X", "A", "B"}, 1, {"C"}, FormMatch{false, 0}},
-        {"only the selected line: found last", {"A", "X", "B"}, 1, {"C"}, FormMatch{false, 1}},
-        {"the last line selected: straight to the other pane",
-         {"X", "X"},
-         1,
-         {"AX"},
-         FormMatch{true, 0}},
-        {"case-sensitive", {"x", "a"}, 0, {"x"}, std::nullopt},
-        {"an empty active pane", {}, -1, {"B", "AX"}, FormMatch{true, 1}},
-        {"both panes empty", {}, -1, {}, std::nullopt},
+        {.name = "the line after the selection, not a later one",
+         .active = {"A", "XA", "XB"},
+         .selected = 0,
+         .other = {"X"},
+         .expected = FormMatch{false, 1}},
+        {.name = "the other pane before the lines above the selection",
+         .active = {"X", "A", "B"},
+         .selected = 1,
+         .other = {"B", "X"},
+         .expected = FormMatch{true, 1}},
+        {.name = "back to the top of the active pane",
+         .active = {"X", "A", "B"},
+         .selected = 1,
+         .other = {"C"},
+         .expected = FormMatch{false, 0}},
+        {.name = "only the selected line: found last",
+         .active = {"A", "X", "B"},
+         .selected = 1,
+         .other = {"C"},
+         .expected = FormMatch{false, 1}},
+        {.name = "the last line selected: straight to the other pane",
+         .active = {"X", "X"},
+         .selected = 1,
+         .other = {"AX"},
+         .expected = FormMatch{true, 0}},
+        {.name = "case-sensitive",
+         .active = {"x", "a"},
+         .selected = 0,
+         .other = {"x"},
+         .expected = std::nullopt},
+        {.name = "an empty active pane",
+         .active = {},
+         .selected = -1,
+         .other = {"B", "AX"},
+         .expected = FormMatch{true, 1}},
+        {.name = "both panes empty",
+         .active = {},
+         .selected = -1,
+         .other = {},
+         .expected = std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(search::find_in_form(c.active, c.selected, c.other, "X"), c.expected) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(search::find_in_form(c.active, c.selected, c.other, "X"), c.expected);
     }
 }
 
@@ -183,10 +204,11 @@ TEST(SearchCurrentForm, EscOrABlankTextSearchesNothingAndKeepsThePreviousText) {
         std::uint16_t last_key;
     };
     const std::vector<Case> cases = {
-        {"Esc", "V200", tui::KEY_ESC},
-        {"blanks", "   ", tui::KEY_ENTER},
+        {.name = "Esc", .typed = "V200", .last_key = tui::KEY_ESC},
+        {.name = "blanks", .typed = "   ", .last_key = tui::KEY_ENTER},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FormFixture f;
         append_line(f.log.in_shop_lines, {.vehicle_number = "V100"});
         append_line(f.log.in_shop_lines, {.vehicle_number = "V200"});
@@ -197,9 +219,9 @@ TEST(SearchCurrentForm, EscOrABlankTextSearchesNothingAndKeepsThePreviousText) {
         f.term.key(c.last_key);
         f.search();
 
-        EXPECT_EQ(f.state.find_text, "V100") << c.name;
-        EXPECT_EQ(f.upper.lw_index, 0) << c.name;
-        EXPECT_NE(f.attr(FormFixture::UPPER_TOP + 1, 17), FormFixture::FOUND) << c.name;
+        EXPECT_EQ(f.state.find_text, "V100");
+        EXPECT_EQ(f.upper.lw_index, 0);
+        EXPECT_NE(f.attr(FormFixture::UPPER_TOP + 1, 17), FormFixture::FOUND);
     }
 }
 

@@ -76,79 +76,115 @@ const std::string PIECE_87 = std::string(87, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordSearchTest,
     testing::Values(
-        WordCase{"NotFound", HISTORY, by_word("ZZZ"),
-                 "  =======>      ***  Searching Complete File for \"ZZZ\"  ***\r\n"
-                 "\r\n"
-                 "  =======>       *** Search for \"ZZZ\"   Not Found   ***\r\n"},
-        WordCase{"TwoMatchesInOneGroupShareTheHeader", HISTORY, by_word("BRAKES"),
-                 "  =======>      ***  Searching Complete File for \"BRAKES\"  ***\r\n" + H1 + L1 +
-                     L2 +
-                     "\r\n"
-                     "  =======>   *** Search for \"BRAKES\" 2 Matches in 6 Records ***\r\n"},
-        WordCase{"MatchesInTwoGroups", HISTORY, by_word("V100"),
-                 "  =======>      ***  Searching Complete File for \"V100\"  ***\r\n" + H1 + L1 +
-                     H2 + L4 +
-                     "\r\n"
-                     "  =======>   *** Search for \"V100\" 2 Matches in 6 Records ***\r\n"},
-        WordCase{"SameDateAgainAfterAnotherDayRepeatsItsHeader", HISTORY, by_word("TIRES"),
-                 "  =======>      ***  Searching Complete File for \"TIRES\"  ***\r\n" + H2 + L3 +
-                     H2 + L6 +
-                     "\r\n"
-                     "  =======>   *** Search for \"TIRES\" 2 Matches in 6 Records ***\r\n"},
-        WordCase{"CaseMatters", HISTORY, by_word("brakes"),
-                 "  =======>      ***  Searching Complete File for \"brakes\"  ***\r\n"
-                 "\r\n"
-                 "  =======>       *** Search for \"brakes\"   Not Found   ***\r\n"},
-        WordCase{"AWordOnlyInHeadersFindsNothing", HISTORY, by_word("03/08"),
-                 "  =======>      ***  Searching Complete File for \"03/08\"  ***\r\n"
-                 "\r\n"
-                 "  =======>       *** Search for \"03/08\"   Not Found   ***\r\n"},
-        WordCase{"StartDateNamedInTheHeader", H3 + L5, by_word("GLASS", false, "03/09/96"),
-                 "  =======>      ***  Searching from 03/09/96 for \"GLASS\"  ***\r\n" + H3 + L5 +
-                     "\r\n"
-                     "  =======>   *** Search for \"GLASS\" 1 Matches in 1 Records ***\r\n"},
-        WordCase{"SameHeaderTwiceInARowIsOneGroup", H1 + "STA1 V1 A\r\n" + H1 + "STA2 V2 A\r\n",
-                 by_word("A"),
-                 "  =======>      ***  Searching Complete File for \"A\"  ***\r\n" + H1 +
-                     "STA1 V1 A\r\nSTA2 V2 A\r\n"
-                     "\r\n"
-                     "  =======>   *** Search for \"A\" 2 Matches in 2 Records ***\r\n"},
-        WordCase{"HeaderWithoutVehicles", H1 + H2 + "STA1 V1 A\r\n", by_word("V1"),
-                 "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n" + H2 +
-                     "STA1 V1 A\r\n"
-                     "\r\n"
-                     "  =======>   *** Search for \"V1\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{.name = "NotFound",
+                 .history = HISTORY,
+                 .search = by_word("ZZZ"),
+                 .expected = "  =======>      ***  Searching Complete File for \"ZZZ\"  ***\r\n"
+                             "\r\n"
+                             "  =======>       *** Search for \"ZZZ\"   Not Found   ***\r\n"},
+        WordCase{
+            .name = "TwoMatchesInOneGroupShareTheHeader",
+            .history = HISTORY,
+            .search = by_word("BRAKES"),
+            .expected = "  =======>      ***  Searching Complete File for \"BRAKES\"  ***\r\n" +
+                        H1 + L1 + L2 +
+                        "\r\n"
+                        "  =======>   *** Search for \"BRAKES\" 2 Matches in 6 Records ***\r\n"},
+        WordCase{.name = "MatchesInTwoGroups",
+                 .history = HISTORY,
+                 .search = by_word("V100"),
+                 .expected = "  =======>      ***  Searching Complete File for \"V100\"  ***\r\n" +
+                             H1 + L1 + H2 + L4 +
+                             "\r\n"
+                             "  =======>   *** Search for \"V100\" 2 Matches in 6 Records ***\r\n"},
+        WordCase{
+            .name = "SameDateAgainAfterAnotherDayRepeatsItsHeader",
+            .history = HISTORY,
+            .search = by_word("TIRES"),
+            .expected = "  =======>      ***  Searching Complete File for \"TIRES\"  ***\r\n" + H2 +
+                        L3 + H2 + L6 +
+                        "\r\n"
+                        "  =======>   *** Search for \"TIRES\" 2 Matches in 6 Records ***\r\n"},
+        WordCase{.name = "CaseMatters",
+                 .history = HISTORY,
+                 .search = by_word("brakes"),
+                 .expected = "  =======>      ***  Searching Complete File for \"brakes\"  ***\r\n"
+                             "\r\n"
+                             "  =======>       *** Search for \"brakes\"   Not Found   ***\r\n"},
+        WordCase{.name = "AWordOnlyInHeadersFindsNothing",
+                 .history = HISTORY,
+                 .search = by_word("03/08"),
+                 .expected = "  =======>      ***  Searching Complete File for \"03/08\"  ***\r\n"
+                             "\r\n"
+                             "  =======>       *** Search for \"03/08\"   Not Found   ***\r\n"},
+        WordCase{
+            .name = "StartDateNamedInTheHeader",
+            .history = H3 + L5,
+            .search = by_word("GLASS", false, "03/09/96"),
+            .expected = "  =======>      ***  Searching from 03/09/96 for \"GLASS\"  ***\r\n" + H3 +
+                        L5 +
+                        "\r\n"
+                        "  =======>   *** Search for \"GLASS\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{.name = "SameHeaderTwiceInARowIsOneGroup",
+                 .history = H1 + "STA1 V1 A\r\n" + H1 + "STA2 V2 A\r\n",
+                 .search = by_word("A"),
+                 .expected = "  =======>      ***  Searching Complete File for \"A\"  ***\r\n" +
+                             H1 +
+                             "STA1 V1 A\r\nSTA2 V2 A\r\n"
+                             "\r\n"
+                             "  =======>   *** Search for \"A\" 2 Matches in 2 Records ***\r\n"},
+        WordCase{.name = "HeaderWithoutVehicles",
+                 .history = H1 + H2 + "STA1 V1 A\r\n",
+                 .search = by_word("V1"),
+                 .expected = "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n" +
+                             H2 +
+                             "STA1 V1 A\r\n"
+                             "\r\n"
+                             "  =======>   *** Search for \"V1\" 1 Matches in 1 Records ***\r\n"},
         // 87 x, then WORD and CR LF: the first piece ends "WO", the second is "RD\r\n".
-        WordCase{"LongLineIsTakenInPiecesOf89", H1 + PIECE_87 + "WORD\r\n", by_word("WORD"),
-                 "  =======>      ***  Searching Complete File for \"WORD\"  ***\r\n"
-                 "\r\n"
-                 "  =======>       *** Search for \"WORD\"   Not Found   ***\r\n"},
-        WordCase{"SecondPieceOfALongLine", H1 + PIECE_87 + "WORD\r\n", by_word("RD"),
-                 "  =======>      ***  Searching Complete File for \"RD\"  ***\r\n" + H1 +
-                     "RD\r\n"
-                     "\r\n"
-                     "  =======>   *** Search for \"RD\" 1 Matches in 2 Records ***\r\n"},
+        WordCase{.name = "LongLineIsTakenInPiecesOf89",
+                 .history = H1 + PIECE_87 + "WORD\r\n",
+                 .search = by_word("WORD"),
+                 .expected = "  =======>      ***  Searching Complete File for \"WORD\"  ***\r\n"
+                             "\r\n"
+                             "  =======>       *** Search for \"WORD\"   Not Found   ***\r\n"},
+        WordCase{.name = "SecondPieceOfALongLine",
+                 .history = H1 + PIECE_87 + "WORD\r\n",
+                 .search = by_word("RD"),
+                 .expected = "  =======>      ***  Searching Complete File for \"RD\"  ***\r\n" +
+                             H1 +
+                             "RD\r\n"
+                             "\r\n"
+                             "  =======>   *** Search for \"RD\" 1 Matches in 2 Records ***\r\n"},
         // 88 x and CR LF: the piece ends with the CR; the lone LF after it is an empty line.
-        WordCase{"LineEndSplitFromItsLine", H1 + "x" + PIECE_87 + "\r\n", by_word("x"),
-                 "  =======>      ***  Searching Complete File for \"x\"  ***\r\n" + H1 + "x" +
-                     PIECE_87 +
-                     "\r"
-                     "\r\n"
-                     "  =======>   *** Search for \"x\" 1 Matches in 1 Records ***\r\n"},
-        WordCase{"NulAndLoneCrAreData", H1 + std::string("ST\0A V1\rNUL\r\n", 13), by_word("NUL"),
-                 "  =======>      ***  Searching Complete File for \"NUL\"  ***\r\n" + H1 +
-                     std::string("ST\0A V1\rNUL\r\n", 13) +
-                     "\r\n"
-                     "  =======>   *** Search for \"NUL\" 1 Matches in 1 Records ***\r\n"},
-        WordCase{"NoLineEndAtAll", "V1 V1 V1", by_word("V1"),
-                 "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
-                 "V1 V1 V1"
-                 "\r\n"
-                 "  =======>   *** Search for \"V1\" 1 Matches in 1 Records ***\r\n"},
-        WordCase{"EmptyFile", "", by_word("V1"),
-                 "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
-                 "\r\n"
-                 "  =======>       *** Search for \"V1\"   Not Found   ***\r\n"}),
+        WordCase{.name = "LineEndSplitFromItsLine",
+                 .history = H1 + "x" + PIECE_87 + "\r\n",
+                 .search = by_word("x"),
+                 .expected = "  =======>      ***  Searching Complete File for \"x\"  ***\r\n" +
+                             H1 + "x" + PIECE_87 +
+                             "\r"
+                             "\r\n"
+                             "  =======>   *** Search for \"x\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{.name = "NulAndLoneCrAreData",
+                 .history = H1 + std::string("ST\0A V1\rNUL\r\n", 13),
+                 .search = by_word("NUL"),
+                 .expected = "  =======>      ***  Searching Complete File for \"NUL\"  ***\r\n" +
+                             H1 + std::string("ST\0A V1\rNUL\r\n", 13) +
+                             "\r\n"
+                             "  =======>   *** Search for \"NUL\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{.name = "NoLineEndAtAll",
+                 .history = "V1 V1 V1",
+                 .search = by_word("V1"),
+                 .expected = "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
+                             "V1 V1 V1"
+                             "\r\n"
+                             "  =======>   *** Search for \"V1\" 1 Matches in 1 Records ***\r\n"},
+        WordCase{.name = "EmptyFile",
+                 .history = "",
+                 .search = by_word("V1"),
+                 .expected = "  =======>      ***  Searching Complete File for \"V1\"  ***\r\n"
+                             "\r\n"
+                             "  =======>       *** Search for \"V1\"   Not Found   ***\r\n"}),
     [](const testing::TestParamInfo<WordCase>& case_info) {
         return std::string(case_info.param.name);
     });
@@ -295,26 +331,35 @@ TEST_P(DateSearchTest, WritesTheResultFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DateSearchTest,
     testing::Values(
-        DateCase{"ClosedOutTwiceGivesOneHeader", HISTORY, "03/08/96",
-                 "  =======>      Date Search\r\n" + H2 + L3 + L4 + L6 +
-                     "\r\n"
-                     "  =======>   *** Date Search 03/08/96: 3 Matches in 6 Records ***\r\n"},
-        DateCase{"NextHeaderEndsTheGroup", HISTORY, "03/09/96",
-                 "  =======>      Date Search\r\n" + H3 + L5 +
-                     "\r\n"
-                     "  =======>   *** Date Search 03/09/96: 1 Matches in 6 Records ***\r\n"},
-        DateCase{"NoSuchCloseout", HISTORY, "03/10/96",
-                 "  =======>      Date Search\r\n"
-                 "\r\n"
-                 "  =======>       *** Date Search 03/10/96:   Not Found   ***\r\n"},
-        DateCase{"LastResultsMarkersAndEmptyLinesPassedOver",
-                 "  =======>      Date Search\r\n" + H2 + L3 +
-                     "\r\n"
-                     "  =======>   *** Date Search 03/08/96: 1 Matches in 6 Records ***\r\n",
-                 "03/08/96",
-                 "  =======>      Date Search\r\n" + H2 + L3 +
-                     "\r\n"
-                     "  =======>   *** Date Search 03/08/96: 1 Matches in 1 Records ***\r\n"}),
+        DateCase{
+            .name = "ClosedOutTwiceGivesOneHeader",
+            .history = HISTORY,
+            .date = "03/08/96",
+            .expected = "  =======>      Date Search\r\n" + H2 + L3 + L4 + L6 +
+                        "\r\n"
+                        "  =======>   *** Date Search 03/08/96: 3 Matches in 6 Records ***\r\n"},
+        DateCase{
+            .name = "NextHeaderEndsTheGroup",
+            .history = HISTORY,
+            .date = "03/09/96",
+            .expected = "  =======>      Date Search\r\n" + H3 + L5 +
+                        "\r\n"
+                        "  =======>   *** Date Search 03/09/96: 1 Matches in 6 Records ***\r\n"},
+        DateCase{.name = "NoSuchCloseout",
+                 .history = HISTORY,
+                 .date = "03/10/96",
+                 .expected = "  =======>      Date Search\r\n"
+                             "\r\n"
+                             "  =======>       *** Date Search 03/10/96:   Not Found   ***\r\n"},
+        DateCase{
+            .name = "LastResultsMarkersAndEmptyLinesPassedOver",
+            .history = "  =======>      Date Search\r\n" + H2 + L3 +
+                       "\r\n"
+                       "  =======>   *** Date Search 03/08/96: 1 Matches in 6 Records ***\r\n",
+            .date = "03/08/96",
+            .expected = "  =======>      Date Search\r\n" + H2 + L3 +
+                        "\r\n"
+                        "  =======>   *** Date Search 03/08/96: 1 Matches in 1 Records ***\r\n"}),
     [](const testing::TestParamInfo<DateCase>& case_info) {
         return std::string(case_info.param.name);
     });

@@ -185,11 +185,13 @@ TEST_P(StartDateFailureTest, ClearsTheStartDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartDateFailureTest,
-    testing::Values(
-        StartDateCase{"Cancelled", std::nullopt, {}},
-        StartDateCase{"Invalid", "02/30/96", {"^Invalid date!|^Press any key to continue..."}},
-        StartDateCase{
-            "NotInTheFile", "03/09/96", {"^Date not found!|^Press any key to continue..."}}),
+    testing::Values(StartDateCase{.name = "Cancelled", .typed = std::nullopt, .notices = {}},
+                    StartDateCase{.name = "Invalid",
+                                  .typed = "02/30/96",
+                                  .notices = {"^Invalid date!|^Press any key to continue..."}},
+                    StartDateCase{.name = "NotInTheFile",
+                                  .typed = "03/09/96",
+                                  .notices = {"^Date not found!|^Press any key to continue..."}}),
     [](const testing::TestParamInfo<StartDateCase>& case_info) {
         return std::string(case_info.param.name);
     });

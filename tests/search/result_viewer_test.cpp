@@ -99,76 +99,107 @@ TEST(ResultViewer, EveryKeyMovesThePageAndSetsTheStatus) {
     using namespace tui;
     const std::string blank(8, ' ');
     const std::vector<Case> cases = {
-        {"start", 50, {}, search::START_OF_LIST, "LINE 000", "LINE 019"},
-        {"End: the empty end line in the bottom row",
-         50,
-         {KEY_END},
-         search::END_OF_LIST,
-         "LINE 031",
-         blank},
-        {"PgUp from the end clears the status",
-         50,
-         {KEY_END, KEY_PGUP},
-         "",
-         "LINE 011",
-         "LINE 030"},
-        {"Home", 50, {KEY_END, KEY_HOME}, search::START_OF_LIST, "LINE 000", "LINE 019"},
-        {"Down", 50, {KEY_DOWN}, "", "LINE 001", "LINE 020"},
-        {"Up back to the top",
-         50,
-         {KEY_DOWN, KEY_UP},
-         search::START_OF_LIST,
-         "LINE 000",
-         "LINE 019"},
-        {"Up at the top", 50, {KEY_UP}, search::START_OF_LIST, "LINE 000", "LINE 019"},
-        {"PgDn", 50, {KEY_PGDN}, "", "LINE 020", "LINE 039"},
-        {"PgDn to the end",
-         50,
-         {KEY_PGDN, KEY_PGDN, KEY_PGDN},
-         search::END_OF_LIST,
-         "LINE 040",
-         blank},
-        {"PgDn at the end does nothing",
-         50,
-         {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN},
-         search::END_OF_LIST,
-         "LINE 040",
-         blank},
-        {"Down to the last line", 22, {KEY_DOWN, KEY_DOWN}, "", "LINE 002", "LINE 021"},
-        {"Down once more leaves the empty end line",
-         22,
-         {KEY_DOWN, KEY_DOWN, KEY_DOWN},
-         search::END_OF_LIST,
-         "LINE 003",
-         blank},
-        {"Down at the end does nothing",
-         22,
-         {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN},
-         search::END_OF_LIST,
-         "LINE 003",
-         blank},
-        {"a page that fills the pane exactly is complete",
-         20,
-         {},
-         search::COMPLETE_LIST,
-         "LINE 000",
-         "LINE 019"},
-        {"a complete list does not move",
-         5,
-         {KEY_DOWN, KEY_PGDN, KEY_END, KEY_UP, KEY_PGUP},
-         search::COMPLETE_LIST,
-         "LINE 000",
-         blank},
+        {.name = "start",
+         .lines = 50,
+         .keys = {},
+         .status = search::START_OF_LIST,
+         .first_row = "LINE 000",
+         .last_row = "LINE 019"},
+        {.name = "End: the empty end line in the bottom row",
+         .lines = 50,
+         .keys = {KEY_END},
+         .status = search::END_OF_LIST,
+         .first_row = "LINE 031",
+         .last_row = blank},
+        {.name = "PgUp from the end clears the status",
+         .lines = 50,
+         .keys = {KEY_END, KEY_PGUP},
+         .status = "",
+         .first_row = "LINE 011",
+         .last_row = "LINE 030"},
+        {.name = "Home",
+         .lines = 50,
+         .keys = {KEY_END, KEY_HOME},
+         .status = search::START_OF_LIST,
+         .first_row = "LINE 000",
+         .last_row = "LINE 019"},
+        {.name = "Down",
+         .lines = 50,
+         .keys = {KEY_DOWN},
+         .status = "",
+         .first_row = "LINE 001",
+         .last_row = "LINE 020"},
+        {.name = "Up back to the top",
+         .lines = 50,
+         .keys = {KEY_DOWN, KEY_UP},
+         .status = search::START_OF_LIST,
+         .first_row = "LINE 000",
+         .last_row = "LINE 019"},
+        {.name = "Up at the top",
+         .lines = 50,
+         .keys = {KEY_UP},
+         .status = search::START_OF_LIST,
+         .first_row = "LINE 000",
+         .last_row = "LINE 019"},
+        {.name = "PgDn",
+         .lines = 50,
+         .keys = {KEY_PGDN},
+         .status = "",
+         .first_row = "LINE 020",
+         .last_row = "LINE 039"},
+        {.name = "PgDn to the end",
+         .lines = 50,
+         .keys = {KEY_PGDN, KEY_PGDN, KEY_PGDN},
+         .status = search::END_OF_LIST,
+         .first_row = "LINE 040",
+         .last_row = blank},
+        {.name = "PgDn at the end does nothing",
+         .lines = 50,
+         .keys = {KEY_PGDN, KEY_PGDN, KEY_PGDN, KEY_PGDN},
+         .status = search::END_OF_LIST,
+         .first_row = "LINE 040",
+         .last_row = blank},
+        {.name = "Down to the last line",
+         .lines = 22,
+         .keys = {KEY_DOWN, KEY_DOWN},
+         .status = "",
+         .first_row = "LINE 002",
+         .last_row = "LINE 021"},
+        {.name = "Down once more leaves the empty end line",
+         .lines = 22,
+         .keys = {KEY_DOWN, KEY_DOWN, KEY_DOWN},
+         .status = search::END_OF_LIST,
+         .first_row = "LINE 003",
+         .last_row = blank},
+        {.name = "Down at the end does nothing",
+         .lines = 22,
+         .keys = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN},
+         .status = search::END_OF_LIST,
+         .first_row = "LINE 003",
+         .last_row = blank},
+        {.name = "a page that fills the pane exactly is complete",
+         .lines = 20,
+         .keys = {},
+         .status = search::COMPLETE_LIST,
+         .first_row = "LINE 000",
+         .last_row = "LINE 019"},
+        {.name = "a complete list does not move",
+         .lines = 5,
+         .keys = {KEY_DOWN, KEY_PGDN, KEY_END, KEY_UP, KEY_PGUP},
+         .status = search::COMPLETE_LIST,
+         .first_row = "LINE 000",
+         .last_row = blank},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ViewerFixture f(numbered_lines(c.lines));
         for (std::uint16_t k : c.keys)
             f.term.key(k);
         f.term.key(KEY_ESC);
-        EXPECT_EQ(f.view(), 0) << c.name;
-        EXPECT_EQ(f.status(), c.status) << c.name;
-        EXPECT_EQ(f.line_at(FIRST), c.first_row) << c.name;
-        EXPECT_EQ(f.line_at(LAST), c.last_row) << c.name;
+        EXPECT_EQ(f.view(), 0);
+        EXPECT_EQ(f.status(), c.status);
+        EXPECT_EQ(f.line_at(FIRST), c.first_row);
+        EXPECT_EQ(f.line_at(LAST), c.last_row);
     }
 }
 
@@ -199,13 +230,16 @@ TEST(ResultViewer, TheShiftDropsColumnsTenToFifteenOfHistoryLinesButNotOfHeaders
         bool shifted;
     };
     const std::vector<Case> cases = {
-        {"Right", {tui::KEY_RIGHT}, true},
-        {"Tab", {tui::KEY_TAB}, true},
-        {"Right then Left", {tui::KEY_RIGHT, tui::KEY_LEFT}, false},
-        {"Tab then Shift+Tab", {tui::KEY_TAB, tui::KEY_SHIFT_TAB}, false},
-        {"a click on the shift mark", {}, true},
+        {.name = "Right", .keys = {tui::KEY_RIGHT}, .shifted = true},
+        {.name = "Tab", .keys = {tui::KEY_TAB}, .shifted = true},
+        {.name = "Right then Left", .keys = {tui::KEY_RIGHT, tui::KEY_LEFT}, .shifted = false},
+        {.name = "Tab then Shift+Tab",
+         .keys = {tui::KEY_TAB, tui::KEY_SHIFT_TAB},
+         .shifted = false},
+        {.name = "a click on the shift mark", .keys = {}, .shifted = true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ViewerFixture f(content);
         for (std::uint16_t k : c.keys)
             f.term.key(k);
@@ -213,19 +247,19 @@ TEST(ResultViewer, TheShiftDropsColumnsTenToFifteenOfHistoryLinesButNotOfHeaders
         f.term.key(tui::KEY_ESC);
         f.view();
 
-        EXPECT_EQ(f.text(FIRST, 1, 22), header) << c.name;
-        EXPECT_EQ(f.attr(FIRST, 1) & 0x0F, 7) << c.name;
+        EXPECT_EQ(f.text(FIRST, 1, 22), header);
+        EXPECT_EQ(f.attr(FIRST, 1) & 0x0F, 7);
         if (c.shifted) {
             // The station field, then the blank before the vehicle number: six columns left.
-            EXPECT_EQ(f.text(FIRST + 1, 1, 14), "STA1      V100") << c.name;
-            EXPECT_EQ(f.text(FIRST + 1, 73, 4), "1350") << c.name;  // columns 79 to 82
-            EXPECT_EQ(f.text(TOP, 75, 6), "    <─") << c.name;
+            EXPECT_EQ(f.text(FIRST + 1, 1, 14), "STA1      V100");
+            EXPECT_EQ(f.text(FIRST + 1, 73, 4), "1350");  // columns 79 to 82
+            EXPECT_EQ(f.text(TOP, 75, 6), "    <─");
         } else {
-            EXPECT_EQ(f.text(FIRST + 1, 1, 17), "STA1      EMP01 V") << c.name;
-            EXPECT_EQ(f.text(FIRST + 1, 75, 5), "... 1") << c.name;  // cut at column 79
-            EXPECT_EQ(f.text(TOP, 75, 6), "─>    ") << c.name;
+            EXPECT_EQ(f.text(FIRST + 1, 1, 17), "STA1      EMP01 V");
+            EXPECT_EQ(f.text(FIRST + 1, 75, 5), "... 1");  // cut at column 79
+            EXPECT_EQ(f.text(TOP, 75, 6), "─>    ");
         }
-        EXPECT_EQ(f.attr(TOP, 75), tui::make_attr(0, 7)) << c.name;
+        EXPECT_EQ(f.attr(TOP, 75), tui::make_attr(0, 7));
     }
 }
 
@@ -263,11 +297,12 @@ TEST(ResultViewer, ScrollBarClicksMoveAndAHeldArrowRepeatsUntilReleased) {
         {"above the thumb", 10, "LINE 000"}, {"up arrow", 6, "LINE 000"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ViewerFixture f;
         f.term.click(80, c.row);
         f.term.key(tui::KEY_ESC);
         f.view();
-        EXPECT_EQ(f.line_at(FIRST), c.first_row) << c.name;
+        EXPECT_EQ(f.line_at(FIRST), c.first_row);
     }
 
     // From the end, one click on the up arrow moves up one line.
@@ -325,34 +360,42 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
         std::size_t byte_limit = SIZE_MAX;
     };
     const std::vector<Case> cases = {
-        {"a print job runs", true, 0x90, false, "Printer is busy!", {440, 330, 660}, "", SIZE_MAX},
-        {"the port reports an error",
-         false,
-         0x08,
-         false,
-         "Printer not responding!",
-         {440, 550, 440},
-         "",
-         SIZE_MAX},
-        {"no printer device",
-         false,
-         0x90,
-         true,
-         "Printing is not available!",
-         {440, 550, 440},
-         "",
-         SIZE_MAX},
+        {.name = "a print job runs",
+         .job_running = true,
+         .status = 0x90,
+         .no_printer = false,
+         .text = "Printer is busy!",
+         .tones = {440, 330, 660},
+         .printed = "",
+         .byte_limit = SIZE_MAX},
+        {.name = "the port reports an error",
+         .job_running = false,
+         .status = 0x08,
+         .no_printer = false,
+         .text = "Printer not responding!",
+         .tones = {440, 550, 440},
+         .printed = "",
+         .byte_limit = SIZE_MAX},
+        {.name = "no printer device",
+         .job_running = false,
+         .status = 0x90,
+         .no_printer = true,
+         .text = "Printing is not available!",
+         .tones = {440, 550, 440},
+         .printed = "",
+         .byte_limit = SIZE_MAX},
         // The copy goes in pieces of 79 bytes: the second piece finds the printer gone.
-        {"the printer fails on the way",
-         false,
-         0x90,
-         false,
-         "Printer not responding!",
-         {440, 550, 440},
-         "\n\n\n\n" + content.substr(0, 79),
-         100},
+        {.name = "the printer fails on the way",
+         .job_running = false,
+         .status = 0x90,
+         .no_printer = false,
+         .text = "Printer not responding!",
+         .tones = {440, 550, 440},
+         .printed = "\n\n\n\n" + content.substr(0, 79),
+         .byte_limit = 100},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ViewerFixture f(content);
         f.ui.hooks.background_job = [&c] { return c.job_running; };
         f.printer.status = c.status;
@@ -360,9 +403,9 @@ TEST(ResultViewer, AltPPrintsTheFileBetweenLineFeedsOrTellsWhyNot) {
         f.printer.byte_limit = c.byte_limit;
         f.term.key(platform::alt_letter_key('P'));
         f.run_until_waiting([&] { f.view(); });
-        EXPECT_TRUE(f.shows(c.text)) << c.name;
-        EXPECT_EQ(f.tone_frequencies(), c.tones) << c.name;
-        EXPECT_EQ(f.printer.printed, c.printed) << c.name;
+        EXPECT_TRUE(f.shows(c.text));
+        EXPECT_EQ(f.tone_frequencies(), c.tones);
+        EXPECT_EQ(f.printer.printed, c.printed);
     }
 }
 

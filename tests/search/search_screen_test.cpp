@@ -55,28 +55,47 @@ TEST(SearchScreen, TheButtonBarShowsWhatTheStateAllows) {
         bool use_last;
     };
     const std::vector<Case> cases = {
-        {"first entry", "", " Searching Completed Vehicle File ", true, false},
-        {"after a search", "MV100\r\x1b", " Searching Completed Vehicle File ", true, true},
-        {"last-results mode", "MV100\r\x1bL", " Search Prior Results ", false, false},
-        {"Esc in last-results mode goes back", "MV100\r\x1bL\x1b",
-         " Searching Completed Vehicle File ", true, true},
-        {"with a start date", "S03/08/96\r", " Searching Completed Vehicle File from 03/08/96 ",
-         true, false},
+        {.name = "first entry",
+         .typed = "",
+         .title = " Searching Completed Vehicle File ",
+         .start_from = true,
+         .use_last = false},
+        {.name = "after a search",
+         .typed = "MV100\r\x1b",
+         .title = " Searching Completed Vehicle File ",
+         .start_from = true,
+         .use_last = true},
+        {.name = "last-results mode",
+         .typed = "MV100\r\x1bL",
+         .title = " Search Prior Results ",
+         .start_from = false,
+         .use_last = false},
+        {.name = "Esc in last-results mode goes back",
+         .typed = "MV100\r\x1bL\x1b",
+         .title = " Searching Completed Vehicle File ",
+         .start_from = true,
+         .use_last = true},
+        {.name = "with a start date",
+         .typed = "S03/08/96\r",
+         .title = " Searching Completed Vehicle File from 03/08/96 ",
+         .start_from = true,
+         .use_last = false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SearchFixture f;
         f.term.type(c.typed);
         f.until_waiting();
-        EXPECT_NE(f.row(1).find(c.title), std::string::npos) << c.name << ": " << f.row(1);
+        EXPECT_NE(f.row(1).find(c.title), std::string::npos) << f.row(1);
         const std::string bar = f.row(3);
-        EXPECT_NE(bar.find("Match Word"), std::string::npos) << c.name;
-        EXPECT_NE(bar.find("Match Date"), std::string::npos) << c.name;
-        EXPECT_NE(bar.find("<Esc> Cancel"), std::string::npos) << c.name;
-        EXPECT_EQ(bar.find("Start from") != std::string::npos, c.start_from) << c.name;
-        EXPECT_EQ(bar.find("Use Last Results") != std::string::npos, c.use_last) << c.name;
+        EXPECT_NE(bar.find("Match Word"), std::string::npos);
+        EXPECT_NE(bar.find("Match Date"), std::string::npos);
+        EXPECT_NE(bar.find("<Esc> Cancel"), std::string::npos);
+        EXPECT_EQ(bar.find("Start from") != std::string::npos, c.start_from);
+        EXPECT_EQ(bar.find("Use Last Results") != std::string::npos, c.use_last);
         // Every button fits between the band's frame columns.
-        EXPECT_GE(f.ui.button_bar.left, 2) << c.name;
-        EXPECT_LE(f.ui.button_bar.end, 80) << c.name;
+        EXPECT_GE(f.ui.button_bar.left, 2);
+        EXPECT_LE(f.ui.button_bar.end, 80);
     }
 }
 

@@ -75,7 +75,8 @@ TEST(VehicleDataText, ShowsTheFieldsAndTheModificationCodes) {
          "A-01 "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vehicle::vehicle_data_text(record_with(c.mods)), HEAD + c.tail) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vehicle::vehicle_data_text(record_with(c.mods)), HEAD + c.tail);
     }
 }
 
@@ -89,11 +90,12 @@ TEST(VehicleDataText, DatesThatAreNoDatesSayso) {
         {"    ", "--/--/--"}, {"6-01", "--/--/--"}, {"A032", "--/--/--"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
         VehicleMasterRecord record = record_with("");
         std::memcpy(record.next_sm_due_date, c.field, 4);
         std::string text = vehicle::vehicle_data_text(record);
         EXPECT_NE(text.find(std::string("Next SM Due:       ") + c.shown + "\n"), std::string::npos)
-            << c.field << "\n"
+            << "\n"
             << text;
     }
 }

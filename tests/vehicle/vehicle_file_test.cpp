@@ -78,34 +78,43 @@ const std::string LARGE = even_file(1001);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FindVehicleRecord,
-    testing::Values(SearchCase{"Empty", "", "1234567", false},
-                    // A piece shorter than a record holds the number but is not a record.
-                    SearchCase{"ShorterThanARecord", ONE.substr(0, 199), "2345678", false},
-                    SearchCase{"OneRecordFound", ONE, "2345678", true},
-                    SearchCase{"OneRecordSmallerKey", ONE, "1234567", false},
-                    SearchCase{"OneRecordGreaterKey", ONE, "3456789", false},
-                    SearchCase{"LargeFirst", LARGE, "1000000", true},
-                    SearchCase{"LargeLast", LARGE, "1002000", true},
-                    SearchCase{"LargeMiddle", LARGE, "1001000", true},
-                    SearchCase{"LargeSecond", LARGE, "1000002", true},
-                    SearchCase{"LargeSecondLast", LARGE, "1001998", true},
-                    SearchCase{"LargeBetweenRecords", LARGE, "1000999", false},
-                    SearchCase{"LargeBeforeFirst", LARGE, "0999999", false},
-                    SearchCase{"LargeAfterLast", LARGE, "1002001", false},
-                    // The trailing 199 bytes hold a greater number that must not be found.
-                    SearchCase{"TrailingPieceIgnored",
-                               even_file(10) + record_for("9999999").substr(0, 199), "9999999",
-                               false},
-                    SearchCase{"TrailingPieceLastWholeRecord",
-                               even_file(10) + record_for("9999999").substr(0, 199), "1000018",
-                               true},
-                    // A short key never matches, not even a record whose number starts with it.
-                    SearchCase{"ShortKey", record_for("123456 "), "123456", false},
-                    SearchCase{"LongKey", record_for("1234567"), "12345678", false},
-                    // Bytes compare unsigned: a record starting with 0xC4 sorts after digits.
-                    SearchCase{"HighBytesAfterDigits",
-                               record_for("1234567") + record_for("\xC4\xC4\xC4\xC4\xC4\xC4\xC4"),
-                               "\xC4\xC4\xC4\xC4\xC4\xC4\xC4", true}),
+    testing::Values(
+        SearchCase{.name = "Empty", .file = "", .key = "1234567", .found = false},
+        // A piece shorter than a record holds the number but is not a record.
+        SearchCase{.name = "ShorterThanARecord",
+                   .file = ONE.substr(0, 199),
+                   .key = "2345678",
+                   .found = false},
+        SearchCase{.name = "OneRecordFound", .file = ONE, .key = "2345678", .found = true},
+        SearchCase{.name = "OneRecordSmallerKey", .file = ONE, .key = "1234567", .found = false},
+        SearchCase{.name = "OneRecordGreaterKey", .file = ONE, .key = "3456789", .found = false},
+        SearchCase{.name = "LargeFirst", .file = LARGE, .key = "1000000", .found = true},
+        SearchCase{.name = "LargeLast", .file = LARGE, .key = "1002000", .found = true},
+        SearchCase{.name = "LargeMiddle", .file = LARGE, .key = "1001000", .found = true},
+        SearchCase{.name = "LargeSecond", .file = LARGE, .key = "1000002", .found = true},
+        SearchCase{.name = "LargeSecondLast", .file = LARGE, .key = "1001998", .found = true},
+        SearchCase{.name = "LargeBetweenRecords", .file = LARGE, .key = "1000999", .found = false},
+        SearchCase{.name = "LargeBeforeFirst", .file = LARGE, .key = "0999999", .found = false},
+        SearchCase{.name = "LargeAfterLast", .file = LARGE, .key = "1002001", .found = false},
+        // The trailing 199 bytes hold a greater number that must not be found.
+        SearchCase{.name = "TrailingPieceIgnored",
+                   .file = even_file(10) + record_for("9999999").substr(0, 199),
+                   .key = "9999999",
+                   .found = false},
+        SearchCase{.name = "TrailingPieceLastWholeRecord",
+                   .file = even_file(10) + record_for("9999999").substr(0, 199),
+                   .key = "1000018",
+                   .found = true},
+        // A short key never matches, not even a record whose number starts with it.
+        SearchCase{
+            .name = "ShortKey", .file = record_for("123456 "), .key = "123456", .found = false},
+        SearchCase{
+            .name = "LongKey", .file = record_for("1234567"), .key = "12345678", .found = false},
+        // Bytes compare unsigned: a record starting with 0xC4 sorts after digits.
+        SearchCase{.name = "HighBytesAfterDigits",
+                   .file = record_for("1234567") + record_for("\xC4\xC4\xC4\xC4\xC4\xC4\xC4"),
+                   .key = "\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+                   .found = true}),
     [](const testing::TestParamInfo<SearchCase>& case_info) {
         return std::string(case_info.param.name);
     });

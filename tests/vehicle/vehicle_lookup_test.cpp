@@ -41,21 +41,63 @@ const std::string ONE = vehicle_record("2345678");
 const std::string LARGE = even_numbered_file(2001);
 
 const FileCase FILE_CASES[] = {
-    {"EmptyFile", "", "1000000", "1000000 Not Found!", false},
-    {"ShorterThanARecord", ONE.substr(0, 199), "2345678", "2345678 Not Found!", false},
-    {"OneRecordByItsNumber", ONE, "2345678", "Vehicle Number:    2345678 ", true},
-    {"OneRecordOtherNumber", ONE, "2345679", "2345679 Not Found!", false},
-    {"LargeFirst", LARGE, "1000000", "Vehicle Number:    1000000 ", true},
-    {"LargeLast", LARGE, "1004000", "Vehicle Number:    1004000 ", true},
-    {"LargeBetweenTwo", LARGE, "1002001", "1002001 Not Found!", false},
-    {"TrailingPieceIsNoRecord", LARGE + vehicle_record("9999999").substr(0, 199), "9999999",
-     "9999999 Not Found!", false},
-    {"LastWholeRecordBeforeAPiece", LARGE + vehicle_record("9999999").substr(0, 199), "1004000",
-     "Vehicle Number:    1004000 ", true},
+    {.name = "EmptyFile",
+     .file = "",
+     .number = "1000000",
+     .shown = "1000000 Not Found!",
+     .found = false},
+    {.name = "ShorterThanARecord",
+     .file = ONE.substr(0, 199),
+     .number = "2345678",
+     .shown = "2345678 Not Found!",
+     .found = false},
+    {.name = "OneRecordByItsNumber",
+     .file = ONE,
+     .number = "2345678",
+     .shown = "Vehicle Number:    2345678 ",
+     .found = true},
+    {.name = "OneRecordOtherNumber",
+     .file = ONE,
+     .number = "2345679",
+     .shown = "2345679 Not Found!",
+     .found = false},
+    {.name = "LargeFirst",
+     .file = LARGE,
+     .number = "1000000",
+     .shown = "Vehicle Number:    1000000 ",
+     .found = true},
+    {.name = "LargeLast",
+     .file = LARGE,
+     .number = "1004000",
+     .shown = "Vehicle Number:    1004000 ",
+     .found = true},
+    {.name = "LargeBetweenTwo",
+     .file = LARGE,
+     .number = "1002001",
+     .shown = "1002001 Not Found!",
+     .found = false},
+    {.name = "TrailingPieceIsNoRecord",
+     .file = LARGE + vehicle_record("9999999").substr(0, 199),
+     .number = "9999999",
+     .shown = "9999999 Not Found!",
+     .found = false},
+    {.name = "LastWholeRecordBeforeAPiece",
+     .file = LARGE + vehicle_record("9999999").substr(0, 199),
+     .number = "1004000",
+     .shown = "Vehicle Number:    1004000 ",
+     .found = true},
     // A selected line with a short number: padded to seven in the message, never matched.
-    {"ShortNumber", vehicle_record("12345  "), "12345", "12345   Not Found!", false},
+    {.name = "ShortNumber",
+     .file = vehicle_record("12345  "),
+     .number = "12345",
+     .shown = "12345   Not Found!",
+     .found = false},
     // Only the first seven characters are the key.
-    {"LongNumber", ONE, "23456789", "Vehicle Number:    2345678 ", true},
+    {.name = "LongNumber",
+     .file = ONE,
+     .number = "23456789",
+     .shown = "Vehicle Number:    2345678 ",
+     .found = true},
 };
 
 TEST_F(VehicleLookup, ShowsTheVehicleOrSaysItIsNotFound) {
@@ -83,7 +125,7 @@ TEST_F(VehicleLookup, ShowsTheVehicleOrSaysItIsNotFound) {
         if (c.found) {
             EXPECT_EQ(shot.window_text(6), c.shown + std::string(28 - c.shown.size(), ' '));
         } else {
-            EXPECT_TRUE(shot.shows("│ " + c.shown + " │")) << c.shown;
+            EXPECT_TRUE(shot.shows("│ " + c.shown + " │"));
             EXPECT_FALSE(shot.shows("Vehicle Number:"));
         }
         EXPECT_EQ(f.cells(), before);
@@ -104,22 +146,25 @@ struct BoxCase {
 };
 
 const BoxCase BOX_CASES[] = {
-    {"NoModifications", "", {"Oil YTD:           042", "Mods Due:          None"}, 20},
-    {"FourCodes",
-     "MODS04A001B002C003D004",
-     {"Oil YTD:           042", "Mods Due:  A0-01 B0-02 C0-03", "D0-04 "},
-     21},
+    {.name = "NoModifications",
+     .mods = "",
+     .rows = {"Oil YTD:           042", "Mods Due:          None"},
+     .question_row = 20},
+    {.name = "FourCodes",
+     .mods = "MODS04A001B002C003D004",
+     .rows = {"Oil YTD:           042", "Mods Due:  A0-01 B0-02 C0-03", "D0-04 "},
+     .question_row = 21},
     // The codes after the third wrap at the window's right edge, down onto the frame row.
-    {"NineCodesWrap",
-     "MODS09A001B002C003D004E005F006G007H008I009",
-     {"Oil YTD:           042", "Mods Due:  A0-01 B0-02 C0-03", "D0-04 E0-05 F0-06 G0-07 H0-0",
-      "8 I0-09 "},
-     22},
+    {.name = "NineCodesWrap",
+     .mods = "MODS09A001B002C003D004E005F006G007H008I009",
+     .rows = {"Oil YTD:           042", "Mods Due:  A0-01 B0-02 C0-03",
+              "D0-04 E0-05 F0-06 G0-07 H0-0", "8 I0-09 "},
+     .question_row = 22},
     // The first record of a file with modification info: the marker hides its codes.
-    {"MarkerOverTheTag",
-     "M MOD INFO INSERTED A001",
-     {"Oil YTD:           042", "Mods Due:          None"},
-     20},
+    {.name = "MarkerOverTheTag",
+     .mods = "M MOD INFO INSERTED A001",
+     .rows = {"Oil YTD:           042", "Mods Due:          None"},
+     .question_row = 20},
 };
 
 const std::vector<std::string> BOX_HEAD = {
@@ -171,9 +216,15 @@ struct MissingCase {
 
 TEST_F(VehicleLookup, UsesTheConfiguredFileAndNamesVehDatWhenItIsMissing) {
     const MissingCase cases[] = {
-        {"NoFile", "VEH.DAT", nullptr, false},
-        {"OtherNameMissing", "FLEET.DAT", "VEH.DAT", false},
-        {"OtherNamePresent", "FLEET.DAT", "fleet.dat", true},
+        {.name = "NoFile", .configured = "VEH.DAT", .present = nullptr, .found = false},
+        {.name = "OtherNameMissing",
+         .configured = "FLEET.DAT",
+         .present = "VEH.DAT",
+         .found = false},
+        {.name = "OtherNamePresent",
+         .configured = "FLEET.DAT",
+         .present = "fleet.dat",
+         .found = true},
     };
     for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.name);
