@@ -13,8 +13,8 @@ namespace config {
 // "Not Selected", "HP LaserJet" or "Epson LQ"; any other value reads as not selected.
 std::string_view printer_type_name(const ConfigRecord& config);
 
-// Draws the panel (rows 13 to 23, columns 5 to 48) as a saved screen region; the caller
-// removes it with tui::screen_pop when its dialog ends.
+// Draws the panel (rows 13 to 23, columns 5 to 48) as a saved screen region left open for
+// the caller (SettingsPanelShown below closes it when its scope ends).
 void show_settings_panel(tui::Tui& ui, const ConfigRecord& config);
 
 // The panel shown for the length of the scope; the screen under it comes back at the end.

@@ -1,6 +1,7 @@
 // Taking over the display at start-up: the display check, the cleared screen, the colour
 // scheme, and the caller's start-up picture.
 
+#include "tui/scopes.h"
 #include "tui/tui.h"
 
 namespace tui {
@@ -19,12 +20,12 @@ int init_screen(Tui& ui, platform::Console& console, const StartPicture& start_p
     set_background_colour(ui, BLACK);
     clear_screen(ui);
     wrap_off(ui);
-    pointer_hide(ui);
-    if (start_picture) start_picture(ui);
-    if (ui.screen.video_mode == VIDEO_MODE_MONO_TEXT) ui.screen.colours = MONOCHROME_SCHEME;
-
-    pointer_move_to(ui, 1, 1);
-    pointer_show(ui);
+    {
+        const PointerHidden hidden(ui);
+        if (start_picture) start_picture(ui);
+        if (ui.screen.video_mode == VIDEO_MODE_MONO_TEXT) ui.screen.colours = MONOCHROME_SCHEME;
+        pointer_move_to(ui, 1, 1);
+    }
     return 0;
 }
 

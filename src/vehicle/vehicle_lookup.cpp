@@ -67,12 +67,11 @@ void show_vehicle_data(tui::Tui& ui, const VehicleMasterRecord& record) {
     // The rows are broken here, so the text reaches the window's right edge and goes on in
     // the next row whether or not the screen wraps lines itself.
     std::vector<std::string> rows = vehicle_data_rows(record, width);
-    tui::pointer_hide(ui);
+    const tui::PointerHidden hidden(ui);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) tui::write_text(ui, "\n");
         tui::write_chars(ui, rows[i]);
     }
-    tui::pointer_show(ui);
 }
 
 int run_lookup_dialog(VehicleLookup& lookup) {
