@@ -17,16 +17,6 @@ constexpr std::size_t FILE_BLOCK = 4096;
 // Names tried for the temporary before the port gives up.
 constexpr int TEMPORARY_TRIES = 100;
 
-std::string error_text(DWORD code) {
-    char buffer[256] = {};
-    const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, n);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text.empty() ? "error " + std::to_string(code) : text;
-}
-
 class FilePort final : public PrinterPort {
   public:
     FilePort(HANDLE handle, fs::path temporary, fs::path target)
@@ -118,7 +108,7 @@ std::unique_ptr<PrinterPort> open_file_port(const fs::path& target, const NewFil
             return std::make_unique<FilePort>(handle, std::move(temporary), target);
         code = ::GetLastError();
     }
-    set_error(error, target.string() + ": " + error_text(code));
+    set_error(error, target.string() + ": " + windows_error_text(code));
     return nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the printer ports share: the openers of each kind (printer_port.cpp chooses among
-// them; the device, lp and render openers have a POSIX and a Windows twin), and on POSIX
+// them; the device, lp and render openers have a POSIX and a Windows twin); on POSIX
 // systems the zero-timeout writability poll and the one-byte send to a helper program's
-// socket.
+// socket, on Windows the text of an error code.
 
 #include <chrono>
 #include <cstdint>
@@ -44,6 +44,9 @@ std::optional<bool> poll_writable(int fd);
 
 // One byte to a socket without SIGPIPE: a peer that has gone makes it fail.
 PortWrite send_byte(int fd, std::uint8_t byte);
+#else
+// The system's words for a Windows error code (GetLastError), for the reports.
+std::string windows_error_text(unsigned long code);
 #endif
 
 }  // namespace platform

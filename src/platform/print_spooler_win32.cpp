@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/port_io.h"
+
 namespace platform {
 namespace {
 
@@ -21,19 +23,8 @@ std::optional<std::wstring> wide(const std::string& text) {
     return out;
 }
 
-std::string last_error_text(const char* what) {
-    const DWORD code = ::GetLastError();
-    char buffer[256] = {};
-    const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, n);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return std::string(what) + ": " + (text.empty() ? "error " + std::to_string(code) : text);
-}
-
-void set(std::string* error, const std::string& what) {
-    if (error) *error = what;
+std::string last_error_text(const std::string& what) {
+    return what + ": " + windows_error_text(::GetLastError());
 }
 
 // A document on a Windows printer, between StartDocPrinterW and EndDocPrinter: the spooler
@@ -85,26 +76,26 @@ class WindowsSpooler final : public PrintSpooler {
         const auto document = wide(document_name);
         const auto type = wide(datatype);
         if (!name || !document || !type) {
-            set(error, "the printer name is not UTF-8 text");
+            set_error(error, "the printer name is not UTF-8 text");
             return nullptr;
         }
         PRINTER_DEFAULTSW defaults{const_cast<wchar_t*>(type->c_str()), nullptr,
                                    PRINTER_ACCESS_USE};
         HANDLE handle = nullptr;
         if (!::OpenPrinterW(const_cast<wchar_t*>(name->c_str()), &handle, &defaults)) {
-            set(error, last_error_text(("printer " + printer).c_str()));
+            set_error(error, last_error_text("printer " + printer));
             return nullptr;
         }
         DOC_INFO_1W info{const_cast<wchar_t*>(document->c_str()), nullptr,
                          const_cast<wchar_t*>(type->c_str())};
         if (::StartDocPrinterW(handle, 1, reinterpret_cast<BYTE*>(&info)) == 0) {
-            set(error, last_error_text(("printer " + printer + " refused the document").c_str()));
+            set_error(error, last_error_text("printer " + printer + " refused the document"));
             ::ClosePrinter(handle);
             return nullptr;
         }
         auto doc = std::make_unique<WindowsDocument>(handle);
         if (!::StartPagePrinter(handle)) {
-            set(error, last_error_text(("printer " + printer + " refused the page").c_str()));
+            set_error(error, last_error_text("printer " + printer + " refused the page"));
             return nullptr;  // the document is aborted as it goes
         }
         return doc;

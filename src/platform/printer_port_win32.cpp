@@ -22,16 +22,6 @@ constexpr std::size_t DEVICE_BUFFER = 512;
 // How long the end of a job waits for the device to take what is still buffered.
 constexpr auto FINISH_LIMIT = std::chrono::seconds(10);
 
-std::string error_text(DWORD code) {
-    char buffer[256] = {};
-    const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, code, 0, buffer, sizeof buffer, nullptr);
-    std::string text(buffer, n);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text.empty() ? "error " + std::to_string(code) : text;
-}
-
 // A serial port set to raw 8-bit transfer: 8 data bits, no parity, no XON/XOFF and no
 // character replaced, whatever speed and handshake lines Windows has set for it (the
 // shop sets those with `mode COM1: ...` as on DOS). No time-outs: a write waits for the
@@ -198,7 +188,7 @@ std::unique_ptr<PrinterPort> open_device_port(const PortTarget& target, std::str
     const HANDLE handle = ::CreateFileW(target.path.c_str(), GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        set_error(error, target.path.string() + ": " + error_text(::GetLastError()));
+        set_error(error, target.path.string() + ": " + windows_error_text(::GetLastError()));
         return nullptr;
     }
     // The device kinds write only to devices: a path that names a file (or a pipe) is
@@ -211,14 +201,14 @@ std::unique_ptr<PrinterPort> open_device_port(const PortTarget& target, std::str
     if (target.device == PortDevice::serial && !make_raw(handle)) {
         const DWORD code = ::GetLastError();
         ::CloseHandle(handle);
-        set_error(error,
-                  target.path.string() + ": cannot be set to raw transfer: " + error_text(code));
+        set_error(error, target.path.string() +
+                             ": cannot be set to raw transfer: " + windows_error_text(code));
         return nullptr;
     }
     const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!event) {
         ::CloseHandle(handle);
-        set_error(error, error_text(::GetLastError()));
+        set_error(error, windows_error_text(::GetLastError()));
         return nullptr;
     }
     return std::make_unique<DevicePort>(handle, event, target.device);
