@@ -134,11 +134,12 @@ TEST(DslgHistoryProgram, FilesThatCannotBeReadAndBadArgumentsEndWithAMessage) {
         {"", 2, "dslg-history: no command given\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
         const ProgramRun r = run(dir, c.arguments);
-        EXPECT_EQ(r.status, c.status) << c.arguments;
-        EXPECT_EQ(r.err.substr(0, r.err.find("Usage: ")), c.message) << c.arguments;
-        EXPECT_EQ(r.err.find("Usage: ") == std::string::npos, c.status != 2) << c.arguments;
-        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.substr(0, r.err.find("Usage: ")), c.message);
+        EXPECT_EQ(r.err.find("Usage: ") == std::string::npos, c.status != 2);
+        EXPECT_EQ(r.out, "");
     }
 }
 

@@ -9,8 +9,10 @@ TEST(HistoryDates, TwoDigitYearsTurnAtThePivot) {
     struct Case {
         int two_digits, year;
     } cases[] = {{80, 1980}, {96, 1996}, {99, 1999}, {0, 2000}, {26, 2026}, {79, 2079}};
-    for (const Case& c : cases)
-        EXPECT_EQ(full_year(c.two_digits), c.year) << c.two_digits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.two_digits);
+        EXPECT_EQ(full_year(c.two_digits), c.year);
+    }
 }
 
 TEST(HistoryDates, FullDatesAreCheckedAgainstTheirMonth) {
@@ -49,9 +51,11 @@ TEST(HistoryDates, DayNumbersAndIsoWeeks) {
                  {{2027, 1, 4}, 2027, 1},
                  {{1996, 3, 7}, 1996, 10}};
     for (const Case& c : weeks) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.date.year << "-" << c.date.month << "-" << c.date.day);
         const IsoWeek w = iso_week(c.date);
-        EXPECT_EQ(w.year, c.year) << c.date.year << "-" << c.date.month << "-" << c.date.day;
-        EXPECT_EQ(w.week, c.week) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+        EXPECT_EQ(w.year, c.year);
+        EXPECT_EQ(w.week, c.week);
     }
 }
 

@@ -122,11 +122,12 @@ TEST(HistoryReader, DamagedLinesAreReportedWithTheirNumberAndSkipped) {
         {"no final line end, LF only, empty lines", header + "\r\n" + A + "\n\n" + B, 2, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const auto sink = read_in_pieces(c.file, 512);
-        EXPECT_EQ(sink.records.size(), c.records) << c.name;
-        EXPECT_EQ(sink.damage, c.damage) << c.name;
+        EXPECT_EQ(sink.records.size(), c.records);
+        EXPECT_EQ(sink.damage, c.damage);
         for (const auto& r : sink.records)
-            EXPECT_EQ(r.text.size(), RECORD_LINE_WIDTH) << c.name;
+            EXPECT_EQ(r.text.size(), RECORD_LINE_WIDTH);
     }
 }
 

@@ -84,19 +84,20 @@ TEST(GlmsxlatProgram, PromptForTheDefaultConfigurationIsAnsweredOnStandardInput)
         {"NoInput", "", 3, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ScratchDirectory dir;
         Child child(dir.path());
         child.send(c.keys);
         xlat_test::ChildResult result = child.finish();
-        EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+        EXPECT_EQ(result.exit_code, c.exit_code);
         std::string expected =
             "\nGLMS File Translation Utility\nWexmoor GRG 45901\n\n"
             "Cannot open configuration file GLMSDATA.CFG\n"
             "Press <ENTER> now to create a default file,\n"
             "or any other key to quit\n";
         if (c.created) expected += "Edit GLMSDATA.CFG if necessary and run program again\n";
-        EXPECT_EQ(result.output, expected) << c.name;
-        EXPECT_EQ(dir.read("GLMSDATA.CFG").has_value(), c.created) << c.name;
+        EXPECT_EQ(result.output, expected);
+        EXPECT_EQ(dir.read("GLMSDATA.CFG").has_value(), c.created);
         if (c.created) {
             EXPECT_EQ(dir.read("GLMSDATA.CFG"),
                       "S/36 vehicle file=  VEHICLE.TXT\r\nS/36 mod file=      MODS.TXT\r\n"
@@ -122,6 +123,7 @@ TEST(GlmsxlatProgram, InterruptInsideAnEndlessLineKeepsTheEarlierLookupFile) {
         {"WhileWritingModifications", "MODS.TXT", "Writing modification info... "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ScratchDirectory dir;
         dir.write("GLMSDATA.CFG", config_text());
         dir.write("VEHICLE.TXT",
@@ -131,20 +133,19 @@ TEST(GlmsxlatProgram, InterruptInsideAnEndlessLineKeepsTheEarlierLookupFile) {
         std::filesystem::resize_file(dir.path() / c.endless, 64ull << 30);
 
         Child child(dir.path());
-        ASSERT_TRUE(child.wait_for_output(c.wait_for)) << c.name;
+        ASSERT_TRUE(child.wait_for_output(c.wait_for));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well inside the line
         const auto interrupted_at = std::chrono::steady_clock::now();
         child.interrupt();
         xlat_test::ChildResult result = child.finish();
-        EXPECT_LT(std::chrono::steady_clock::now() - interrupted_at, END_LIMIT) << c.name;
-        EXPECT_EQ(result.exit_code, 3) << c.name;
-        EXPECT_TRUE(result.errors.ends_with("\rProcess interrupted... \t\t\n"))
-            << c.name << ": " << result.errors;
-        EXPECT_EQ(result.output.find("Data written"), std::string::npos) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - interrupted_at, END_LIMIT);
+        EXPECT_EQ(result.exit_code, 3);
+        EXPECT_TRUE(result.errors.ends_with("\rProcess interrupted... \t\t\n")) << result.errors;
+        EXPECT_EQ(result.output.find("Data written"), std::string::npos);
         EXPECT_TRUE(result.output.ends_with("VEH.DAT is left as it was.\n")) << result.output;
         std::set<std::string> expected{"GLMSDATA.CFG", "MODS.TXT", "VEHICLE.TXT", "VEH.DAT"};
-        EXPECT_EQ(dir.names(), expected) << c.name;
-        EXPECT_EQ(dir.read("VEH.DAT"), "an earlier lookup file") << c.name;
+        EXPECT_EQ(dir.names(), expected);
+        EXPECT_EQ(dir.read("VEH.DAT"), "an earlier lookup file");
     }
 }
 

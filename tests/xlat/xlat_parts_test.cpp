@@ -41,8 +41,10 @@ TEST(ParseVehicleKey, ReadsTheFirstSevenCharactersAsStrtolWould) {
         {"       ", 0},
         {"-", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(xlat::parse_vehicle_key(c.line), c.key) << c.line;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(xlat::parse_vehicle_key(c.line), c.key);
+    }
 }
 
 PointerTable table_of(const std::vector<std::int32_t>& keys) {
@@ -151,11 +153,12 @@ TEST(XlatConfigLine, RecognisesTheThreeKeysAnyCase) {
         {"", 0, "", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         xlat::XlatConfig config;
-        EXPECT_EQ(xlat::apply_xlat_config_line(c.line, config), c.count) << c.line;
-        EXPECT_EQ(config.xlat_vehicle_file, c.vehicles) << c.line;
-        EXPECT_EQ(config.xlat_mod_file, c.mods) << c.line;
-        EXPECT_EQ(config.xlat_lookup_file, c.lookup) << c.line;
+        EXPECT_EQ(xlat::apply_xlat_config_line(c.line, config), c.count);
+        EXPECT_EQ(config.xlat_vehicle_file, c.vehicles);
+        EXPECT_EQ(config.xlat_mod_file, c.mods);
+        EXPECT_EQ(config.xlat_lookup_file, c.lookup);
     }
 }
 
@@ -243,9 +246,10 @@ TEST(FormatRecord, CutsOrPadsTo198AndEndsWithCrLf) {
         {std::string("12\0\r4", 5), std::string("12\0\r4", 5) + std::string(193, ' ')},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         char record[200];
         xlat::format_record(c.line, record);
-        EXPECT_EQ(std::string(record, 200), c.data + "\r\n") << c.line;
+        EXPECT_EQ(std::string(record, 200), c.data + "\r\n");
     }
 }
 

@@ -95,26 +95,31 @@ TEST_F(XlatRun, OddLinesStillMakeWholeRecords) {
     const std::string full = vehicle_data("1000000", 'f');
     const std::string tail = vehicle_data("2000000", 't');
     const Case cases[] = {
-        {"MissingFinalLineEnd", full + "\n" + tail, record(full)},
-        {"OnlyAPieceWithoutLineEnd", tail, ""},
-        {"Empty", "", ""},
+        {.name = "MissingFinalLineEnd", .exported = full + "\n" + tail, .records = record(full)},
+        {.name = "OnlyAPieceWithoutLineEnd", .exported = tail, .records = ""},
+        {.name = "Empty", .exported = "", .records = ""},
         // 198 characters and a CR before the line feed, as copied from a DOS disk.
-        {"CrLf", full + "\r\n" + tail + "\r\n", record(full) + record(tail)},
+        {.name = "CrLf",
+         .exported = full + "\r\n" + tail + "\r\n",
+         .records = record(full) + record(tail)},
         // Longer than 198: cut. Longer than 254: cut, and its rest (which starts like a
         // vehicle line at character 255) is no line of its own.
-        {"LongLines", full + "EXTRA\n" + tail + std::string(56, 'x') + "3000000 not a line\n",
-         record(full) + record(tail)},
+        {.name = "LongLines",
+         .exported = full + "EXTRA\n" + tail + std::string(56, 'x') + "3000000 not a line\n",
+         .records = record(full) + record(tail)},
         // Shorter than 198: padded with blanks, so later records keep their places.
-        {"ShortLines", "1000000 short\n2000000\r\n" + tail + "\n",
-         record("1000000 short" + std::string(185, ' ')) +
-             record("2000000" + std::string(191, ' ')) + record(tail)},
+        {.name = "ShortLines",
+         .exported = "1000000 short\n2000000\r\n" + tail + "\n",
+         .records = record("1000000 short" + std::string(185, ' ')) +
+                    record("2000000" + std::string(191, ' ')) + record(tail)},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         write_exports(c.exported, "");
-        EXPECT_EQ(run(), 0) << c.name;
+        EXPECT_EQ(run(), 0);
         std::string expected = c.records;
         if (!expected.empty()) expected.replace(129, 19, " MOD INFO INSERTED ");
-        EXPECT_EQ(lookup(), expected) << c.name;
+        EXPECT_EQ(lookup(), expected);
     }
 }
 
@@ -221,29 +226,68 @@ TEST_F(XlatRun, MissingFilesEndTheRunOrSkipTheModifications) {
     };
     const std::string opened = "GLMS Vehicle data file:\t\tVEHICLE.TXT\n";
     const Case cases[] = {
-        {"NoVehicleExport", config_text(), Present::nothing, Present::file, Present::nothing, 3,
-         "Error opening file: VEHICLE.TXT\n"},
-        {"VehicleExportIsADirectory", config_text(), Present::directory, Present::file,
-         Present::nothing, 3, std::string(BANNER) + "Error opening file: VEHICLE.TXT\n"},
-        {"VehicleExportNotConfigured", "S/36 mod file= MODS.TXT\nDSLG GLMS file= VEH.DAT\n",
-         Present::file, Present::file, Present::nothing, 3, "\n\nError opening file: \n"},
-        {"LookupNotConfigured", "S/36 vehicle file= VEHICLE.TXT\n", Present::file, Present::file,
-         Present::nothing, 3, opened + "Error opening file: \n"},
-        {"LookupInMissingDirectory", config_text("VEHICLE.TXT", "MODS.TXT", "NODIR\\VEH.DAT"),
-         Present::file, Present::file, Present::nothing, 3,
-         opened + "Error opening file: NODIR\\VEH.DAT\n"},
+        {.name = "NoVehicleExport",
+         .config = config_text(),
+         .vehicles = Present::nothing,
+         .mods = Present::file,
+         .lookup = Present::nothing,
+         .exit_code = 3,
+         .output_tail = "Error opening file: VEHICLE.TXT\n"},
+        {.name = "VehicleExportIsADirectory",
+         .config = config_text(),
+         .vehicles = Present::directory,
+         .mods = Present::file,
+         .lookup = Present::nothing,
+         .exit_code = 3,
+         .output_tail = std::string(BANNER) + "Error opening file: VEHICLE.TXT\n"},
+        {.name = "VehicleExportNotConfigured",
+         .config = "S/36 mod file= MODS.TXT\nDSLG GLMS file= VEH.DAT\n",
+         .vehicles = Present::file,
+         .mods = Present::file,
+         .lookup = Present::nothing,
+         .exit_code = 3,
+         .output_tail = "\n\nError opening file: \n"},
+        {.name = "LookupNotConfigured",
+         .config = "S/36 vehicle file= VEHICLE.TXT\n",
+         .vehicles = Present::file,
+         .mods = Present::file,
+         .lookup = Present::nothing,
+         .exit_code = 3,
+         .output_tail = opened + "Error opening file: \n"},
+        {.name = "LookupInMissingDirectory",
+         .config = config_text("VEHICLE.TXT", "MODS.TXT", "NODIR\\VEH.DAT"),
+         .vehicles = Present::file,
+         .mods = Present::file,
+         .lookup = Present::nothing,
+         .exit_code = 3,
+         .output_tail = opened + "Error opening file: NODIR\\VEH.DAT\n"},
         // Refused before the export is read, not after the whole run.
-        {"LookupIsADirectory", config_text(), Present::file, Present::file, Present::directory, 3,
-         std::string(BANNER) + opened + "Error opening file: VEH.DAT\n"},
-        {"NoModExport", config_text(), Present::file, Present::nothing, Present::nothing, 0,
-         "\tOK; 1 records\nCannot open MODS.TXT; No modification info written\n"
-         "\nData written to VEH.DAT\n"},
-        {"ModExportIsADirectory", config_text(), Present::file, Present::directory,
-         Present::nothing, 0,
-         "\tOK; 1 records\nCannot open MODS.TXT; No modification info written\n"
-         "\nData written to VEH.DAT\n"},
+        {.name = "LookupIsADirectory",
+         .config = config_text(),
+         .vehicles = Present::file,
+         .mods = Present::file,
+         .lookup = Present::directory,
+         .exit_code = 3,
+         .output_tail = std::string(BANNER) + opened + "Error opening file: VEH.DAT\n"},
+        {.name = "NoModExport",
+         .config = config_text(),
+         .vehicles = Present::file,
+         .mods = Present::nothing,
+         .lookup = Present::nothing,
+         .exit_code = 0,
+         .output_tail = "\tOK; 1 records\nCannot open MODS.TXT; No modification info written\n"
+                        "\nData written to VEH.DAT\n"},
+        {.name = "ModExportIsADirectory",
+         .config = config_text(),
+         .vehicles = Present::file,
+         .mods = Present::directory,
+         .lookup = Present::nothing,
+         .exit_code = 0,
+         .output_tail = "\tOK; 1 records\nCannot open MODS.TXT; No modification info written\n"
+                        "\nData written to VEH.DAT\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         xlat_test::ScratchDirectory dir;
         dir.write("GLMSDATA.CFG", c.config);
         const auto put = [&](Present what, const char* name, const std::string& bytes) {
@@ -254,17 +298,17 @@ TEST_F(XlatRun, MissingFilesEndTheRunOrSkipTheModifications) {
         put(c.mods, "MODS.TXT", mod_line("A001", "1000000", "00"));
         put(c.lookup, "VEH.DAT", "");
         xlat_test::RecordingConsole console;
-        EXPECT_EQ(xlat::run_glmsxlat({dir.path(), console, nullptr}), c.exit_code) << c.name;
-        EXPECT_TRUE(console.output.ends_with(c.output_tail)) << c.name << ":\n" << console.output;
+        EXPECT_EQ(xlat::run_glmsxlat({dir.path(), console, nullptr}), c.exit_code);
+        EXPECT_TRUE(console.output.ends_with(c.output_tail)) << "\n" << console.output;
         bool written = dir.read("VEH.DAT").has_value() && c.lookup != Present::directory;
-        EXPECT_EQ(written, c.exit_code == 0) << c.name;
+        EXPECT_EQ(written, c.exit_code == 0);
         // Without the modification pass the record is the line as it was, without marker.
         if (written) {
-            EXPECT_EQ(dir.read("VEH.DAT"), record(vehicle_data("1000000", 'x'))) << c.name;
+            EXPECT_EQ(dir.read("VEH.DAT"), record(vehicle_data("1000000", 'x')));
         }
         std::size_t files = (c.vehicles != Present::nothing) + (c.mods != Present::nothing) + 1 +
                             (written || c.lookup != Present::nothing);
-        EXPECT_EQ(dir.names().size(), files) << c.name;  // no temporary left behind
+        EXPECT_EQ(dir.names().size(), files);  // no temporary left behind
     }
 }
 
@@ -277,35 +321,43 @@ TEST_F(XlatRun, WithoutConfigurationOffersToCreateTheDefault) {
         bool created;
     };
     const Case cases[] = {
-        {"EnterCreates", "", {'\r'}, 1, true},
-        {"NewlineCreates", "", {'\n', 'x'}, 1, true},
-        {"FileWithoutKeysIsReplaced", "hello\n", {'\r'}, 1, true},
-        {"OtherKeyQuits", "", {'q'}, 3, false},
-        {"NoInputQuits", "", {}, 3, false},
+        {.name = "EnterCreates", .existing = "", .keys = {'\r'}, .exit_code = 1, .created = true},
+        {.name = "NewlineCreates",
+         .existing = "",
+         .keys = {'\n', 'x'},
+         .exit_code = 1,
+         .created = true},
+        {.name = "FileWithoutKeysIsReplaced",
+         .existing = "hello\n",
+         .keys = {'\r'},
+         .exit_code = 1,
+         .created = true},
+        {.name = "OtherKeyQuits", .existing = "", .keys = {'q'}, .exit_code = 3, .created = false},
+        {.name = "NoInputQuits", .existing = "", .keys = {}, .exit_code = 3, .created = false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         xlat_test::ScratchDirectory dir;
         if (!c.existing.empty()) dir.write("GLMSDATA.CFG", c.existing);
         xlat_test::RecordingConsole console;
         console.keys = c.keys;
-        EXPECT_EQ(xlat::run_glmsxlat({dir.path(), console, nullptr}), c.exit_code) << c.name;
+        EXPECT_EQ(xlat::run_glmsxlat({dir.path(), console, nullptr}), c.exit_code);
         std::string expected = std::string(BANNER) +
                                "Cannot open configuration file GLMSDATA.CFG\n"
                                "Press <ENTER> now to create a default file,\n"
                                "or any other key to quit\n";
         if (c.created) expected += "Edit GLMSDATA.CFG if necessary and run program again\n";
-        EXPECT_EQ(console.output, expected) << c.name;
-        EXPECT_TRUE(console.keys.empty()) << c.name;  // a waiting key is discarded
+        EXPECT_EQ(console.output, expected);
+        EXPECT_TRUE(console.keys.empty());  // a waiting key is discarded
         std::optional<std::string> written = dir.read("GLMSDATA.CFG");
         if (c.created) {
             EXPECT_EQ(written,
                       "S/36 vehicle file=  VEHICLE.TXT\r\nS/36 mod file=      MODS.TXT\r\n"
-                      "DSLG GLMS file=     VEH.DAT\r\n")
-                << c.name;
+                      "DSLG GLMS file=     VEH.DAT\r\n");
         } else {
-            EXPECT_EQ(written.has_value(), !c.existing.empty()) << c.name;
+            EXPECT_EQ(written.has_value(), !c.existing.empty());
         }
-        EXPECT_EQ(dir.names().size(), written ? 1u : 0u) << c.name;
+        EXPECT_EQ(dir.names().size(), written ? 1u : 0u);
     }
 }
 
