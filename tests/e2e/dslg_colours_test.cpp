@@ -53,9 +53,13 @@ TEST(DslgColours, ActiveMenuBarInEachWayOfSendingColours) {
         std::vector<std::string> environment;
         ColourDepth depth;
     } cases[] = {
-        {"16 colours asked for", {"DSLG_COLORS=16"}, ColourDepth::sixteen},
-        {"256 colours from terminfo", {}, ColourDepth::palette_256},
-        {"direct colour from COLORTERM", {"COLORTERM=truecolor"}, ColourDepth::direct},
+        {.name = "16 colours asked for",
+         .environment = {"DSLG_COLORS=16"},
+         .depth = ColourDepth::sixteen},
+        {.name = "256 colours from terminfo", .environment = {}, .depth = ColourDepth::palette_256},
+        {.name = "direct colour from COLORTERM",
+         .environment = {"COLORTERM=truecolor"},
+         .depth = ColourDepth::direct},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,10 +89,11 @@ TEST(DslgColours, ActiveMenuBarInEachWayOfSendingColours) {
             3s))
             << dslg.term.screen_text();
         for (const auto& hot_key : {*edit, *search}) {
-            EXPECT_TRUE(foreground_is(cell(hot_key), c.depth, 15)) << hot_key.second;
-            EXPECT_TRUE(background_is(cell(hot_key), c.depth, 7)) << hot_key.second;
-            EXPECT_TRUE(foreground_is(cell(hot_key, 1), c.depth, 0)) << hot_key.second;
-            EXPECT_TRUE(background_is(cell(hot_key, 1), c.depth, 7)) << hot_key.second;
+            SCOPED_TRACE(hot_key.second);
+            EXPECT_TRUE(foreground_is(cell(hot_key), c.depth, 15));
+            EXPECT_TRUE(background_is(cell(hot_key), c.depth, 7));
+            EXPECT_TRUE(foreground_is(cell(hot_key, 1), c.depth, 0));
+            EXPECT_TRUE(background_is(cell(hot_key, 1), c.depth, 7));
         }
         EXPECT_TRUE(foreground_is(cell(*file), c.depth, 15));
         EXPECT_TRUE(foreground_is(cell(*file, 1), c.depth, 7));

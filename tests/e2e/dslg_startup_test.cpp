@@ -59,11 +59,17 @@ TEST(DslgStartUp, TerminalsThatCannotShowTheScreenAreRefusedWithTheReason) {
         int rows;
         std::string reason;
     };
-    for (const Case& c :
-         {Case{"dumb", 25, "The terminal TERM=dumb cannot place the cursor: DSLG needs"},
-          Case{"no-such-terminal", 25, "TERM=no-such-terminal is not known to terminfo"},
-          Case{"xterm-256color", 23, "Screen size 80x23; at least 80x24 is needed."},
-          Case{"xterm-256color", 24, ""}}) {
+    for (const Case& c : {Case{.term = "dumb",
+                         .rows = 25,
+                         .reason = "The terminal TERM=dumb cannot place the cursor: DSLG needs"},
+                          Case{.term = "no-such-terminal",
+                          .rows = 25,
+                          .reason = "TERM=no-such-terminal is not known to terminfo"},
+                          Case{.term = "xterm-256color",
+                          .rows = 23,
+                          .reason = "Screen size 80x23; at least 80x24 is needed."},
+                          Case{.term = "xterm-256color", .rows = 24, .reason = ""}}) {
+        SCOPED_TRACE(c.term);
         testing_support::ScratchDirectory dir;
         const std::string data = in_shop_file(
             {LineFields{"NORTH", "", "100", "", "", "", "", "03/10", "0800", "  1", "BRAKES"}});
@@ -94,9 +100,9 @@ TEST(DslgStartUp, TerminalsThatCannotShowTheScreenAreRefusedWithTheReason) {
             continue;
         }
         const auto status = term.wait_exit();
-        ASSERT_TRUE(status.has_value()) << c.term;
-        EXPECT_EQ(WEXITSTATUS(*status), 3) << c.term;
-        EXPECT_EQ(term.output().find('\x1b'), std::string::npos) << c.term << term.output();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(WEXITSTATUS(*status), 3);
+        EXPECT_EQ(term.output().find('\x1b'), std::string::npos) << term.output();
         EXPECT_NE(term.output().find("Video mode not supported\r\n"), std::string::npos)
             << term.output();
         EXPECT_NE(term.output().find(c.reason), std::string::npos) << term.output();

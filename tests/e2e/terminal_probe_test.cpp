@@ -68,9 +68,12 @@ TEST(TerminalProbe, DrawsGlyphsAndColours) {
         const char* setting;
         ColourDepth depth;
         const char* shown;
-    } depths[] = {{"DSLG_COLORS=16", ColourDepth::sixteen, "colours 16"},
-                  {"", ColourDepth::palette_256, "colours 256"},
-                  {"COLORTERM=truecolor", ColourDepth::direct, "colours direct"}};
+    } depths[] = {
+        {.setting = "DSLG_COLORS=16", .depth = ColourDepth::sixteen, .shown = "colours 16"},
+        {.setting = "", .depth = ColourDepth::palette_256, .shown = "colours 256"},
+        {.setting = "COLORTERM=truecolor",
+         .depth = ColourDepth::direct,
+         .shown = "colours direct"}};
     for (const auto& d : depths) {
         ProbeFixture f(options([&](auto& o) {
             if (*d.setting) o.environment = {d.setting};
@@ -145,35 +148,36 @@ TEST(TerminalProbe, DecodesKeysShiftsAndMouse) {
         std::string bytes;
         std::vector<std::string> shown;
     } cases[] = {
-        {"letter", "a", {"key 1E61 flags 00"}},
-        {"Ctrl+C is a key", "\x03", {"key 2E03 flags 04"}},
-        {"Ctrl+Left", "\x1b[1;5D", {"key 7300 flags 04"}},
-        {"F1", "\x1bOP", {"key 3B00 flags 00"}},
-        {"lone Esc", "\x1b", {"key 011B flags 00"}},
-        {"Alt+x", "\x1bx", {"key 2D00 flags 08"}},
-        {"F10 stands for Alt", "\x1b[21~", {"shift 08", "shift 00"}},
+        {.name = "letter", .bytes = "a", .shown = {"key 1E61 flags 00"}},
+        {.name = "Ctrl+C is a key", .bytes = "\x03", .shown = {"key 2E03 flags 04"}},
+        {.name = "Ctrl+Left", .bytes = "\x1b[1;5D", .shown = {"key 7300 flags 04"}},
+        {.name = "F1", .bytes = "\x1bOP", .shown = {"key 3B00 flags 00"}},
+        {.name = "lone Esc", .bytes = "\x1b", .shown = {"key 011B flags 00"}},
+        {.name = "Alt+x", .bytes = "\x1bx", .shown = {"key 2D00 flags 08"}},
+        {.name = "F10 stands for Alt", .bytes = "\x1b[21~", .shown = {"shift 08", "shift 00"}},
         // Read in one go: the pointer report waits while each shift change is seen alone.
-        {"F10 right behind a pointer report",
-         "\x1b[<35;40;12M\x1b[21~",
-         {"shift 08", "shift 00", "mouse 40 12 0"}},
-        {"mouse press", "\x1b[<0;10;5M", {"mouse 10 5 1"}},
-        {"mouse release", "\x1b[<0;10;5m", {"mouse 10 5 0"}},
+        {.name = "F10 right behind a pointer report",
+         .bytes = "\x1b[<35;40;12M\x1b[21~",
+         .shown = {"shift 08", "shift 00", "mouse 40 12 0"}},
+        {.name = "mouse press", .bytes = "\x1b[<0;10;5M", .shown = {"mouse 10 5 1"}},
+        {.name = "mouse release", .bytes = "\x1b[<0;10;5m", .shown = {"mouse 10 5 0"}},
     };
     // After each case the pointer moves to a column of its own, so that no wait is answered
     // by a line an earlier case left on the screen.
     std::string marker;
     int marker_col = 10;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         f.term.send(c.bytes);
         EXPECT_TRUE(
             f.term.wait_until([&] { return in_order(log_since(f.term, marker), c.shown); }, 20s))
-            << c.name << "\n"
+            << "\n"
             << f.term.screen_text();
         ++marker_col;
         const std::string col = std::to_string(marker_col);
         f.term.send("\x1b[<35;" + col + ";1M");
         marker = "mouse " + col + " 1 ";
-        ASSERT_TRUE(f.term.wait_for_text(marker, 20s)) << c.name;
+        ASSERT_TRUE(f.term.wait_for_text(marker, 20s));
     }
 }
 
@@ -197,30 +201,43 @@ TEST(TerminalProbe, GivesTheTerminalBackOnEveryWayOut) {
         bool exited;
         int code;  // exit status, or the signal it died of
     } cases[] = {
-        {"Ctrl+Q", {}, 0, true, 0},
-        {"exit status 7", {"--status", "7"}, 0, true, 7},
-        {"exit() with the screen open", {"--exit-without-close", "--status", "5"}, 0, true, 5},
-        {"SIGTERM", {}, SIGTERM, false, SIGTERM},
-        {"SIGHUP", {}, SIGHUP, false, SIGHUP},
-        {"SIGINT from outside", {}, SIGINT, false, SIGINT},
-        {"a crash", {}, SIGSEGV, false, SIGSEGV},
-        {"an abort", {}, SIGABRT, false, SIGABRT},
+        {.name = "Ctrl+Q", .args = {}, .signal = 0, .exited = true, .code = 0},
+        {.name = "exit status 7",
+         .args = {"--status", "7"},
+         .signal = 0,
+         .exited = true,
+         .code = 7},
+        {.name = "exit() with the screen open",
+         .args = {"--exit-without-close", "--status", "5"},
+         .signal = 0,
+         .exited = true,
+         .code = 5},
+        {.name = "SIGTERM", .args = {}, .signal = SIGTERM, .exited = false, .code = SIGTERM},
+        {.name = "SIGHUP", .args = {}, .signal = SIGHUP, .exited = false, .code = SIGHUP},
+        {.name = "SIGINT from outside",
+         .args = {},
+         .signal = SIGINT,
+         .exited = false,
+         .code = SIGINT},
+        {.name = "a crash", .args = {}, .signal = SIGSEGV, .exited = false, .code = SIGSEGV},
+        {.name = "an abort", .args = {}, .signal = SIGABRT, .exited = false, .code = SIGABRT},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         ProbeFixture f({}, c.args);
-        ASSERT_TRUE(f.started) << c.name;
+        ASSERT_TRUE(f.started);
         if (c.signal == 0)
             f.term.send("\x11");
         else
             f.term.signal(c.signal);
         const auto status = f.term.wait_exit();
-        ASSERT_TRUE(status.has_value()) << c.name;
+        ASSERT_TRUE(status.has_value());
         if (c.exited) {
-            ASSERT_TRUE(WIFEXITED(*status)) << c.name;
-            EXPECT_EQ(WEXITSTATUS(*status), c.code) << c.name;
+            ASSERT_TRUE(WIFEXITED(*status));
+            EXPECT_EQ(WEXITSTATUS(*status), c.code);
         } else {
-            ASSERT_TRUE(WIFSIGNALED(*status)) << c.name;
-            EXPECT_EQ(WTERMSIG(*status), c.code) << c.name;
+            ASSERT_TRUE(WIFSIGNALED(*status));
+            EXPECT_EQ(WTERMSIG(*status), c.code);
         }
         expect_given_back(f.term, c.name);
     }

@@ -562,6 +562,7 @@ std::vector<Case> cases() {
 TEST(FileFaults, EveryFaultKeepsTheDataAndIsReported) {
     glmsxlat_program = testing_support::program_copy_for_any_user(GLMSXLAT_BINARY);
     for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
         for (Fault fault : c.faults) {
             testing_support::ScratchDirectory dir;
             const std::optional<std::string> report =
@@ -570,7 +571,7 @@ TEST(FileFaults, EveryFaultKeepsTheDataAndIsReported) {
                 std::cout << "not made here: " << c.name << ", " << fault_name(fault) << "\n";
                 continue;
             }
-            EXPECT_EQ(*report, c.expected) << c.name << ", " << fault_name(fault);
+            EXPECT_EQ(*report, c.expected) << fault_name(fault);
         }
     }
 }

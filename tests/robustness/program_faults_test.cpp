@@ -345,12 +345,21 @@ struct SignalCase {
 
 TEST(ProgramFaults, HangUpAndTerminateKeepUnsavedListsAndEndByTheSignal) {
     const SignalCase cases[] = {
-        {"hang-up, unsaved", SIGHUP, true, false},
-        {"SIGTERM, unsaved", SIGTERM, true, false},
-        {"hang-up, nothing unsaved", SIGHUP, false, false},
-        {"SIGTERM, nothing unsaved", SIGTERM, false, false},
+        {.name = "hang-up, unsaved", .sig = SIGHUP, .unsaved = true, .in_entry_form = false},
+        {.name = "SIGTERM, unsaved", .sig = SIGTERM, .unsaved = true, .in_entry_form = false},
+        {.name = "hang-up, nothing unsaved",
+         .sig = SIGHUP,
+         .unsaved = false,
+         .in_entry_form = false},
+        {.name = "SIGTERM, nothing unsaved",
+         .sig = SIGTERM,
+         .unsaved = false,
+         .in_entry_form = false},
         // Only the lists are kept: the half-typed vehicle was never a line.
-        {"hang-up in the entry form, unsaved", SIGHUP, true, true},
+        {.name = "hang-up in the entry form, unsaved",
+         .sig = SIGHUP,
+         .unsaved = true,
+         .in_entry_form = true},
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -469,15 +478,27 @@ struct TerminalEndCase {
 TEST(ProgramFaults, ATerminalThatGoesAwayLeavesTheUnsavedChangesForTheNextStart) {
     const TerminalEndCase cases[] = {
         // bash passes the hang-up on and the kernel sends a second one as bash ends.
-        {"bash -i, terminal closed", Launch::interactive_bash, TerminalEnd::master_closed, SIGHUP},
-        {"sh -c, terminal closed", Launch::sh_c, TerminalEnd::master_closed, SIGHUP},
-        {"bash -i, terminal closed while the output is blocked", Launch::interactive_bash,
-         TerminalEnd::blocked_then_master_closed, SIGHUP},
+        {.name = "bash -i, terminal closed",
+         .launch = Launch::interactive_bash,
+         .end = TerminalEnd::master_closed,
+         .ended_by = SIGHUP},
+        {.name = "sh -c, terminal closed",
+         .launch = Launch::sh_c,
+         .end = TerminalEnd::master_closed,
+         .ended_by = SIGHUP},
+        {.name = "bash -i, terminal closed while the output is blocked",
+         .launch = Launch::interactive_bash,
+         .end = TerminalEnd::blocked_then_master_closed,
+         .ended_by = SIGHUP},
         // No hang-up reaches a program in another session: the end of its input is one.
-        {"another session, terminal closed", Launch::other_session, TerminalEnd::master_closed,
-         SIGHUP},
-        {"output blocked for good, SIGTERM, SIGHUP, SIGINT, SIGTERM", Launch::direct,
-         TerminalEnd::blocked_then_signals, SIGTERM},
+        {.name = "another session, terminal closed",
+         .launch = Launch::other_session,
+         .end = TerminalEnd::master_closed,
+         .ended_by = SIGHUP},
+        {.name = "output blocked for good, SIGTERM, SIGHUP, SIGINT, SIGTERM",
+         .launch = Launch::direct,
+         .end = TerminalEnd::blocked_then_signals,
+         .ended_by = SIGTERM},
     };
     for (const TerminalEndCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -270,8 +270,10 @@ TEST_P(FormPdf, TheRuledFormIsWhereThePrinterPutsItsInk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FormPdf,
-                         ::testing::Values(PdfCase{true, 1, 1}, PdfCase{true, 15, 2},
-                                           PdfCase{true, 200, 8}, PdfCase{false, 154, 6}),
+                         ::testing::Values(PdfCase{.laser = true, .lines = 1, .pages = 1},
+                                           PdfCase{.laser = true, .lines = 15, .pages = 2},
+                                           PdfCase{.laser = true, .lines = 200, .pages = 8},
+                                           PdfCase{.laser = false, .lines = 154, .pages = 6}),
                          name_of);
 
 // The filter DSLG runs: the stream in, the PDF out, and a failure when it cannot write.
