@@ -80,7 +80,7 @@ struct MainScreenBench {
     // counted unless it only sets up the next steps.
     void key(std::uint16_t code, bool counted = true) {
         tui::Event ev;
-        ev.ev_type = tui::EV_KEY;
+        ev.ev_type = tui::EventType::key;
         ev.ev_code = code;
         app::dispatch_event(program, ev);
         out.clear();

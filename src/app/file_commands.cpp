@@ -20,7 +20,7 @@ bool save(Program& program) {
 
 tui::Event quit_event() {
     tui::Event quit;
-    quit.ev_type = tui::EV_QUIT;
+    quit.ev_type = tui::EventType::quit;
     return quit;
 }
 

@@ -14,7 +14,7 @@ void reopen_files(Program& program);
 // Save (102): both data files, with the write-error box for a file that failed.
 void save_data_files(Program& program);
 // Exit (107): with unsaved changes asks whether to save first (Yes, No, Cancel); waits
-// for a running print job; then posts EV_QUIT. A save that fails keeps the program running,
+// for a running print job; then posts EventType::quit. A save that fails keeps the program running,
 // so the clerk sees the error and nothing typed is lost without a second question.
 void exit_command(Program& program);
 

@@ -61,7 +61,7 @@ void scroll_bar_click(Program& program, tui::ListWindow& w, int row, bool upper)
 
 void post_command(tui::Tui& ui, std::uint16_t command) {
     tui::Event ev;
-    ev.ev_type = tui::EV_COMMAND;
+    ev.ev_type = tui::EventType::command;
     ev.ev_code = command;
     tui::push_event(ui, ev);
 }
@@ -84,9 +84,9 @@ void main_loop(Program& program) {
     for (;;) {
         tui::check_region_depth(ui, 0);
         ui.events.main_loop_waiting = true;
-        const int type = tui::wait_event(ui, ev);
+        const tui::EventType type = tui::wait_event(ui, ev);
         ui.events.main_loop_waiting = false;
-        if (type == tui::EV_QUIT) return;
+        if (type == tui::EventType::quit) return;
         dispatch_event(program, ev);
     }
 }
@@ -94,16 +94,16 @@ void main_loop(Program& program) {
 void dispatch_event(Program& program, tui::Event& ev) {
     if (tui::menu_bar_event(*program.ui, ev) != 0) return;
     switch (ev.ev_type) {
-        case tui::EV_KEY:
+        case tui::EventType::key:
             handle_main_key(program, ev);
             break;
-        case tui::EV_MOUSE:
+        case tui::EventType::mouse:
             handle_pane_click(program, ev);
             break;
-        case tui::EV_COMMAND:
+        case tui::EventType::command:
             run_command(program, ev);
             break;
-        case tui::EV_SHIFT:
+        case tui::EventType::shift:
             if (ev.ev_shift & (platform::SHIFT_RIGHT | platform::SHIFT_LEFT)) switch_pane(program);
             break;
         default:
@@ -150,7 +150,7 @@ void handle_main_key(Program& program, const tui::Event& ev) {
 }
 
 void handle_pane_click(Program& program, const tui::Event& ev) {
-    if (ev.ev_type != tui::EV_MOUSE || !(ev.ev_buttons & platform::MOUSE_LEFT)) return;
+    if (ev.ev_type != tui::EventType::mouse || !(ev.ev_buttons & platform::MOUSE_LEFT)) return;
     MainScreenState& s = program.main_screen;
     tui::ListWindow* pane = pane_at_row(s, ev.ev_row);
     if (!pane) return;

@@ -11,7 +11,7 @@ namespace app {
 inline constexpr unsigned PANE_END_HZ = 200;  // a move beyond either end of a pane
 inline constexpr unsigned UNKNOWN_KEY_HZ = 440;
 
-// Takes one event after another until EV_QUIT.
+// Takes one event after another until EventType::quit.
 void main_loop(Program& program);
 // The menu bar first; otherwise keys, clicks, commands and Shift presses.
 void dispatch_event(Program& program, tui::Event& ev);

@@ -23,8 +23,8 @@ void ScreenFileReporter::show_write_error(std::string_view name) {
     }
     tui::Event ev;
     for (;;) {
-        const int type = tui::wait_event(ui_, ev);
-        if (type == tui::EV_KEY || type == tui::EV_QUIT) break;
+        const tui::EventType type = tui::wait_event(ui_, ev);
+        if (type == tui::EventType::key || type == tui::EventType::quit) break;
     }
 }
 

@@ -29,7 +29,7 @@ void normalise_numeric_text(char* text, const NumericFieldFormat& format) {
 }
 
 int numeric_field_hook(const NumericFieldFormat& format, tui::Event& ev, char* text, int cursor) {
-    if (ev.ev_type != tui::EV_KEY || text[0] == '\0') return 0;
+    if (ev.ev_type != tui::EventType::key || text[0] == '\0') return 0;
     const int length = static_cast<int>(std::strlen(text));
     bool leaves = false;
     switch (ev.ev_code) {

@@ -261,8 +261,8 @@ int wait_for_print_end(PrintContext& ctx) {
             continue;
         }
         tui::wait_event(ui, ev);
-        if (ev.ev_type == tui::EV_KEY) return 1;
-        if (ev.ev_type == tui::EV_MOUSE && ev.ev_buttons != 0) return 1;
+        if (ev.ev_type == tui::EventType::key) return 1;
+        if (ev.ev_type == tui::EventType::mouse && ev.ev_buttons != 0) return 1;
     }
     ask_job_question(ctx);  // the printer error of a job that failed at its last step
     return ctx.job.print_error ? 1 : 0;

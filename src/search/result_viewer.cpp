@@ -164,15 +164,15 @@ int Viewer::viewer_click(const tui::Event& ev) const {
 int Viewer::next_key() {
     tui::pointer_show(ui_);
     tui::Event ev;
-    const int type = tui::wait_event(ui_, ev);
+    const tui::EventType type = tui::wait_event(ui_, ev);
     tui::pointer_hide(ui_);
-    if (type == tui::EV_QUIT) {
+    if (type == tui::EventType::quit) {
         // The end of the program: leave the viewer and let the loops above see it.
         tui::push_event(ui_, ev);
         return tui::KEY_ESC;
     }
-    if (type == tui::EV_KEY) return ev.ev_code;
-    if (type != tui::EV_MOUSE) return 0;
+    if (type == tui::EventType::key) return ev.ev_code;
+    if (type != tui::EventType::mouse) return 0;
     int key = viewer_click(ev);
     if (key != 0) {
         if (tui::auto_repeat_step(ui_, repeat_) == 0) return 0;

@@ -29,9 +29,9 @@ std::string prompt_line(std::string_view prompt) {
 // A date field takes only digits, '/', '-' and control keys; anything else beeps and is
 // dropped.
 int date_key_hook(tui::Tui& ui, tui::Event& ev, char*, int, int) {
-    if (ev.ev_type == tui::EV_KEY && shoplog::date_key_refused(ev.ev_code)) {
+    if (ev.ev_type == tui::EventType::key && shoplog::date_key_refused(ev.ev_code)) {
         tui::beep(ui, shoplog::REFUSED_KEY_TONE);
-        ev.ev_type = tui::EV_CONSUMED;
+        ev.ev_type = tui::EventType::consumed;
     }
     return 0;
 }
@@ -88,14 +88,14 @@ int ToolkitSearchScreen::wait_command() {
     tui::Event ev;
     int command = 0;
     while (command == 0) {
-        const int type = tui::wait_event(ui_, ev);
-        if (type == tui::EV_QUIT) {
+        const tui::EventType type = tui::wait_event(ui_, ev);
+        if (type == tui::EventType::quit) {
             // The program ends: leave the search and let the main loop see the event.
             tui::push_event(ui_, ev);
             command = ESC;
-        } else if (type == tui::EV_KEY) {
+        } else if (type == tui::EventType::key) {
             command = ev.ev_code & 0xFF;
-        } else if (type == tui::EV_MOUSE) {
+        } else if (type == tui::EventType::mouse) {
             command = tui::button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons);
         }
     }

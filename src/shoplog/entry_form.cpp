@@ -154,7 +154,7 @@ tui::TextPosition EntryForm::write_prompt(const EntryField& f) {
 // Alt+V with seven characters: the lookup runs without the button box and without this
 // hook; both come back afterwards, and so does the help that was in force.
 int EntryForm::vehicle_lookup_hook(tui::Event& ev, const char* text) {
-    if (ev.ev_type != tui::EV_KEY || !opens_vehicle_lookup(ev.ev_code, text)) return 0;
+    if (ev.ev_type != tui::EventType::key || !opens_vehicle_lookup(ev.ev_code, text)) return 0;
     const std::string number = text;
     close_button_box();
     {
@@ -279,7 +279,7 @@ int EntryForm::run() {
         // The event the field editor pushed back last: a click beside its field is passed on
         // to the next or previous field.
         tui::EventQueue& queue = ui_.events.queue;
-        if (!queue.empty() && queue.back().ev_type == tui::EV_MOUSE) {
+        if (!queue.empty() && queue.back().ev_type == tui::EventType::mouse) {
             if (fields_passed == 0 || !(queue.back() == passed_click)) {
                 passed_click = queue.back();
                 fields_passed = 0;

@@ -12,7 +12,7 @@ namespace shoplog {
 namespace {
 
 bool is_key(const tui::Event& ev) {
-    return ev.ev_type == tui::EV_KEY;
+    return ev.ev_type == tui::EventType::key;
 }
 
 // Replaces the field's text (cut to max_len) and posts End so the cursor follows it.
@@ -21,7 +21,7 @@ void fill_field(tui::Tui& ui, char* text, int max_len, const std::string& fill) 
     std::memcpy(text, fill.data(), n);
     std::memset(text + n, 0, static_cast<std::size_t>(max_len) + 1 - n);
     tui::Event end;
-    end.ev_type = tui::EV_KEY;
+    end.ev_type = tui::EventType::key;
     end.ev_code = tui::KEY_END;
     tui::push_event(ui, end);
 }
@@ -45,7 +45,7 @@ tui::FieldKeyHook date_field_hook(platform::Clock& clock, const ShopLog& log) {
         }
         if (date_key_refused(ev.ev_code)) {
             tui::beep(ui, REFUSED_KEY_TONE);
-            ev.ev_type = tui::EV_CONSUMED;
+            ev.ev_type = tui::EventType::consumed;
         }
         return 0;
     };

@@ -44,8 +44,10 @@ void header_panel(tui::Tui& ui) {
 void wait_for_escape(tui::Tui& ui) {
     tui::Event ev;
     for (;;) {
-        const int type = tui::wait_event(ui, ev);
-        if (type == tui::EV_QUIT || (type == tui::EV_KEY && ev.ev_code == tui::KEY_ESC)) return;
+        const tui::EventType type = tui::wait_event(ui, ev);
+        if (type == tui::EventType::quit ||
+            (type == tui::EventType::key && ev.ev_code == tui::KEY_ESC))
+            return;
     }
 }
 

@@ -133,7 +133,7 @@ int ChoiceList::handle_key(const Event& ev) {
     }
     if (menu_mode() && (code == KEY_LEFT || code == KEY_RIGHT)) {
         Event menu_step;
-        menu_step.ev_type = EV_MENU_STEP;
+        menu_step.ev_type = EventType::menu_step;
         menu_step.ev_code = code;
         menu_step.ev_shift = ev.ev_shift;
         push_event(ui_, menu_step);
@@ -211,14 +211,14 @@ int ChoiceList::run(int top, int left, int initial_index) {
 
         Event ev;
         while (result < 0) {
-            const int type = wait_event(ui_, ev);
-            if (type == EV_KEY) {
+            const EventType type = wait_event(ui_, ev);
+            if (type == EventType::key) {
                 result = handle_key(ev);
-            } else if (type == EV_MOUSE) {
+            } else if (type == EventType::mouse) {
                 bool done = false;
                 const int r = handle_mouse(ev, done);
                 if (done) result = r;
-            } else if (type == EV_SHIFT) {
+            } else if (type == EventType::shift) {
                 if (ev.ev_shift & platform::SHIFT_ALT) {
                     hide_cursor();
                 } else {
@@ -229,7 +229,7 @@ int ChoiceList::run(int top, int left, int initial_index) {
     }
     if (result != 0) {
         Event command;
-        command.ev_type = EV_COMMAND;
+        command.ev_type = EventType::command;
         command.ev_code = static_cast<std::uint16_t>(result);
         push_event(ui_, command);
     }

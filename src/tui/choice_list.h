@@ -23,7 +23,7 @@ inline constexpr unsigned CHOICE_REFUSAL_HZ = 440;
 
 // Top or left -1 centres. pass_keys: keys that close the list and are returned (in menu
 // mode they go back to the bar instead). Returns the chosen item_id, the matching pass key,
-// or 0; a non-zero result is also pushed as an EV_COMMAND.
+// or 0; a non-zero result is also pushed as an EventType::command.
 int choice_list(Tui& ui, int top, int left, std::span<const ChoiceItem> items, int initial_index,
                 std::span<const std::uint16_t> pass_keys = {});
 

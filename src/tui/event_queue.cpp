@@ -28,7 +28,7 @@ void EventQueue::drop_back() {
 
 bool EventQueue::has_key(std::uint16_t code) const {
     for (std::size_t i = 0; i < size(); ++i) {
-        if (at(i).ev_type == EV_KEY && at(i).ev_code == code) return true;
+        if (at(i).ev_type == EventType::key && at(i).ev_code == code) return true;
     }
     return false;
 }

@@ -8,8 +8,18 @@
 
 namespace tui {
 
+enum class EventType : std::uint16_t {
+    quit = 0,       // the program is to end (an Event made by default is one)
+    consumed = 1,   // handled where it arrived; passes nothing on
+    key = 3,        // ev_code: the key code
+    mouse = 4,      // ev_col, ev_row, ev_buttons; ev_code 1 for the second press of a double click
+    command = 7,    // ev_code: the command number
+    menu_step = 8,  // ev_code: Left or Right, from a pull-down to the menu bar
+    shift = 10,     // the shift flags changed (ev_shift)
+};
+
 struct Event {
-    std::uint16_t ev_type = 0;
+    EventType ev_type = EventType::quit;
     std::uint16_t ev_code = 0;
     std::uint16_t ev_shift = 0;
     std::int16_t ev_col = 0;

@@ -26,12 +26,12 @@ void make_event(Tui& ui) {
         if (key == KEY_F1) {
             open_help(ui);  // swallowed: no event
         } else {
-            ev.ev_type = EV_KEY;
+            ev.ev_type = EventType::key;
             ev.ev_code = key;
             made = true;
         }
     } else if (pointer_poll(ui, col, row, buttons)) {
-        ev.ev_type = EV_MOUSE;
+        ev.ev_type = EventType::mouse;
         ev.ev_col = static_cast<std::int16_t>(col);
         ev.ev_row = static_cast<std::int16_t>(row);
         ev.ev_buttons = static_cast<std::uint16_t>(buttons);
@@ -53,7 +53,7 @@ void make_event(Tui& ui) {
         }
         made = true;
     } else if (flags != e.last_shift) {
-        ev.ev_type = EV_SHIFT;
+        ev.ev_type = EventType::shift;
         made = true;
     }
     if (made) {
@@ -77,24 +77,24 @@ void check_end_request(Tui& ui) {
     if (ui.hooks.check_end_request) ui.hooks.check_end_request(ui);
 }
 
-int poll_event(Tui& ui, Event& ev) {
+bool poll_event(Tui& ui, Event& ev) {
     check_end_request(ui);
     EventState& e = ui.events;
     if (e.queue.empty()) make_event(ui);
     const bool copied = !e.queue.empty();
     if (copied) ev = e.queue.front();
     idle_work(ui);
-    if (copied && ev.ev_type == EV_KEY &&
+    if (copied && ev.ev_type == EventType::key &&
         (ev.ev_code == KEY_CTRL_C || ev.ev_code == KEY_CANCEL_ALL) && !e.main_loop_waiting) {
         Event cancel = ev;
         cancel.ev_code = KEY_CANCEL_ALL;
         push_event(ui, cancel);
         ev.ev_code = KEY_ESC;
     }
-    return copied ? 1 : 0;
+    return copied;
 }
 
-int wait_event(Tui& ui, Event& ev) {
+EventType wait_event(Tui& ui, Event& ev) {
     while (!poll_event(ui, ev))
         wait_for_input(ui);
     ui.events.queue.pop_front();
@@ -105,9 +105,9 @@ int wait_key_or_click(Tui& ui) {
     pointer_show(ui);
     Event ev;
     for (;;) {
-        const int type = wait_event(ui, ev);
-        if (type == EV_KEY || type == EV_QUIT) return 0;
-        if (type == EV_MOUSE && ev.ev_buttons != 0) return 0;
+        const EventType type = wait_event(ui, ev);
+        if (type == EventType::key || type == EventType::quit) return 0;
+        if (type == EventType::mouse && ev.ev_buttons != 0) return 0;
     }
 }
 

@@ -17,15 +17,6 @@ namespace tui {
 
 struct Tui;
 
-// Event types.
-inline constexpr std::uint16_t EV_QUIT = 0;
-inline constexpr std::uint16_t EV_CONSUMED = 1;
-inline constexpr std::uint16_t EV_KEY = 3;
-inline constexpr std::uint16_t EV_MOUSE = 4;
-inline constexpr std::uint16_t EV_COMMAND = 7;
-inline constexpr std::uint16_t EV_MENU_STEP = 8;
-inline constexpr std::uint16_t EV_SHIFT = 10;
-
 // The toolkit names keys by the platform's key codes (KEY_ESC, letter_key('Y'), ...).
 using namespace platform::key_codes;
 
@@ -71,12 +62,13 @@ void push_event(Tui& ui, const Event& ev);
 // Puts a copy of the event in front of the queue, to be read next: an event taken too early
 // goes back where it was. Dropped, like push_event's, when the queue is full.
 void unget_event(Tui& ui, const Event& ev);
-// 1 with a copy of the next event in ev (it stays queued), 0 when none. Does the idle work.
-int poll_event(Tui& ui, Event& ev);
-// Waits for the next event, removes it, returns its type (0 is EV_QUIT). Never spins: with
+// True with a copy of the next event in ev (it stays queued), false when none. Does the
+// idle work.
+bool poll_event(Tui& ui, Event& ev);
+// Waits for the next event, removes it, returns its type. Never spins: with
 // nothing to report it sleeps in the terminal until the next tick or input.
-int wait_event(Tui& ui, Event& ev);
-// Shows the pointer and waits for a key, a mouse press or EV_QUIT; returns 0.
+EventType wait_event(Tui& ui, Event& ev);
+// Shows the pointer and waits for a key, a mouse press or EventType::quit; returns 0.
 int wait_key_or_click(Tui& ui);
 
 // First lets an idle task with a question ask it (and returns when one did). Else sleeps
@@ -92,12 +84,14 @@ void check_end_request(Tui& ui);
 // One step of each idle task.
 void idle_work(Tui& ui);
 
-int pointer_init(Tui& ui);
-// 1 when position or buttons differ from the last call (values filled), else 0.
-int pointer_poll(Tui& ui, int& col, int& row, unsigned& buttons);
-int pointer_read(Tui& ui, int& col, int& row, unsigned& buttons);
-int pointer_show(Tui& ui);
-int pointer_hide(Tui& ui);
-int pointer_move_to(Tui& ui, int col, int row);
+// Each is false when there is no pointer device.
+// Looks for the device (once, on first use of any of these); true when there is one.
+bool pointer_init(Tui& ui);
+// True when position or buttons differ from the last call (values filled).
+bool pointer_poll(Tui& ui, int& col, int& row, unsigned& buttons);
+bool pointer_read(Tui& ui, int& col, int& row, unsigned& buttons);
+bool pointer_show(Tui& ui);
+bool pointer_hide(Tui& ui);
+bool pointer_move_to(Tui& ui, int col, int row);
 
 }  // namespace tui

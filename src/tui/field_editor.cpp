@@ -106,8 +106,8 @@ void Field::preselect() {
     if (has(FF_CHECKBOX)) place_cursor(0);
     Event ev;
     for (;;) {
-        const int type = wait_event(ui_, ev);
-        if (type == EV_KEY) {
+        const EventType type = wait_event(ui_, ev);
+        if (type == EventType::key) {
             // Back in front of the queue, ahead of anything the poll queued meanwhile (the
             // cancel that Ctrl+C leaves behind its Esc): the erase first, then the key.
             if (printable(ev.ev_code & 0xFF) || ev.ev_code == KEY_DELETE) {
@@ -121,7 +121,7 @@ void Field::preselect() {
             }
             break;
         }
-        if (type == EV_MOUSE && ev.ev_buttons != 0) {
+        if (type == EventType::mouse && ev.ev_buttons != 0) {
             unget_event(ui_, ev);
             break;
         }
@@ -339,9 +339,9 @@ int Field::run() {
             }
         }
         int result = KEEP_EDITING;
-        if (ev.ev_type == EV_MOUSE) {
+        if (ev.ev_type == EventType::mouse) {
             result = handle_mouse(ev);
-        } else if (ev.ev_type == EV_KEY) {
+        } else if (ev.ev_type == EventType::key) {
             result = handle_key(ev.ev_code, ev.ev_shift);
         }
         if (result != KEEP_EDITING) return result;

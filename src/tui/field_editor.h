@@ -38,7 +38,7 @@ inline constexpr std::uint16_t FIELD_MONO_TYPEOVER_SHAPE = 0x020D;
 // Sees every event before the editor: (event, text buffer, cursor offset, max_len).
 // Non-zero means it dealt with the event (the editor then redraws the field). It may
 // change the text (null-terminated within max_len), push events, or change the event
-// (EV_CONSUMED makes the editor ignore it) and return 0.
+// (EventType::consumed makes the editor ignore it) and return 0.
 using FieldKeyHook = std::function<int(Tui&, Event&, char* text, int cursor, int max_len)>;
 
 struct FieldEditorState {

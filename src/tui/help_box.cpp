@@ -42,9 +42,9 @@ int help_wait(Tui& ui) {
 
     Event ev;
     for (;;) {
-        const int type = wait_event(ui, ev);
-        if (type == EV_KEY && ev.ev_code == KEY_ESC) break;
-        if (type == EV_MOUSE) {
+        const EventType type = wait_event(ui, ev);
+        if (type == EventType::key && ev.ev_code == KEY_ESC) break;
+        if (type == EventType::mouse) {
             if (!(ev.ev_buttons & platform::MOUSE_LEFT)) {
                 click_armed = true;
             } else if (click_armed) {

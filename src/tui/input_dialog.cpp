@@ -23,7 +23,7 @@ bool centred(std::string_view text) {
 
 Event key_event_for(std::uint16_t code) {
     Event ev;
-    ev.ev_type = EV_KEY;
+    ev.ev_type = EventType::key;
     ev.ev_code = code;
     return ev;
 }
@@ -118,7 +118,7 @@ void InputDialog::write_prompts() {
 // Presses on the field rows: another field's columns move the edit there (one Up at a time
 // until that field is current); the current row outside its field is ignored.
 int InputDialog::hook(Tui& ui, Event& ev, char* text, int cursor, int max_len) {
-    if (ev.ev_type == EV_MOUSE && (ev.ev_buttons & platform::MOUSE_LEFT) &&
+    if (ev.ev_type == EventType::mouse && (ev.ev_buttons & platform::MOUSE_LEFT) &&
         ev.ev_row >= field_top_ && ev.ev_row < field_top_ + n_fields()) {
         const int index = ev.ev_row - field_top_;
         const InputField& f = fields_[static_cast<std::size_t>(index)];
@@ -127,11 +127,11 @@ int InputDialog::hook(Tui& ui, Event& ev, char* text, int cursor, int max_len) {
             const int last = first + f.field_width - 1;
             const bool on_field = ev.ev_col >= first && ev.ev_col <= last;
             if (index == list_.lw_index) {
-                if (!on_field) ev.ev_type = EV_CONSUMED;
+                if (!on_field) ev.ev_type = EventType::consumed;
             } else if (on_field) {
                 push_event(ui, key_event_for(KEY_UP));
                 push_event(ui, ev);
-                ev.ev_type = EV_CONSUMED;
+                ev.ev_type = EventType::consumed;
             }
         }
     }

@@ -51,7 +51,7 @@ int matching_item(const MenuBar& bar, std::uint16_t code) {
 }
 
 void use_up(Event& ev) {
-    ev.ev_type = EV_CONSUMED;
+    ev.ev_type = EventType::consumed;
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ int menu_bar_event(Tui& ui, Event& ev) {
     int result = 0;
     bool from_shortcut = false;
 
-    if (ev.ev_type == EV_KEY) {
+    if (ev.ev_type == EventType::key) {
         for (const Shortcut& s : bar.shortcuts) {
             if (s.key == ev.ev_code) {
                 result = s.command;
@@ -193,13 +193,13 @@ int menu_bar_event(Tui& ui, Event& ev) {
             beep(ui, MENU_REFUSAL_HZ);
             return 1;
         }
-    } else if (ev.ev_type == EV_MOUSE) {
+    } else if (ev.ev_type == EventType::mouse) {
         if (!(ev.ev_buttons & platform::MOUSE_LEFT) || ev.ev_row != bar.row) return 0;
         const int item = item_at_column(bar, ev.ev_col);
         if (item < 0) return 0;
         result = bar.commands[item];
         bar.selected = item;
-    } else if (ev.ev_type == EV_MENU_STEP) {
+    } else if (ev.ev_type == EventType::menu_step) {
         if (ev.ev_code == KEY_LEFT) {
             bar.selected = (bar.selected + n - 1) % n;
         } else if (ev.ev_code == KEY_RIGHT) {
@@ -208,7 +208,7 @@ int menu_bar_event(Tui& ui, Event& ev) {
             return 0;
         }
         result = bar.commands[bar.selected];
-    } else if (ev.ev_type == EV_SHIFT) {
+    } else if (ev.ev_type == EventType::shift) {
         if (ev.ev_shift & platform::SHIFT_ALT) {
             bar.alt_armed = true;
             draw_menu_bar(ui, true);
@@ -238,7 +238,7 @@ int menu_bar_event(Tui& ui, Event& ev) {
     bar.alt_armed = false;
     bar.last_menu_command = static_cast<std::uint16_t>(result);
     Event command;
-    command.ev_type = EV_COMMAND;
+    command.ev_type = EventType::command;
     command.ev_code = static_cast<std::uint16_t>(result);
     command.ev_col = static_cast<std::int16_t>(bar.left + bar.starts[bar.selected]);
     command.ev_row = static_cast<std::int16_t>(bar.row);

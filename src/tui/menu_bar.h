@@ -1,7 +1,7 @@
 #pragma once
 // A menu bar on one screen row. It lives inside the event stream: the main loop offers
 // every event to menu_bar_event, which turns Alt presses, Alt+letter, the bar's arrow keys,
-// clicks on its items and the shortcut keys into EV_COMMAND events with a command number.
+// clicks on its items and the shortcut keys into EventType::command events with a command number.
 
 #include <cstdint>
 #include <span>
@@ -52,7 +52,7 @@ int install_menu_bar(Tui& ui, int row, int col, std::span<const MenuItem> items,
                      std::span<const Shortcut> shortcuts = {});
 // Removes the bar: nothing is erased, no event is the bar's any more.
 void remove_menu_bar(Tui& ui);
-// A command number when the event produced one (an EV_COMMAND is pushed), 1 when the bar
+// A command number when the event produced one (an EventType::command is pushed), 1 when the bar
 // used the event up, 0 when the event is not the bar's.
 int menu_bar_event(Tui& ui, Event& ev);
 // Redraws the bar; with highlight, each item's hot-key letter in bright white.

@@ -43,8 +43,8 @@ int button_wait(Tui& ui, const Button* buttons) {
     draw_button_bar(ui, buttons);
     Event ev;
     for (;;) {
-        const int type = wait_event(ui, ev);
-        if (type == EV_KEY) {
+        const EventType type = wait_event(ui, ev);
+        if (type == EventType::key) {
             if (ev.ev_code == KEY_ESC) return 0;
             const int key = (ev.ev_code & 0xFF) ? (ev.ev_code & 0xFF) : ev.ev_code;
             for (const Button* b = buttons; b->label; ++b) {
@@ -52,7 +52,7 @@ int button_wait(Tui& ui, const Button* buttons) {
                 if (k == 0) continue;
                 if (k == key || (key >= 'a' && key <= 'z' && key - 'a' + 'A' == k)) return b->code;
             }
-        } else if (type == EV_MOUSE) {
+        } else if (type == EventType::mouse) {
             const int code = button_hit(ui, ev.ev_col, ev.ev_row, ev.ev_buttons);
             if (code != 0) return code;
         }

@@ -20,53 +20,53 @@ void request_pointer(Tui& ui, bool show) {
 
 }  // namespace
 
-int pointer_init(Tui& ui) {
+bool pointer_init(Tui& ui) {
     MouseTracking& m = ui.events.mouse;
     m.initialised = true;
     m.present = ui.terminal.mouse_present();
-    if (!m.present) return 0;
+    if (!m.present) return false;
     m.show_requested = true;
     ++m.requests_passed;
     m.last = ui.terminal.mouse_state();
-    return 1;
+    return true;
 }
 
-int pointer_poll(Tui& ui, int& col, int& row, unsigned& buttons) {
-    if (!ready(ui)) return 0;
+bool pointer_poll(Tui& ui, int& col, int& row, unsigned& buttons) {
+    if (!ready(ui)) return false;
     const platform::MouseState now = ui.terminal.mouse_state();
-    if (now == ui.events.mouse.last) return 0;
+    if (now == ui.events.mouse.last) return false;
     ui.events.mouse.last = now;
     col = now.col;
     row = now.row;
     buttons = now.buttons;
-    return 1;
+    return true;
 }
 
-int pointer_read(Tui& ui, int& col, int& row, unsigned& buttons) {
-    if (!ready(ui)) return 0;
+bool pointer_read(Tui& ui, int& col, int& row, unsigned& buttons) {
+    if (!ready(ui)) return false;
     const platform::MouseState now = ui.terminal.mouse_state();
     col = now.col;
     row = now.row;
     buttons = now.buttons;
-    return 1;
+    return true;
 }
 
-int pointer_show(Tui& ui) {
-    if (!ready(ui)) return 0;
+bool pointer_show(Tui& ui) {
+    if (!ready(ui)) return false;
     request_pointer(ui, true);
-    return 1;
+    return true;
 }
 
-int pointer_hide(Tui& ui) {
-    if (!ready(ui)) return 0;
+bool pointer_hide(Tui& ui) {
+    if (!ready(ui)) return false;
     request_pointer(ui, false);
-    return 1;
+    return true;
 }
 
-int pointer_move_to(Tui& ui, int col, int row) {
-    if (!ready(ui)) return 0;
+bool pointer_move_to(Tui& ui, int col, int row) {
+    if (!ready(ui)) return false;
     ui.terminal.move_mouse(col, row);
-    return 1;
+    return true;
 }
 
 }  // namespace tui

@@ -45,7 +45,7 @@ struct BarFixture : ToolkitFixture {
     }
     Event command() {
         Event ev;
-        EXPECT_EQ(poll_event(ui, ev), 1);
+        EXPECT_TRUE(poll_event(ui, ev));
         wait_event(ui, ev);
         return ev;
     }
@@ -76,7 +76,7 @@ TEST(MenuBar, AltPressAndReleaseOpensTheBarThenRightAndEnter) {
 
     f.term.key(KEY_RIGHT);
     EXPECT_EQ(f.offer(), 1);
-    EXPECT_EQ(f.last.ev_type, EV_CONSUMED);
+    EXPECT_EQ(f.last.ev_type, EventType::consumed);
     EXPECT_EQ(f.attr_of(3, 20), BAR_HOT);
     EXPECT_EQ(f.attr_of(3, 28), SELECTED_HOT);
     EXPECT_EQ(f.attr_of(3, 32), SELECTED);
@@ -86,7 +86,7 @@ TEST(MenuBar, AltPressAndReleaseOpensTheBarThenRightAndEnter) {
     f.term.key(KEY_ENTER);
     EXPECT_EQ(f.offer(), 200);
     Event command = f.command();
-    EXPECT_EQ(command.ev_type, EV_COMMAND);
+    EXPECT_EQ(command.ev_type, EventType::command);
     EXPECT_EQ(command.ev_code, 200);
     EXPECT_EQ(command.ev_col, 27);
     EXPECT_EQ(command.ev_row, 3);
@@ -164,7 +164,7 @@ TEST(MenuBar, KeysWhileOpen) {
         EXPECT_EQ(f.ui.menu_bar.open, c.stays_open);
         EXPECT_EQ(f.tone_frequencies(), c.tones);
         if (c.result <= 1) {
-            EXPECT_EQ(f.last.ev_type, EV_CONSUMED);
+            EXPECT_EQ(f.last.ev_type, EventType::consumed);
         }
         if (c.key == KEY_F5) {
             EXPECT_EQ(f.cells(), before) << "a shortcut leaves the bar as it was";
@@ -192,7 +192,7 @@ TEST(MenuBar, KeysWhileClosed) {
         BarFixture f;
         f.term.key(c.key);
         EXPECT_EQ(f.offer(), c.result);
-        EXPECT_EQ(f.last.ev_type, EV_KEY);
+        EXPECT_EQ(f.last.ev_type, EventType::key);
         EXPECT_TRUE(f.term.tones().empty());
     }
 }
@@ -228,7 +228,7 @@ TEST(MenuBar, MenuStepOpensTheNeighbour) {
     f.offer();
     f.command();
     Event step;
-    step.ev_type = EV_MENU_STEP;
+    step.ev_type = EventType::menu_step;
     step.ev_code = KEY_LEFT;
     EXPECT_EQ(menu_bar_event(f.ui, step), 500);
     EXPECT_EQ(f.command().ev_col, 54);

@@ -32,7 +32,7 @@ int file_menu(ToolkitFixture& f, int initial = 0) {
 std::vector<Event> commands_queued(ToolkitFixture& f) {
     std::vector<Event> out;
     for (const Event& ev : remaining_events(f)) {
-        if (ev.ev_type == EV_COMMAND) out.push_back(ev);
+        if (ev.ev_type == EventType::command) out.push_back(ev);
     }
     return out;
 }
@@ -178,7 +178,7 @@ TEST(ChoiceList, LeftAndRightInMenuModeStepToTheNeighbour) {
         EXPECT_EQ(search_menu(f), 0);
         const std::vector<Event> rest = remaining_events(f);
         ASSERT_EQ(rest.size(), 1u);
-        EXPECT_EQ(rest[0].ev_type, EV_MENU_STEP);
+        EXPECT_EQ(rest[0].ev_type, EventType::menu_step);
         EXPECT_EQ(rest[0].ev_code, key);
         Event step = rest[0];
         EXPECT_EQ(menu_bar_event(f.ui, step), key == KEY_LEFT ? CMD_EDIT_MENU : CMD_ORDER_MENU);
@@ -238,7 +238,7 @@ TEST(ChoiceList, PressOnAnotherBarTitleGoesBackToTheBar) {
     EXPECT_EQ(search_menu(f), 0);
     const std::vector<Event> rest = remaining_events(f);
     ASSERT_EQ(rest.size(), 1u);
-    EXPECT_EQ(rest[0].ev_type, EV_MOUSE);
+    EXPECT_EQ(rest[0].ev_type, EventType::mouse);
     Event press = rest[0];
     EXPECT_EQ(menu_bar_event(f.ui, press), CMD_FILE_MENU);
 }

@@ -45,7 +45,7 @@ TEST(StartPicture, KeyDuringTheTruckFinishesItAndIsStillRead) {
     tui::Event ev;
     do {
         tui::wait_event(f.ui, ev);
-    } while (ev.ev_type != tui::EV_KEY);
+    } while (ev.ev_type != tui::EventType::key);
     EXPECT_EQ(ev.ev_code, tui::KEY_ENTER);
 }
 

@@ -254,7 +254,7 @@ TEST(NumericFieldHook, RewritesOnlyOnKeysThatLeaveTheField) {
         char text[8];
         std::snprintf(text, sizeof text, "%s", c.text);
         tui::Event ev;
-        ev.ev_type = tui::EV_KEY;
+        ev.ev_type = tui::EventType::key;
         ev.ev_code = c.key;
         EXPECT_EQ(numeric_field_hook(TOUR_TIME_FORMAT, ev, text, c.cursor), 0);
         EXPECT_STREQ(text, c.result);
@@ -262,7 +262,7 @@ TEST(NumericFieldHook, RewritesOnlyOnKeysThatLeaveTheField) {
     }
     char margin[8] = "50";
     tui::Event tab;
-    tab.ev_type = tui::EV_KEY;
+    tab.ev_type = tui::EventType::key;
     tab.ev_code = tui::KEY_TAB;
     numeric_field_hook(MARGIN_FORMAT, tab, margin, 2);
     EXPECT_STREQ(margin, " 50");

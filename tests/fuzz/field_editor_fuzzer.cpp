@@ -80,19 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     term.key(tui::KEY_ESC);
 
     if (with_hook) {
-        tui::set_field_key_hook(ui,
-                                [max_len](tui::Tui& u, tui::Event& ev, char* text, int, int limit) {
-                                    if (limit != max_len) __builtin_trap();
-                                    if (ev.ev_type != tui::EV_KEY || ev.ev_code != tui::KEY_F9)
-                                        return 0;
-                                    std::memset(text, '9', static_cast<std::size_t>(limit));
-                                    text[limit / 2] = '\0';
-                                    tui::Event end;
-                                    end.ev_type = tui::EV_KEY;
-                                    end.ev_code = tui::KEY_HOME;
-                                    tui::push_event(u, end);
-                                    return 1;
-                                });
+        tui::set_field_key_hook(
+            ui, [max_len](tui::Tui& u, tui::Event& ev, char* text, int, int limit) {
+                if (limit != max_len) __builtin_trap();
+                if (ev.ev_type != tui::EventType::key || ev.ev_code != tui::KEY_F9) return 0;
+                std::memset(text, '9', static_cast<std::size_t>(limit));
+                text[limit / 2] = '\0';
+                tui::Event end;
+                end.ev_type = tui::EventType::key;
+                end.ev_code = tui::KEY_HOME;
+                tui::push_event(u, end);
+                return 1;
+            });
     }
 
     tui::set_text_position(ui, ROW, COL);

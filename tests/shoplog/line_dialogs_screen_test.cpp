@@ -31,7 +31,7 @@ std::vector<std::uint16_t> queued_keys(const tui::Tui& ui) {
     std::vector<std::uint16_t> keys;
     const tui::EventQueue& queue = ui.events.queue;
     for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (queue.at(i).ev_type == tui::EV_KEY) keys.push_back(queue.at(i).ev_code);
+        if (queue.at(i).ev_type == tui::EventType::key) keys.push_back(queue.at(i).ev_code);
     }
     return keys;
 }

@@ -58,7 +58,7 @@ void DslgSession::put_data_file(std::string_view name, std::string_view bytes) {
 void DslgSession::push_command(std::uint16_t command) {
     if (!program.ui) program.ui.emplace(term, clock);
     tui::Event ev;
-    ev.ev_type = tui::EV_COMMAND;
+    ev.ev_type = tui::EventType::command;
     ev.ev_code = command;
     tui::push_event(*program.ui, ev);
 }

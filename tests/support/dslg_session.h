@@ -51,7 +51,7 @@ class DslgSession {
     std::optional<int> start(std::optional<std::string_view> argument = std::nullopt);
     // Queues a command event for the main loop's first wait (the toolkit is made at once).
     void push_command(std::uint16_t command);
-    // The main loop again after start() stopped at its wait: true when it ended by EV_QUIT.
+    // The main loop again after start() stopped at its wait: true when it ended by EventType::quit.
     bool resume();
 
     std::string row(int r) const { return term.row_text(r); }

@@ -41,7 +41,7 @@ std::vector<tui::Event> ScreenFixture::drain_events() {
 
 tui::Event key_event(std::uint16_t code, std::uint8_t shift) {
     tui::Event ev;
-    ev.ev_type = tui::EV_KEY;
+    ev.ev_type = tui::EventType::key;
     ev.ev_code = code;
     ev.ev_shift = shift;
     return ev;

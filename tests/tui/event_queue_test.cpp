@@ -12,7 +12,7 @@ namespace {
 using namespace tui;
 
 Event key(std::uint16_t code) {
-    return Event{.ev_type = EV_KEY, .ev_code = code};
+    return Event{.ev_type = EventType::key, .ev_code = code};
 }
 
 // An empty queue whose front lies at slot `start` of the ring.
@@ -52,7 +52,7 @@ TEST(EventQueue, HasKeyLooksAtTheWaitingKeyEventsOnly) {
     queue.push(key(KEY_CANCEL_ALL));
     queue.pop_front();  // read: no longer waiting
     EXPECT_FALSE(queue.has_key(KEY_CANCEL_ALL));
-    queue.push(Event{.ev_type = EV_MOUSE, .ev_code = KEY_CANCEL_ALL});
+    queue.push(Event{.ev_type = EventType::mouse, .ev_code = KEY_CANCEL_ALL});
     queue.push(key(KEY_F9));
     EXPECT_FALSE(queue.has_key(KEY_CANCEL_ALL)) << "a mouse event is no key";
     queue.push(key(KEY_CANCEL_ALL));  // the third waiting event, past the end of the ring

@@ -17,7 +17,7 @@ using namespace tui;
 
 Event mouse_event(int col, int row, unsigned buttons, std::uint16_t code = 0) {
     Event ev;
-    ev.ev_type = EV_MOUSE;
+    ev.ev_type = EventType::mouse;
     ev.ev_code = code;
     ev.ev_col = static_cast<std::int16_t>(col);
     ev.ev_row = static_cast<std::int16_t>(row);
@@ -27,7 +27,7 @@ Event mouse_event(int col, int row, unsigned buttons, std::uint16_t code = 0) {
 
 Event shift_event(std::uint8_t flags) {
     Event ev;
-    ev.ev_type = EV_SHIFT;
+    ev.ev_type = EventType::shift;
     ev.ev_shift = flags;
     return ev;
 }
@@ -36,7 +36,7 @@ TEST(Events, KeysComeInOrderAndPushedEventsFirst) {
     ScreenFixture f;
     f.term.keys({KEY_UP, letter_key('x')});
     Event command;
-    command.ev_type = EV_COMMAND;
+    command.ev_type = EventType::command;
     command.ev_code = 204;
     push_event(f.ui, command);
     push_event(f.ui, key_event(KEY_F9));
@@ -48,11 +48,11 @@ TEST(Events, PollLeavesTheEventQueuedUntilWaitTakesIt) {
     ScreenFixture f;
     push_event(f.ui, key_event(KEY_HOME));
     Event ev;
-    ASSERT_EQ(poll_event(f.ui, ev), 1);
-    ASSERT_EQ(poll_event(f.ui, ev), 1);
+    ASSERT_TRUE(poll_event(f.ui, ev));
+    ASSERT_TRUE(poll_event(f.ui, ev));
     EXPECT_EQ(ev, key_event(KEY_HOME));
-    EXPECT_EQ(wait_event(f.ui, ev), EV_KEY);
-    EXPECT_EQ(poll_event(f.ui, ev), 0);
+    EXPECT_EQ(wait_event(f.ui, ev), EventType::key);
+    EXPECT_FALSE(poll_event(f.ui, ev));
 }
 
 TEST(Events, QueueRingHoldsFifteenAndWraps) {
@@ -62,10 +62,10 @@ TEST(Events, QueueRingHoldsFifteenAndWraps) {
             push_event(f.ui, key_event(i));
         Event ev;
         for (std::uint16_t i = 1; i <= 15; ++i) {
-            ASSERT_EQ(wait_event(f.ui, ev), EV_KEY);
+            ASSERT_EQ(wait_event(f.ui, ev), EventType::key);
             EXPECT_EQ(ev.ev_code, i) << "round " << round;
         }
-        EXPECT_EQ(poll_event(f.ui, ev), 0) << "the sixteenth was dropped, not wrapped over";
+        EXPECT_FALSE(poll_event(f.ui, ev)) << "the sixteenth was dropped, not wrapped over";
     }
 }
 
@@ -73,7 +73,7 @@ TEST(Events, QuitReadsAsZero) {
     ScreenFixture f;
     push_event(f.ui, Event{});
     Event ev;
-    EXPECT_EQ(wait_event(f.ui, ev), EV_QUIT);
+    EXPECT_EQ(wait_event(f.ui, ev), EventType::quit);
 }
 
 TEST(Events, ShiftAloneGivesTwoShiftEventsAndShiftedKeysCarryTheBit) {
@@ -300,7 +300,7 @@ TEST(Events, TheCallersIdleTasksRunOnEveryPollAndSetTheWaits) {
                                .wake = [](Tui&) { return IdleWake{.tick = std::nullopt, .fd = 9}; },
                                .ask = {}});
     Event ev;
-    EXPECT_EQ(poll_event(f.ui, ev), 0);
+    EXPECT_FALSE(poll_event(f.ui, ev));
     EXPECT_EQ(steps, (std::vector<std::string>{"stock", "scale", "tally"}));
     EXPECT_THROW(wait_for_input(f.ui), platform::ScriptExhausted);
     EXPECT_EQ(f.clock.ticks() - start, 5u) << "the soonest tick asked";
@@ -321,7 +321,7 @@ TEST(Events, ATasksQuestionIsAskedByTheWaitNeverByThePoll) {
                                    return true;
                                }});
     Event ev;
-    EXPECT_EQ(poll_event(f.ui, ev), 0);
+    EXPECT_FALSE(poll_event(f.ui, ev));
     please_wait(f.ui, 1);
     please_wait(f.ui, 1);
     please_wait(f.ui, 0);
@@ -348,15 +348,15 @@ TEST(Events, NoMouseMeansNoMouseEvents) {
     EXPECT_EQ(f.drain_events(), std::vector<Event>{key_event(KEY_ESC)});
     int col = 0, row = 0;
     unsigned buttons = 0;
-    EXPECT_EQ(pointer_read(f.ui, col, row, buttons), 0);
-    EXPECT_EQ(pointer_show(f.ui), 0);
-    EXPECT_EQ(pointer_hide(f.ui), 0);
-    EXPECT_EQ(pointer_move_to(f.ui, 1, 1), 0);
+    EXPECT_FALSE(pointer_read(f.ui, col, row, buttons));
+    EXPECT_FALSE(pointer_show(f.ui));
+    EXPECT_FALSE(pointer_hide(f.ui));
+    EXPECT_FALSE(pointer_move_to(f.ui, 1, 1));
 }
 
 TEST(Pointer, ShowAndHideRequestsPassOnlyWhenTheyChange) {
     ScreenFixture f;
-    EXPECT_EQ(pointer_hide(f.ui), 1);  // initialises: reset shows the pointer (1), hide (2)
+    EXPECT_TRUE(pointer_hide(f.ui));  // initialises: reset shows the pointer (1), hide (2)
     pointer_hide(f.ui);
     pointer_hide(f.ui);
     EXPECT_EQ(f.ui.events.mouse.requests_passed, 2);
@@ -372,13 +372,13 @@ TEST(Pointer, PollReportsOnlyRealChanges) {
     f.term.move_mouse(30, 12);  // where the pointer is before the first mouse operation
     int col = 0, row = 0;
     unsigned buttons = 0;
-    EXPECT_EQ(pointer_poll(f.ui, col, row, buttons), 0) << "the state at start is no change";
+    EXPECT_FALSE(pointer_poll(f.ui, col, row, buttons)) << "the state at start is no change";
     pointer_move_to(f.ui, 1, 1);
-    EXPECT_EQ(pointer_poll(f.ui, col, row, buttons), 1);
+    EXPECT_TRUE(pointer_poll(f.ui, col, row, buttons));
     EXPECT_EQ(col, 1);
     EXPECT_EQ(row, 1);
-    EXPECT_EQ(pointer_poll(f.ui, col, row, buttons), 0);
-    EXPECT_EQ(pointer_read(f.ui, col, row, buttons), 1);
+    EXPECT_FALSE(pointer_poll(f.ui, col, row, buttons));
+    EXPECT_TRUE(pointer_read(f.ui, col, row, buttons));
     EXPECT_EQ(col, 1);
 }
 

@@ -541,8 +541,8 @@ TEST(FieldEditor, MouseOnTheFieldAndOnButtons) {
         EXPECT_EQ(e.text, c.text);
         if (c.result == FIELD_NEXT || c.result == FIELD_PREV) {
             Event ev;
-            ASSERT_EQ(poll_event(f.ui, ev), 1) << "the press is left for the next field";
-            EXPECT_EQ(ev.ev_type, EV_MOUSE);
+            ASSERT_TRUE(poll_event(f.ui, ev)) << "the press is left for the next field";
+            EXPECT_EQ(ev.ev_type, EventType::mouse);
         }
     }
 }
@@ -565,10 +565,10 @@ TEST(FieldEditor, HookThatDealsWithAKey) {
     const FieldKeyHook before =
         set_field_key_hook(f.ui, [&](Tui& ui, Event& ev, char* text, int, int) {
             ++calls;
-            if (ev.ev_type != EV_KEY || ev.ev_code != KEY_F9) return 0;
+            if (ev.ev_type != EventType::key || ev.ev_code != KEY_F9) return 0;
             std::strcpy(text, "1350");
             Event end;
-            end.ev_type = EV_KEY;
+            end.ev_type = EventType::key;
             end.ev_code = KEY_END;
             push_event(ui, end);
             return 1;
@@ -591,7 +591,8 @@ TEST(FieldEditor, HooksNestAndCanSwallowEvents) {
     FieldKeyHook outer = set_field_key_hook(f.ui, FieldKeyHook{});
     set_field_key_hook(f.ui, [&, outer](Tui& ui, Event& ev, char* text, int cursor, int max_len) {
         order.push_back('i');
-        if (ev.ev_type == EV_KEY && (ev.ev_code & 0xFF) == 'a') ev.ev_type = EV_CONSUMED;
+        if (ev.ev_type == EventType::key && (ev.ev_code & 0xFF) == 'a')
+            ev.ev_type = EventType::consumed;
         return outer(ui, ev, text, cursor, max_len);
     });
     f.term.type("ab");

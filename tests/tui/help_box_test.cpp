@@ -97,7 +97,7 @@ TEST(HelpBox, ClickOnTheHintOpensHelpAndTheNextClickClosesIt) {
     f.term.mouse(20, 20, platform::MOUSE_LEFT);
     Event ev = f.next_event();  // the first move
     ev = f.next_event();
-    EXPECT_EQ(ev.ev_type, EV_MOUSE);
+    EXPECT_EQ(ev.ev_type, EventType::mouse);
     EXPECT_EQ(ev.ev_col, 72);
     EXPECT_EQ(f.cells(), before);
     EXPECT_EQ(f.term.steps_left(), 0u) << "help took the later steps";

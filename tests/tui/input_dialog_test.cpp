@@ -213,7 +213,7 @@ TEST(InputDialog, EarlierHookRunsInsideAndIsPutBack) {
     ToolkitFixture f;
     int seen = 0;
     set_field_key_hook(f.ui, [&](Tui&, Event& ev, char*, int, int) {
-        if (ev.ev_type == EV_KEY) ++seen;
+        if (ev.ev_type == EventType::key) ++seen;
         return 0;
     });
     Buffer b;
@@ -235,7 +235,7 @@ TEST(InputDialog, CtrlCClosesNestedDialogsAndArrivesOnceAtTheTop) {
     ToolkitFixture f;
     int inner = -1;
     set_field_key_hook(f.ui, [&](Tui& ui, Event& ev, char*, int, int) {
-        if (ev.ev_type != EV_KEY || ev.ev_code != KEY_F9) return 0;
+        if (ev.ev_type != EventType::key || ev.ev_code != KEY_F9) return 0;
         const ChoiceItem items[] = {{1, "`One"}, {2, "`Two"}};
         inner = choice_list(ui, 3, 3, items, 0);
         return 1;

@@ -49,13 +49,13 @@ struct StockRoom : ToolkitFixture {
         EXPECT_EQ(install_menu_bar(ui, BAR_ROW, BAR_LEFT, BAR, SHORTCUTS), 1);
         ui.events.help_context = SHELVES_HELP;
     }
-    // The command the bar makes of the next scripted event, and the EV_COMMAND it queued.
+    // The command the bar makes of the next scripted event, and the EventType::command it queued.
     std::pair<int, Event> offer() {
         Event ev = next_event();
         const int result = menu_bar_event(ui, ev);
         Event command;
         if (result > 1) {
-            EXPECT_EQ(poll_event(ui, command), 1);
+            EXPECT_TRUE(poll_event(ui, command));
             wait_event(ui, command);
         }
         return {result, command};
@@ -110,7 +110,7 @@ TEST(ToolkitMenus, TheBarShowsTheCallersItemsAndGivesTheirCommands) {
         const auto [result, command] = g.offer();
         EXPECT_EQ(result, c.command);
         if (c.command == 0) continue;
-        EXPECT_EQ(command.ev_type, EV_COMMAND);
+        EXPECT_EQ(command.ev_type, EventType::command);
         EXPECT_EQ(command.ev_code, c.command);
         if (c.command_col > 0) {
             EXPECT_EQ(command.ev_col, c.command_col);
@@ -145,7 +145,7 @@ TEST(ToolkitMenus, APullDownWithTheCallersItemsAndHelp) {
         f.term.keys({KEY_F1, KEY_ESC, KEY_RIGHT});
         EXPECT_EQ(f.pull_down(), 0);
         Event step;
-        ASSERT_EQ(wait_event(f.ui, step), EV_MENU_STEP);
+        ASSERT_EQ(wait_event(f.ui, step), EventType::menu_step);
         EXPECT_EQ(menu_bar_event(f.ui, step), COUNT);
     }
 }
