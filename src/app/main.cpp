@@ -1,6 +1,5 @@
 // DSLG: the daily shop log.
 
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,20 +8,13 @@
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/end_request.h"
 #include "platform/files.h"
+#include "platform/process_setup.h"
 #include "platform/terminal.h"
 #include "platform/write_delay.h"
 
 int main(int argc, char** argv) {
-    // Ctrl+C and Ctrl+Break do not end the program; in the full screen Ctrl+C is a key.
-    std::signal(SIGINT, SIG_IGN);
-    // A write past a file size limit (ulimit -f) fails with EFBIG and is reported like a full
-    // disk, instead of ending the program with unsaved changes and the full screen up.
-    std::signal(SIGXFSZ, SIG_IGN);
-    // A hang-up or SIGTERM asks the program to end at its next poll, which keeps unsaved
-    // lists in the recovery files first.
-    platform::end_request::enable();
+    platform::set_up_interactive_process();
 
     platform::SystemClock clock;
     platform::StandardConsole console;

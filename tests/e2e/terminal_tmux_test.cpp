@@ -15,63 +15,39 @@
 #include "support/dslg_session.h"
 #include "support/line_fields.h"
 #include "support/scratch_directory.h"
+#include "tmux_server.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    ::pclose(pipe);
-    return out;
-}
-
-struct TmuxServer {
-    TmuxServer()
-        : prefix("TERM=xterm LC_ALL=C.UTF-8 tmux -L dslg-probe-" + std::to_string(::getpid()) +
-                 " -f /dev/null ") {}
-    ~TmuxServer() { run(prefix + "kill-server 2>/dev/null"); }
-    std::string pane(const std::string& session = "probe") {
-        return run(prefix + "capture-pane -p -t " + session + " 2>/dev/null");
-    }
-    bool wait_for(const std::string& text, const std::string& session = "probe") {
-        for (int i = 0; i < 250; ++i) {
-            if (pane(session).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string prefix;
-};
+using testing_support::run_command;
+using testing_support::TmuxServer;
 
 TEST(TerminalInTmux, DrawsDecodesAndLeaves) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (run_command("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     TmuxServer tmux;
     const std::string probe = testing_support::built_program("terminal_probe");
-    run(tmux.prefix + "new-session -d -s probe -x 80 -y 25 '" + probe +
-        "; echo probe-exit-$?; sleep 30'");
+    run_command(tmux.prefix + "new-session -d -s probe -x 80 -y 25 '" + probe +
+                "; echo probe-exit-$?; sleep 30'");
     ASSERT_TRUE(tmux.wait_for("KV DSLG terminal probe")) << tmux.pane();
     EXPECT_NE(tmux.pane().find("shift keys: none (F10 stands for Alt)"), std::string::npos);
-    run(tmux.prefix + "send-keys -t probe a");
+    run_command(tmux.prefix + "send-keys -t probe a");
     EXPECT_TRUE(tmux.wait_for("key 1E61 flags 00")) << tmux.pane();
-    run(tmux.prefix + "send-keys -t probe C-Left");
+    run_command(tmux.prefix + "send-keys -t probe C-Left");
     EXPECT_TRUE(tmux.wait_for("key 7300 flags 04")) << tmux.pane();
-    run(tmux.prefix + "send-keys -t probe C-q");
+    run_command(tmux.prefix + "send-keys -t probe C-q");
     ASSERT_TRUE(tmux.wait_for("probe-exit-0")) << tmux.pane();
     const std::string pane = tmux.pane();
     EXPECT_EQ(pane.find("KV DSLG terminal probe"), std::string::npos);  // main screen back
     EXPECT_NE(pane.find("terminal_probe: done"), std::string::npos);
-    EXPECT_EQ(run(tmux.prefix + "display -p -t probe '#{cursor_flag} #{alternate_on}'"), "1 0\n");
+    EXPECT_EQ(run_command(tmux.prefix + "display -p -t probe '#{cursor_flag} #{alternate_on}'"),
+              "1 0\n");
 }
 
 // DSLG typed at a shell in a tmux window, a line completed and not saved; then the tmux server
 // ends (as when the machine shuts down or the clerk kills the server). The lists are kept in
 // the recovery files, whole, and nothing else is left.
 TEST(TerminalInTmux, AServerThatEndsLeavesTheUnsavedListsInTheRecoveryFiles) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (run_command("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     using testing_support::LineFields;
     const std::string today = testing_support::today_mm_dd();
     testing_support::ScratchDirectory dir;
@@ -86,15 +62,15 @@ TEST(TerminalInTmux, AServerThatEndsLeavesTheUnsavedListsInTheRecoveryFiles) {
     const std::string completed = dir.get("DSLGDV.DAT");
     {
         TmuxServer tmux;
-        run(tmux.prefix + "new-session -d -s shop -x 80 -y 25 -c '" + dir.path().string() +
-            "' 'bash --norc --noprofile -i'");
-        run(tmux.prefix + "send-keys -t shop '" + DSLG_BINARY + "' Enter");
+        run_command(tmux.prefix + "new-session -d -s shop -x 80 -y 25 -c '" + dir.path().string() +
+                    "' 'bash --norc --noprofile -i'");
+        run_command(tmux.prefix + "send-keys -t shop '" + DSLG_BINARY + "' Enter");
         ASSERT_TRUE(tmux.wait_for("KV DSLG  ****", "shop")) << tmux.pane("shop");
-        run(tmux.prefix + "send-keys -t shop DC");  // Del on the first line
+        run_command(tmux.prefix + "send-keys -t shop DC");  // Del on the first line
         ASSERT_TRUE(tmux.wait_for("Delete Line", "shop")) << tmux.pane("shop");
-        run(tmux.prefix + "send-keys -t shop 1130 Enter");
+        run_command(tmux.prefix + "send-keys -t shop 1130 Enter");
         ASSERT_TRUE(tmux.wait_for("2 Vehicles completed Today", "shop")) << tmux.pane("shop");
-        run(tmux.prefix + "kill-server");
+        run_command(tmux.prefix + "kill-server");
     }
     const auto kept = [&] { return dir.has("DSLG.RCV") && dir.has("DSLGDV.RCV"); };
     for (int i = 0; i < 1000 && !kept(); ++i)

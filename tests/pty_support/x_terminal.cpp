@@ -152,6 +152,14 @@ std::vector<std::string> split_rows(const std::string& text, int rows) {
     return out;
 }
 
+// A path as Wine's programs name it (drive Z: is the root).
+std::string windows_path(const std::filesystem::path& path) {
+    std::string out = "Z:" + std::filesystem::absolute(path).string();
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
+}
+
 // The shell script in the terminal: its pid, a wait until the harness has the window
 // (so the command starts in a terminal that is up and focused), then the command in its
 // directory and its exit status; afterwards it sleeps so the window stays open.
@@ -163,7 +171,15 @@ constexpr const char* SHELL_SCRIPT =
 }  // namespace
 
 const char* emulator_name(Emulator emulator) {
-    return emulator == Emulator::xterm ? "xterm" : "kitty";
+    switch (emulator) {
+        case Emulator::xterm:
+            return "xterm";
+        case Emulator::kitty:
+            return "kitty";
+        case Emulator::wineconsole:
+            break;
+    }
+    return "wineconsole";
 }
 
 Rgb vga_colour(int index) {
@@ -217,9 +233,11 @@ XTerminal::XTerminal(Emulator emulator, std::vector<std::string> command, Option
       options_(std::move(options)),
       columns_(options_.columns),
       rows_(options_.rows) {
-    for (const char* tool : {"xdotool", "import", emulator_name(emulator)})
+    std::vector<std::string> tools = {"xdotool", emulator_name(emulator)};
+    if (emulator != Emulator::wineconsole) tools.emplace_back("import");  // screenshots
+    for (const std::string& tool : tools)
         if (!installed(tool)) {
-            skip_reason_ = std::string(tool) + " is not installed";
+            skip_reason_ = tool + " is not installed";
             return;
         }
     if (!server_.failure().empty()) {
@@ -247,7 +265,10 @@ std::vector<std::string> XTerminal::emulator_arguments(
     const std::vector<std::string>& command) const {
     std::vector<std::string> args;
     const std::string size = std::to_string(options_.font_size);
-    if (emulator_ == Emulator::xterm) {
+    if (emulator_ == Emulator::wineconsole) {
+        // The shell runs outside the window; Wine's console opens with the program.
+        args = {"/bin/sh"};
+    } else if (emulator_ == Emulator::xterm) {
         args = {"xterm",
                 "-b",
                 "0",
@@ -317,6 +338,13 @@ std::vector<std::string> XTerminal::emulator_arguments(
     args.insert(args.end(), {"-c", SHELL_SCRIPT, "sh", (work_ / "shell.pid").string(),
                              (work_ / "status").string(), directory, "env"});
     args.insert(args.end(), options_.environment.begin(), options_.environment.end());
+    if (emulator_ == Emulator::wineconsole && !command.empty()) {
+        // The console host starts the program by its Windows name.
+        args.insert(args.end(), {"wineconsole", options_.console_host.string(),
+                                 windows_path(work_ / "screen"), windows_path(command[0])});
+        args.insert(args.end(), command.begin() + 1, command.end());
+        return args;
+    }
     args.insert(args.end(), command.begin(), command.end());
     return args;
 }
@@ -324,16 +352,23 @@ std::vector<std::string> XTerminal::emulator_arguments(
 bool XTerminal::start(const std::vector<std::string>& command) {
     std::vector<std::string> settings = {"DISPLAY=" + server_.display()};
     if (emulator_ == Emulator::kitty) settings.emplace_back("LIBGL_ALWAYS_SOFTWARE=1");
+    const bool wine = emulator_ == Emulator::wineconsole;
+    // Wine's console window opens with the program: the shell need not wait for it.
+    if (wine) std::ofstream(work_ / "status.go").flush();
     pid_ = spawn(emulator_arguments(command), child_environment(settings));
     if (pid_ < 0) return false;
-    const auto deadline = Clock::now() + 30s;
+    // Wine starts slowly the first time it runs in a prefix.
+    const auto deadline = Clock::now() + (wine ? 90s : 30s);
     while (Clock::now() < deadline && window_.empty()) {
         if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return false;
         }
         std::this_thread::sleep_for(100ms);
-        const auto found = xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid_)});
+        // The window is Wine's, not the shell's; the X server is this terminal's alone.
+        const auto found =
+            wine ? xdotool({"search", "--onlyvisible", "--name", "."})
+                 : xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid_)});
         if (found && !found->empty()) window_ = found->substr(0, found->find('\n'));
     }
     if (window_.empty()) return false;
@@ -402,9 +437,46 @@ std::vector<std::string> XTerminal::kitty_text() {
     return split_rows(*text, rows_);
 }
 
+std::vector<std::string> XTerminal::console_copy() {
+    std::vector<std::string> lines;
+    std::stringstream text(read_file(work_ / "screen"));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    if (lines.size() != static_cast<std::size_t>(2 * rows_ + 1)) return {};
+    return lines;
+}
+
 std::vector<std::string> XTerminal::screen_rows() {
     if (!skip_reason_.empty()) return {};
+    if (emulator_ == Emulator::wineconsole) {
+        std::vector<std::string> lines = console_copy();
+        if (lines.empty()) return {};
+        std::string text;
+        for (int row = 1; row <= rows_; ++row)
+            text += lines[static_cast<std::size_t>(row)] + "\n";
+        return split_rows(text, rows_);
+    }
     return emulator_ == Emulator::xterm ? xterm_dump() : kitty_text();
+}
+
+int XTerminal::console_attribute(int row, int col) {
+    const std::vector<std::string> lines = console_copy();
+    if (lines.empty() || row < 1 || row > rows_ || col < 1) return -1;
+    const std::string& hex = lines[static_cast<std::size_t>(rows_ + row)];
+    const std::size_t at = static_cast<std::size_t>(col - 1) * 2;
+    if (at + 2 > hex.size()) return -1;
+    return static_cast<int>(std::strtol(hex.substr(at, 2).c_str(), nullptr, 16));
+}
+
+std::optional<XTerminal::ConsoleCursor> XTerminal::console_cursor() {
+    const std::vector<std::string> lines = console_copy();
+    ConsoleCursor cursor;
+    int visible = 0;
+    if (lines.empty() || std::sscanf(lines[0].c_str(), "cursor %d %d %d %d", &cursor.row,
+                                     &cursor.col, &cursor.size, &visible) != 4)
+        return std::nullopt;
+    cursor.visible = visible != 0;
+    return cursor;
 }
 
 std::string XTerminal::screen_text() {
@@ -488,8 +560,11 @@ bool XTerminal::resize(int columns, int rows) {
 
 std::optional<int> XTerminal::wait_exit(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
+    // Wine's console: the program's own status, as the console host saw it.
+    const auto status_file =
+        emulator_ == Emulator::wineconsole ? work_ / "screen.exit" : work_ / "status";
     do {
-        const std::string status = read_file(work_ / "status");
+        const std::string status = read_file(status_file);
         if (!status.empty()) return std::atoi(status.c_str());
         std::this_thread::sleep_for(50ms);
     } while (Clock::now() < deadline);

@@ -2,7 +2,9 @@
 // A command run in a real terminal emulator (xterm or kitty) on an X server of its own
 // (Xvfb), driven as a person drives it: keys pressed and released through the X server
 // (xdotool, XTEST), the screen read back as text from the emulator's own dump and as
-// colours from a screenshot of its window.
+// colours from a screenshot of its window. Or a Windows program in Wine's console window
+// (wineconsole): its screen (text, attributes, cursor) is copied out by the console host
+// (tests/wine_support/console_host.cpp) that runs the program in that console.
 //
 //     XTerminal term(Emulator::kitty, {DSLG_BINARY}, {.directory = dir.path()});
 //     if (!term.skip_reason().empty()) GTEST_SKIP() << term.skip_reason();
@@ -42,7 +44,7 @@
 
 namespace testing_support {
 
-enum class Emulator { xterm, kitty };
+enum class Emulator { xterm, kitty, wineconsole };
 const char* emulator_name(Emulator emulator);
 inline std::ostream& operator<<(std::ostream& out, Emulator emulator) {
     return out << emulator_name(emulator);
@@ -79,6 +81,17 @@ class XTerminal {
                                                // what the emulator sets (TERM=dumb works)
         bool vga_palette = true;               // false: the emulator's own colours
         int font_size = 12;                    // points
+        // wineconsole: the console host (console_host.exe); the command is the Windows
+        // program and its arguments, run under Wine with the environment above.
+        std::filesystem::path console_host{};
+    };
+
+    // wineconsole: the console's cursor (row and column from 1, size in percent of the cell).
+    struct ConsoleCursor {
+        int row = 0;
+        int col = 0;
+        int size = 0;
+        bool visible = false;
     };
 
     XTerminal(Emulator emulator, std::vector<std::string> command, Options options);
@@ -109,6 +122,11 @@ class XTerminal {
     void key_up(std::string_view key);
     void type(std::string_view utf8);
 
+    // wineconsole: the attribute byte of a cell (row and column from 1), -1 when not known;
+    // the cursor, nullopt when not known.
+    int console_attribute(int row, int col);
+    std::optional<ConsoleCursor> console_cursor();
+
     // The window now; nullopt when it cannot be taken.
     std::optional<Screenshot> screenshot();
     // Waits until the screenshot satisfies the condition; the last screenshot taken.
@@ -131,6 +149,8 @@ class XTerminal {
     std::optional<std::string> xdotool(const std::vector<std::string>& args);
     std::vector<std::string> xterm_dump();
     std::vector<std::string> kitty_text();
+    // wineconsole: the console host's copy of the screen, split in its lines.
+    std::vector<std::string> console_copy();
 
     Emulator emulator_;
     Options options_;
