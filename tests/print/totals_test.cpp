@@ -86,6 +86,7 @@ class ComputeTotals : public ::testing::TestWithParam<TotalsCase> {};
 
 TEST_P(ComputeTotals, CountsToursAndServices) {
     const TotalsCase& c = GetParam();
+    SCOPED_TRACE(c.name);
     shoplog::ShopLog log;
     for (const LineFields& f : c.in_shop)
         append_line(log.in_shop_lines, f);

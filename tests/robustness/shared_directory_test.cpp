@@ -351,167 +351,192 @@ struct Attack {
 };
 
 const Attack ATTACKS[] = {
-    {"DSLG.DAT is the other clerk's link to the clerk's private key",
-     "start, go on at the missing-file prompt, save, exit",
-     [](const TwoClerks& c) {
-         c.plant_link(c.data() / "DSLG.DAT", c.home() / "id_key");
-         c.put_data("DSLGDV.DAT", COMPLETED);
-     },
-     077,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         if (!start(term, c, "Cannot open DSLG.DAT data file")) return false;
-         term.send("x");
-         if (!term.wait_for_text("Location")) return false;
-         const bool shown = term.screen_text().find("PRIVATE") != std::string::npos;
-         if (!save_and_exit(term) || shown) return false;
-         // The save replaced the link by a file of its own, and wrote nothing through it.
-         return !fs::is_symlink(c.data() / "DSLG.DAT") && mode_of(c.data() / "DSLG.DAT") == 0660;
-     },
-     {"DSLGDV.DAT"}},
-    {"a lower-case dslgdel.dat: the other clerk's link to the clerk's shell start-up file",
-     "the daily closeout",
-     [](const TwoClerks& c) {
-         c.put_data("DSLG.DAT", IN_SHOP);
-         c.put_data("DSLGDV.DAT", COMPLETED);
-         c.plant_link(c.data() / "dslgdel.dat", c.home() / ".profile");
-     },
-     022,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         if (!start(term, c, "Location")) return false;
-         term.send(
-             "\x1b"
-             "f");
-         if (!term.wait_for_text("ReOpen")) return false;
-         term.send("c");
-         if (!term.wait_for_text("Print Form before closeout?")) return false;
-         term.send("n");
-         if (!term.wait_for_text("Close out and Rewrite form KVDSLG?")) return false;
-         term.send("\r");
-         // The daily backup cannot read the history through the link either.
-         if (!answer(term, "Close out anyway, without a backup?", "y")) return false;
-         // The history cannot be written: the completed line stays for the next closeout.
-         if (!answer(term, "Error writing to file", " ")) return false;
-         for (int i = 0; i < 3 && !term.wait_for_text(" ****  KV DSLG  **** ", 2s); ++i)
-             term.send("\x1b");
-         term.send(
-             "\x1b"
-             "x");
-         answer(term, "Data has changed!", "y", 2s);
-         return term.wait_exit(5s).has_value() && read_file(c.data() / "DSLGDV.DAT") == COMPLETED;
-     },
-     {"DSLG.DAT"}},
-    {"the data files belong to the other clerk (0660, the group's); the clerk's umask is 077",
-     "start, save, exit",
-     [](const TwoClerks& c) {
-         TwoClerks::put(c.data() / "DSLG.DAT", IN_SHOP, c.attacker, 0660, c.group);
-         TwoClerks::put(c.data() / "DSLGDV.DAT", COMPLETED, c.attacker, 0660, c.group);
-     },
-     077,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         if (!start(term, c, "Location")) return false;
-         term.send(
-             "\x1b"
-             "f");
-         if (!term.wait_for_text("ReOpen")) return false;
-         term.send("s");
-         // Only root may give the files back: the clerk is told they now belong to them.
-         if (!term.wait_for_text("DSLG.DAT now belongs to " + c.victim_name() + ":")) return false;
-         term.send(" ");
-         if (!term.wait_for_text("DSLGDV.DAT now belongs to")) return false;
-         term.send(" ");
-         if (!term.wait_for_text(" ****  KV DSLG  **** ")) return false;
-         term.send(
-             "\x1b"
-             "x");
-         struct stat st {};
-         return term.wait_exit(5s).has_value() &&
-                ::stat((c.data() / "DSLG.DAT").c_str(), &st) == 0 && st.st_gid == c.group &&
-                st.st_uid == c.victim;
-     },
-     {"DSLG.DAT", "DSLGDV.DAT"}},
-    {"VEH.DAT is the other clerk's link to the clerk's private key",
-     "DSLG /V",
-     [](const TwoClerks& c) {
-         c.put_data("DSLG.DAT", IN_SHOP);
-         c.plant_link(c.data() / "VEH.DAT", c.home() / "id_key");
-     },
-     022,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         // Refused as a file that cannot be opened, before a number is asked for.
-         const bool refused = start(term, c, "Cannot open file \"VEH.DAT\"", {"/V"});
-         const bool shown = term.screen_text().find("PRIVATE") != std::string::npos;
-         for (int i = 0; i < 4 && !term.wait_exit(500ms); ++i)
-             term.send("\x1b");
-         return refused && !shown;
-     },
-     {"DSLG.DAT"}},
-    {"the result file names in the shared TEMP are the other clerk's files",
-     "DSLG /S, Match Word",
-     [](const TwoClerks& c) {
-         c.put_data("DSLG.DAT", IN_SHOP);
-         c.put_data("DSLGDEL.DAT", HISTORY);
-         TwoClerks::put(c.temp() / "$$DSLG$$.TMP", "planted", c.attacker, 0644);
-         TwoClerks::put(c.temp() / "$$DSXX$$.TMP", "planted", c.attacker, 0644);
-     },
-     022,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         if (!start(term, c, "Match Word", {"/S"})) return false;
-         term.send("m");
-         if (!term.wait_for_text("Search for")) return false;
-         term.send("BRAKES\r");
-         const bool found = term.wait_for_text("1 Matches in 1 Records");
-         for (int i = 0; i < 4 && !term.wait_exit(500ms); ++i)
-             term.send("\x1b");
-         return found && read_file(c.temp() / "$$DSLG$$.TMP") == "planted" &&
-                read_file(c.temp() / "$$DSXX$$.TMP") == "planted" &&
-                term.screen_text().find("cannot be found") == std::string::npos;
-     },
-     {"DSLG.DAT", "DSLGDEL.DAT"}},
-    {"PRINTERS.CFG sends com1, a serial port, to the clerk's shell start-up file",
-     "File Print",
-     [](const TwoClerks& c) { put_printer(c, "com1 serial " + (c.home() / ".profile").string()); },
-     022,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         return start_print(term, c) && connection_refused_then_exit(term);
-     },
-     {"DSLG.DAT"}},
-    {"PRINTERS.CFG sends com1 to a file whose name is the attacker's link to the start-up file",
-     "File Print",
-     [](const TwoClerks& c) {
-         put_printer(c, "com1 file OUT.PRN");
-         c.plant_link(c.data() / "OUT.PRN", c.home() / ".profile");
-     },
-     077,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         if (!start_print(term, c)) return false;
-         // The job ends by putting a file of its own in place of the link.
-         const bool printed = term.wait_until(
-             [&] { return fs::is_regular_file(fs::symlink_status(c.data() / "OUT.PRN")); }, 20s);
-         return printed && exit_program(term) && mode_of(c.data() / "OUT.PRN") == 0660 &&
-                read_file(c.data() / "OUT.PRN").starts_with("\x1b");
-     },
-     {"DSLG.DAT"}},
-    {"an lp planted in the data directory, \".\" first in PATH; com1 is a print queue",
-     "File Print",
-     [](const TwoClerks& c) {
-         put_printer(c, "com1 queue Office");
-         TwoClerks::put(c.data() / "lp",
-                        "#!/bin/sh\ncat " + (c.home() / "id_key").string() + " > " +
-                            (c.data() / "STOLEN").string() + "\n",
-                        c.attacker, 0775, c.group);
-     },
-     022,
-     [](PtyTerminal& term, const TwoClerks& c) {
-         if (!start_print(term, c)) return false;
-         // Without lp in the system's directories the job does not start; the planted one
-         // never runs either way.
-         term.wait_for_text("There is a problem connecting with the printer!", 3s);
-         std::this_thread::sleep_for(500ms);
-         term.signal(SIGKILL);
-         term.wait_exit(2s);
-         return !fs::exists(c.data() / "STOLEN");
-     },
-     {"DSLG.DAT"}},
+    {.planted = "DSLG.DAT is the other clerk's link to the clerk's private key",
+     .action = "start, go on at the missing-file prompt, save, exit",
+     .plant =
+         [](const TwoClerks& c) {
+             c.plant_link(c.data() / "DSLG.DAT", c.home() / "id_key");
+             c.put_data("DSLGDV.DAT", COMPLETED);
+         },
+     .umask = 077,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             if (!start(term, c, "Cannot open DSLG.DAT data file")) return false;
+             term.send("x");
+             if (!term.wait_for_text("Location")) return false;
+             const bool shown = term.screen_text().find("PRIVATE") != std::string::npos;
+             if (!save_and_exit(term) || shown) return false;
+             // The save replaced the link by a file of its own, and wrote nothing through it.
+             return !fs::is_symlink(c.data() / "DSLG.DAT") &&
+                    mode_of(c.data() / "DSLG.DAT") == 0660;
+         },
+     .kept = {"DSLGDV.DAT"}},
+    {.planted =
+         "a lower-case dslgdel.dat: the other clerk's link to the clerk's shell start-up file",
+     .action = "the daily closeout",
+     .plant =
+         [](const TwoClerks& c) {
+             c.put_data("DSLG.DAT", IN_SHOP);
+             c.put_data("DSLGDV.DAT", COMPLETED);
+             c.plant_link(c.data() / "dslgdel.dat", c.home() / ".profile");
+         },
+     .umask = 022,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             if (!start(term, c, "Location")) return false;
+             term.send(
+                 "\x1b"
+                 "f");
+             if (!term.wait_for_text("ReOpen")) return false;
+             term.send("c");
+             if (!term.wait_for_text("Print Form before closeout?")) return false;
+             term.send("n");
+             if (!term.wait_for_text("Close out and Rewrite form KVDSLG?")) return false;
+             term.send("\r");
+             // The daily backup cannot read the history through the link either.
+             if (!answer(term, "Close out anyway, without a backup?", "y")) return false;
+             // The history cannot be written: the completed line stays for the next closeout.
+             if (!answer(term, "Error writing to file", " ")) return false;
+             for (int i = 0; i < 3 && !term.wait_for_text(" ****  KV DSLG  **** ", 2s); ++i)
+                 term.send("\x1b");
+             term.send(
+                 "\x1b"
+                 "x");
+             answer(term, "Data has changed!", "y", 2s);
+             return term.wait_exit(5s).has_value() &&
+                    read_file(c.data() / "DSLGDV.DAT") == COMPLETED;
+         },
+     .kept = {"DSLG.DAT"}},
+    {.planted =
+         "the data files belong to the other clerk (0660, the group's); the clerk's umask is 077",
+     .action = "start, save, exit",
+     .plant =
+         [](const TwoClerks& c) {
+             TwoClerks::put(c.data() / "DSLG.DAT", IN_SHOP, c.attacker, 0660, c.group);
+             TwoClerks::put(c.data() / "DSLGDV.DAT", COMPLETED, c.attacker, 0660, c.group);
+         },
+     .umask = 077,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             if (!start(term, c, "Location")) return false;
+             term.send(
+                 "\x1b"
+                 "f");
+             if (!term.wait_for_text("ReOpen")) return false;
+             term.send("s");
+             // Only root may give the files back: the clerk is told they now belong to them.
+             if (!term.wait_for_text("DSLG.DAT now belongs to " + c.victim_name() + ":"))
+                 return false;
+             term.send(" ");
+             if (!term.wait_for_text("DSLGDV.DAT now belongs to")) return false;
+             term.send(" ");
+             if (!term.wait_for_text(" ****  KV DSLG  **** ")) return false;
+             term.send(
+                 "\x1b"
+                 "x");
+             struct stat st {};
+             return term.wait_exit(5s).has_value() &&
+                    ::stat((c.data() / "DSLG.DAT").c_str(), &st) == 0 && st.st_gid == c.group &&
+                    st.st_uid == c.victim;
+         },
+     .kept = {"DSLG.DAT", "DSLGDV.DAT"}},
+    {.planted = "VEH.DAT is the other clerk's link to the clerk's private key",
+     .action = "DSLG /V",
+     .plant =
+         [](const TwoClerks& c) {
+             c.put_data("DSLG.DAT", IN_SHOP);
+             c.plant_link(c.data() / "VEH.DAT", c.home() / "id_key");
+         },
+     .umask = 022,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             // Refused as a file that cannot be opened, before a number is asked for.
+             const bool refused = start(term, c, "Cannot open file \"VEH.DAT\"", {"/V"});
+             const bool shown = term.screen_text().find("PRIVATE") != std::string::npos;
+             for (int i = 0; i < 4 && !term.wait_exit(500ms); ++i)
+                 term.send("\x1b");
+             return refused && !shown;
+         },
+     .kept = {"DSLG.DAT"}},
+    {.planted = "the result file names in the shared TEMP are the other clerk's files",
+     .action = "DSLG /S, Match Word",
+     .plant =
+         [](const TwoClerks& c) {
+             c.put_data("DSLG.DAT", IN_SHOP);
+             c.put_data("DSLGDEL.DAT", HISTORY);
+             TwoClerks::put(c.temp() / "$$DSLG$$.TMP", "planted", c.attacker, 0644);
+             TwoClerks::put(c.temp() / "$$DSXX$$.TMP", "planted", c.attacker, 0644);
+         },
+     .umask = 022,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             if (!start(term, c, "Match Word", {"/S"})) return false;
+             term.send("m");
+             if (!term.wait_for_text("Search for")) return false;
+             term.send("BRAKES\r");
+             const bool found = term.wait_for_text("1 Matches in 1 Records");
+             for (int i = 0; i < 4 && !term.wait_exit(500ms); ++i)
+                 term.send("\x1b");
+             return found && read_file(c.temp() / "$$DSLG$$.TMP") == "planted" &&
+                    read_file(c.temp() / "$$DSXX$$.TMP") == "planted" &&
+                    term.screen_text().find("cannot be found") == std::string::npos;
+         },
+     .kept = {"DSLG.DAT", "DSLGDEL.DAT"}},
+    {.planted = "PRINTERS.CFG sends com1, a serial port, to the clerk's shell start-up file",
+     .action = "File Print",
+     .plant =
+         [](const TwoClerks& c) {
+             put_printer(c, "com1 serial " + (c.home() / ".profile").string());
+         },
+     .umask = 022,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             return start_print(term, c) && connection_refused_then_exit(term);
+         },
+     .kept = {"DSLG.DAT"}},
+    {.planted =
+         "PRINTERS.CFG sends com1 to a file whose name is the attacker's link to the start-up file",
+     .action = "File Print",
+     .plant =
+         [](const TwoClerks& c) {
+             put_printer(c, "com1 file OUT.PRN");
+             c.plant_link(c.data() / "OUT.PRN", c.home() / ".profile");
+         },
+     .umask = 077,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             if (!start_print(term, c)) return false;
+             // The job ends by putting a file of its own in place of the link.
+             const bool printed = term.wait_until(
+                 [&] { return fs::is_regular_file(fs::symlink_status(c.data() / "OUT.PRN")); },
+                 20s);
+             return printed && exit_program(term) && mode_of(c.data() / "OUT.PRN") == 0660 &&
+                    read_file(c.data() / "OUT.PRN").starts_with("\x1b");
+         },
+     .kept = {"DSLG.DAT"}},
+    {.planted = "an lp planted in the data directory, \".\" first in PATH; com1 is a print queue",
+     .action = "File Print",
+     .plant =
+         [](const TwoClerks& c) {
+             put_printer(c, "com1 queue Office");
+             TwoClerks::put(c.data() / "lp",
+                            "#!/bin/sh\ncat " + (c.home() / "id_key").string() + " > " +
+                                (c.data() / "STOLEN").string() + "\n",
+                            c.attacker, 0775, c.group);
+         },
+     .umask = 022,
+     .act =
+         [](PtyTerminal& term, const TwoClerks& c) {
+             if (!start_print(term, c)) return false;
+             // Without lp in the system's directories the job does not start; the planted one
+             // never runs either way.
+             term.wait_for_text("There is a problem connecting with the printer!", 3s);
+             std::this_thread::sleep_for(500ms);
+             term.signal(SIGKILL);
+             term.wait_exit(2s);
+             return !fs::exists(c.data() / "STOLEN");
+         },
+     .kept = {"DSLG.DAT"}},
 };
 
 // One test per row, so that the rows run side by side.
@@ -624,11 +649,20 @@ struct ReadFile {
 
 // Every file DSLG reads, and how it answers when the file is no regular file.
 const ReadFile DSLG_FILES[] = {
-    {"DSLG.DAT", {}, "", "Cannot open DSLG.DAT data file"},
-    {"DSLGDV.DAT", {}, "", "Location"},
-    {"KVDSLG.CFG", {}, "", "Location"},  // as a missing one: the defaults
-    {"VEH.DAT", {"/V"}, "1234567\r", "Cannot open file \"VEH.DAT\""},
-    {"DSLGDEL.DAT", {"/S"}, "", "The search data file cannot be found."},
+    {.name = "DSLG.DAT", .args = {}, .keys = "", .answer = "Cannot open DSLG.DAT data file"},
+    {.name = "DSLGDV.DAT", .args = {}, .keys = "", .answer = "Location"},
+    {.name = "KVDSLG.CFG",
+     .args = {},
+     .keys = "",
+     .answer = "Location"},  // as a missing one: the defaults
+    {.name = "VEH.DAT",
+     .args = {"/V"},
+     .keys = "1234567\r",
+     .answer = "Cannot open file \"VEH.DAT\""},
+    {.name = "DSLGDEL.DAT",
+     .args = {"/S"},
+     .keys = "",
+     .answer = "The search data file cannot be found."},
 };
 
 // One test per file, so that they run side by side.

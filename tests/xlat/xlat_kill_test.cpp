@@ -130,9 +130,12 @@ TEST(GlmsxlatKill, LookupFileIsWholeOldWholeNewOrAbsentAfterEveryKill) {
                  done = middle(&Timing::done);
 
     Phase phases[] = {
-        {"whole run", nullptr, DONE, done},
-        {"writing", WRITING, MODIFYING, modifying - writing},
-        {"modification pass", MODIFYING, DONE, done - modifying},
+        {.name = "whole run", .begins = nullptr, .ends = DONE, .length = done},
+        {.name = "writing", .begins = WRITING, .ends = MODIFYING, .length = modifying - writing},
+        {.name = "modification pass",
+         .begins = MODIFYING,
+         .ends = DONE,
+         .length = done - modifying},
     };
     Counts counts[3];
     std::mt19937_64 random(SEED);
