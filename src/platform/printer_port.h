@@ -63,6 +63,10 @@ class PrinterPort {
     // The BIOS status byte; ports without a status line report PRINTER_STATUS_OK.
     virtual std::optional<std::uint8_t> status() = 0;
     virtual PortWrite write_byte(std::uint8_t byte) = 0;
+    // Hands what the port has taken so far on to the printer, waiting a moment at most
+    // (a page end, before the paper prompt). Ports that write every byte straight through
+    // have nothing to do.
+    virtual void flush() {}
     // The normal end: everything is handed over. False when the device or lp reported a
     // failure at the end.
     virtual bool finish() = 0;

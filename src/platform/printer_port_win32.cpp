@@ -19,8 +19,10 @@ using SteadyClock = std::chrono::steady_clock;
 // printer taking a block at a time never waits for the next poll, small enough that the
 // end of a job has little to wait for.
 constexpr std::size_t DEVICE_BUFFER = 512;
-// How long the end of a job waits for the device to take what is still buffered.
-constexpr auto FINISH_LIMIT = std::chrono::seconds(10);
+// How long the end of a job waits for the device to take what is still buffered, and a
+// page end before the paper prompt (the rest then follows when printing resumes).
+constexpr auto FINISH_LIMIT = std::chrono::milliseconds(10'000);
+constexpr auto FLUSH_LIMIT = std::chrono::milliseconds(2'000);
 
 // A serial port set to raw 8-bit transfer: 8 data bits, no parity, no XON/XOFF and no
 // character replaced, whatever speed and handshake lines Windows has set for it (the
@@ -102,21 +104,11 @@ class DevicePort final : public PrinterPort {
         return advance() ? PortWrite::written : PortWrite::failed;
     }
 
+    void flush() override { drain(FLUSH_LIMIT); }
+
     bool finish() override {
         if (handle_ == INVALID_HANDLE_VALUE) return false;
-        const auto deadline = SteadyClock::now() + FINISH_LIMIT;
-        bool delivered = true;
-        while (delivered && (writing_ || !pending_.empty())) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - SteadyClock::now());
-            if (left.count() <= 0) {
-                delivered = false;
-                break;
-            }
-            if (writing_) ::WaitForSingleObject(event_, static_cast<DWORD>(left.count()));
-            delivered = advance();
-        }
-        if (!delivered) {
+        if (!drain(FINISH_LIMIT)) {
             abandon();
             return false;
         }
@@ -138,6 +130,19 @@ class DevicePort final : public PrinterPort {
     }
 
   private:
+    // Waits up to limit until every byte taken is written; false when they are not, or
+    // the device failed.
+    bool drain(std::chrono::milliseconds limit) {
+        const auto deadline = SteadyClock::now() + limit;
+        while (advance() && (writing_ || !pending_.empty())) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - SteadyClock::now());
+            if (left.count() <= 0) return false;
+            ::WaitForSingleObject(event_, static_cast<DWORD>(left.count()));
+        }
+        return !failed_;
+    }
+
     // Looks at the write in flight and starts the next one; false once the device failed.
     bool advance() {
         if (failed_ || handle_ == INVALID_HANDLE_VALUE) return false;

@@ -29,12 +29,16 @@ class SpoolerPort final : public PrinterPort {
     PortWrite write_byte(std::uint8_t byte) override {
         if (!document_ || failed_) return PortWrite::failed;
         block_.push_back(byte);
-        if (block_.size() >= SPOOL_BLOCK && !flush()) return PortWrite::failed;
+        if (block_.size() >= SPOOL_BLOCK && !write_block()) return PortWrite::failed;
         return PortWrite::written;
     }
 
+    void flush() override {
+        if (document_ && !failed_) write_block();
+    }
+
     bool finish() override {
-        if (!document_ || failed_ || !flush()) {
+        if (!document_ || failed_ || !write_block()) {
             abandon();
             return false;
         }
@@ -50,7 +54,7 @@ class SpoolerPort final : public PrinterPort {
     }
 
   private:
-    bool flush() {
+    bool write_block() {
         if (!block_.empty() && !document_->write(block_)) failed_ = true;
         block_.clear();
         return !failed_;

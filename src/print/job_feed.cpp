@@ -285,6 +285,7 @@ FeedStep feed_job(PrintJob& job, platform::Files& files, bool prompt_for_paper) 
         ++job.current_page;
         if (prompt_for_paper) {
             job.print_paused = true;
+            job.port->flush();  // the page is out before the clerk is asked for paper
             job.notice = JobNotice::insert_paper;
         }
     }

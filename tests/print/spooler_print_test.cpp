@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/configuration.h"
@@ -40,6 +42,7 @@ struct SpoolerJob {
     PrintContext ctx{f.ui, config, log, files, job, {}, data.path()};
     std::shared_ptr<RecordingSpooler> spooler = std::make_shared<RecordingSpooler>();
     std::string stream;
+    std::vector<std::uint32_t> page_ends;  // none: one page
 
     SpoolerJob() {
         config::set_default_configuration(config);
@@ -53,8 +56,9 @@ struct SpoolerJob {
             stream += static_cast<char>((i * 13) & 0xFF);
         ctx.writer = [this](platform::OutputFile& spool, const FormInput&, FormReporter&) {
             FormResult r;
-            r.pages = 1;
-            r.page_end_offsets[0] = static_cast<std::uint32_t>(stream.size());
+            if (page_ends.empty()) page_ends = {static_cast<std::uint32_t>(stream.size())};
+            r.pages = static_cast<int>(page_ends.size());
+            std::copy(page_ends.begin(), page_ends.end(), r.page_end_offsets.begin());
             r.stream = stream;
             write_stream(spool, r);
             return r;
@@ -92,6 +96,24 @@ TEST(SpoolerPrintJob, TheWholeStreamGoesToTheSpoolerAsOneRawDocumentAtThePaceOfT
     EXPECT_FALSE(t.job.print_error);
     EXPECT_TRUE(t.tones_end_with(JOB_DONE_TONES));
     EXPECT_FALSE(t.data.has(SPOOL_NAME));
+}
+
+TEST(SpoolerPrintJob, APageIsHandedOnBeforeThePaperPromptForTheNext) {
+    SpoolerJob t;
+    t.config.prompt_for_paper.set(1);
+    t.page_ends = {1000, 3000};
+    ASSERT_EQ(t.start(), 1);
+    t.f.term.key(KEY_A);  // answers "Insert Paper!"
+    std::optional<std::size_t> at_prompt;
+    for (int i = 0; i < 10'000 && t.job.print_active; ++i) {
+        feed_printer(t.ctx);
+        const std::size_t spooled = t.spooler->documents[0].bytes.size();
+        if (ask_job_question(t.ctx)) at_prompt = spooled;
+    }
+    ASSERT_TRUE(at_prompt) << "the paper prompt was shown";
+    EXPECT_EQ(*at_prompt, 1000u) << "the whole first page, and nothing of the second";
+    EXPECT_EQ(t.spooler->documents[0].bytes, t.stream);
+    EXPECT_TRUE(t.spooler->documents[0].ended);
 }
 
 TEST(SpoolerPrintJob, CancelDeletesTheDocumentAndFailuresAreReported) {
