@@ -45,14 +45,14 @@ TEST_F(DateFieldTest, ValidDatesAreRewrittenBlankIsAccepted) {
         const char* stored;
     };
     const Case cases[] = {
-        {"3-7", true, "03/07"},
-        {"03/07", true, "03/07"},
-        {"12/31", true, "12/31"},
-        {"", true, ""},
-        {"   ", true, "   "},
-        {"2/30", false, "2/30"},
-        {"13/01", false, "13/01"},
-        {"3", false, "3"},
+        {.typed = "3-7", .accepted = true, .stored = "03/07"},
+        {.typed = "03/07", .accepted = true, .stored = "03/07"},
+        {.typed = "12/31", .accepted = true, .stored = "12/31"},
+        {.typed = "", .accepted = true, .stored = ""},
+        {.typed = "   ", .accepted = true, .stored = "   "},
+        {.typed = "2/30", .accepted = false, .stored = "2/30"},
+        {.typed = "13/01", .accepted = false, .stored = "13/01"},
+        {.typed = "3", .accepted = false, .stored = "3"},
         {.typed = "AB", .accepted = false, .stored = "AB"},
     };
     for (const Case& c : cases) {
