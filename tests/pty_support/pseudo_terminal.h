@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -44,11 +45,13 @@ class PseudoTerminal {
         ::close(master_);
         master_ = -1;
     }
-    // Everything that has arrived so far.
-    std::string drain() const {
+    // What has arrived so far, at most `most` bytes: a slow printer takes a little and
+    // leaves the rest in the line.
+    std::string drain(std::size_t most = std::string::npos) const {
         std::string out;
         char buf[4096];
-        for (ssize_t n; master_ >= 0 && (n = ::read(master_, buf, sizeof buf)) > 0;)
+        for (ssize_t n; master_ >= 0 && out.size() < most &&
+                        (n = ::read(master_, buf, std::min(sizeof buf, most - out.size()))) > 0;)
             out.append(buf, static_cast<std::size_t>(n));
         return out;
     }

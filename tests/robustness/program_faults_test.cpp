@@ -689,7 +689,7 @@ TEST(ProgramFaults, AnEndWhileTheFormIsFormattedLeavesNoSpool) {
     }
 }
 
-// A spool of about 44 KB: more than the pseudo-terminal holds, so the job is still running
+// A spool of about 38 KB: more than the pseudo-terminal holds, so the job is still running
 // when the line is cut.
 constexpr int PRINT_IN_SHOP = 90;
 constexpr int PRINT_COMPLETED = 90;
@@ -711,12 +711,15 @@ TEST(ProgramFaults, APrinterLostPartWayThroughAJobEndsTheJobAndTheClerkWorksOn) 
     ASSERT_TRUE(start_print(dslg)) << dslg.term.screen_text();
     ASSERT_TRUE(dslg.gone("Initializing Printer.")) << dslg.term.screen_text();
 
-    // Some of the job reaches the printer, unchanged; the rest waits in the spool.
+    // Some of the job reaches the printer, unchanged; the rest waits in the spool. The
+    // printer takes 1 KB and no more, however much the program has put in the line while
+    // the test was not running, so the rest cannot fit into the line.
+    constexpr std::size_t TAKEN = 1024;
     std::string arrived;
     ASSERT_TRUE(dslg.term.wait_until(
         [&] {
-            arrived += printer.drain();
-            return arrived.size() >= 1024;
+            arrived += printer.drain(TAKEN - arrived.size());
+            return arrived.size() == TAKEN;
         },
         WAIT));
     const std::string spool = dir.get(print::SPOOL_NAME);
