@@ -9,7 +9,8 @@
 set -euo pipefail
 build=$(cd "${1:?usage: windows_package_test.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
-trap 'wineserver -k > /dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+prefix=""  # the Wine prefix of this test, once made: its server alone is stopped at the end
+trap '[ -z "$prefix" ] || WINEPREFIX="$prefix" wineserver -k > /dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 
 fail() {
     echo "windows package test: $*" >&2
@@ -48,7 +49,8 @@ if ! command -v wine > /dev/null; then
     echo "windows package test: no wine: the installer was built but not run"
     exit 0
 fi
-export WINEPREFIX="$scratch/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+prefix="$scratch/wine"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot --init > /dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
 drive="$WINEPREFIX/drive_c"
 # Wine quotes an argument that holds a blank, which NSIS does not take: plain names here.
