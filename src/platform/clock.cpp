@@ -88,9 +88,17 @@ std::uint32_t SystemClock::next_second_tick() {
 }
 
 std::tm SystemClock::local_time() {
-    const std::time_t now = std::time(nullptr);
+    return local_calendar_time(std::time(nullptr)).value_or(std::tm{});
+}
+
+std::optional<std::tm> local_calendar_time(std::time_t when) {
     std::tm t{};
-    localtime_r(&now, &t);
+    // The thread-safe conversion: localtime_s on Windows (its C library's), localtime_r else.
+#ifdef _WIN32
+    if (localtime_s(&t, &when) != 0) return std::nullopt;
+#else
+    if (!localtime_r(&when, &t)) return std::nullopt;
+#endif
     return t;
 }
 

@@ -5,8 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 namespace platform {
+
+// A time of the system clock in the local calendar; nullopt when it has none there.
+std::optional<std::tm> local_calendar_time(std::time_t when);
 
 inline constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;  // 18.2065
 

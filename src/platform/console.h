@@ -3,6 +3,7 @@
 // restored, and one key read (the configuration and missing-data-file prompts).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,16 @@ class StandardConsole final : public Console {
     void set_text_colour(int colour) override;
     std::uint16_t read_key() override;
 };
+
+// For a console program that catches Ctrl-C itself (interrupt_request.h), as GLMSXLAT does:
+// one key typed at standard input, without echo and taken whole (an arrow or a function key
+// leaves nothing behind for the shell), as its character (0 for a key without one). nullopt
+// when input has ended or Ctrl-C cut the wait. Without a console, one byte is one key.
+std::optional<unsigned char> read_key_catching_interrupt();
+// Reads and drops one key when one is waiting; never waits.
+void discard_waiting_key();
+// Whether standard error goes to a console (a terminal) rather than a file or a pipe.
+bool standard_error_is_console();
 
 // A console for tests: output is collected, keys come from a string of key codes.
 class ScriptedConsole final : public Console {

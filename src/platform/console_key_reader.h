@@ -5,7 +5,8 @@
 // for the next reader (the shell, once the program has ended). A lone ESC is the Esc key when
 // nothing follows it soon.
 //
-// Both programs use it; it depends on nothing but POSIX.
+// Both programs use it on POSIX systems; the Windows console gives whole keys as input
+// records instead (console_win32.cpp).
 
 #include <chrono>
 #include <string>
@@ -41,7 +42,8 @@ struct ConsoleKeyOptions {
     int wake_fd = -1;
 };
 
-// Reads one key from fd (a terminal in non-canonical mode, or any input), a byte at a time.
+// Reads one key from fd (a terminal in non-canonical mode, or any input), a byte at a time
+// (console_key_reader_posix.cpp).
 ConsoleKey read_console_key(int fd, const ConsoleKeyOptions& options = {});
 
 }  // namespace platform

@@ -9,9 +9,9 @@
 // so a normal end leaves nothing behind; a note left behind names a holder that ended
 // without that (killed, crashed), which the next program can tell by the lock being free.
 //
-// The implementation here is POSIX (fcntl, open file description locks where the system has
-// them, so two locks taken in one process conflict as they do between processes); a Windows
-// one would sit beside it with LockFileEx.
+// On POSIX systems the lock is fcntl's (open file description locks where the system has
+// them, so two locks taken in one process conflict as they do between processes); on Windows
+// it is LockFileEx's, on a byte far past the note so that the note stays readable.
 
 #include <filesystem>
 #include <memory>
@@ -75,6 +75,8 @@ struct ProcessIdentity {
     long process = 0;
 };
 ProcessIdentity this_process();
+// This process's id (the one a lock note and a temporary's name carry).
+long current_process_id();
 
 // Whether a process of this machine with that id still runs.
 bool process_running(long process);

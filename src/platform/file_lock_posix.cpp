@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/file_lock.h"
+#include "platform/file_modes_posix.h"
 
 namespace platform {
 namespace {
@@ -205,9 +206,13 @@ bool remove_lock_file(const std::filesystem::path& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+long current_process_id() {
+    return static_cast<long>(::getpid());
+}
+
 ProcessIdentity this_process() {
     ProcessIdentity me;
-    me.process = static_cast<long>(::getpid());
+    me.process = current_process_id();
     char host[HOST_NAME_MAX + 1] = {};
     if (::gethostname(host, sizeof host - 1) == 0) me.host = host;
     if (const struct passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) {

@@ -10,10 +10,11 @@
 //   set-id bits. Where its group cannot be given (the user is not in it), the group bits go
 //   too, so no other group gets what the data file's group has.
 // A new file is created owner-only and given its mode once it is made.
+//
+// On Windows a new file takes the access rules of its folder (its inherited ACL), as every
+// Windows program's files do; the bits here are not used there.
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -21,8 +22,8 @@
 namespace platform {
 
 struct NewFileMode {
-    mode_t permissions = 0600;
-    std::optional<gid_t> group;  // none: the group the system gives (the directory's)
+    std::uint32_t permissions = 0600;    // POSIX permission bits
+    std::optional<std::uint32_t> group;  // none: the group the system gives (the directory's)
 };
 
 // The mode new files take after the data file: its read and write bits and its group
@@ -33,29 +34,10 @@ NewFileMode new_file_mode_like(const std::filesystem::path& data_file);
 // 0666 under the process's umask: what a new file gets where there is no data file.
 NewFileMode umask_file_mode();
 
-// Gives an open new file that mode and group; false when the mode could not be set.
-bool give_new_file_mode(int fd, const NewFileMode& mode);
-
-// Creates a new file for writing (access O_WRONLY or O_RDWR): never an existing name, never
-// through a link, owner-only until the mode is given. -1 with errno on failure.
-int create_new_file(const std::filesystem::path& path, const NewFileMode& mode, int access = 0);
-
-// A new temporary beside `target` (so that its rename stays within one file system), named
-// ".<target's name>.<pid>.<tag><attempt><extension>" with the first attempt number free;
-// created as create_new_file does. fd -1 with errno on failure.
-struct NewTemporary {
-    int fd = -1;
-    std::filesystem::path path;
-};
-NewTemporary create_temporary_beside(const std::filesystem::path& target, std::string_view tag,
-                                     std::string_view extension, const NewFileMode& mode,
-                                     int access = 0);
-
-enum class OwnerKept { kept, now_saver };
-
-// For a file about to replace `old` (the temporary before its rename): the old file's
-// permission bits and group, and its owner where this process may set it. now_saver when
-// the owner (or the group) could not be kept.
-OwnerKept give_replaced_file_attributes(int fd, const struct stat& old);
+// The name of a temporary beside `target` (so that its rename stays within one file
+// system): ".<target's name>.<process>.<tag><attempt><extension>". The process id in it
+// tells a later run whether the temporary's writer is gone (Files::remove_stale_temporaries).
+std::filesystem::path temporary_beside(const std::filesystem::path& target, std::string_view tag,
+                                       int attempt, std::string_view extension);
 
 }  // namespace platform

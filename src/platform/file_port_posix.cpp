@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/file_access.h"
+#include "platform/file_modes_posix.h"
 #include "platform/port_io.h"
 
 namespace platform {

@@ -1,25 +1,20 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include "platform/file_access.h"
-#include "platform/file_modes.h"
+#include "platform/file_lock.h"
+
+// The part of Files that is the same on every system; the calls on the files themselves are
+// in files_posix.cpp and files_win32.cpp.
 
 namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -50,173 +45,7 @@ bool exists_as_spelled(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
-FileIdentity identity_of(const struct stat& st) {
-    FileIdentity id;
-    id.device = static_cast<std::uint64_t>(st.st_dev);
-    id.inode = static_cast<std::uint64_t>(st.st_ino);
-    id.size = static_cast<std::uint64_t>(st.st_size);
-    id.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return id;
-}
-
-std::optional<FileIdentity> identity_of_descriptor(int fd) {
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return identity_of(st);
-}
-
-void close_quietly(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
-
-class FdInputFile final : public InputFile {
-  public:
-    FdInputFile(int fd, std::function<void()> before_read)
-        : fd_(fd), before_read_(std::move(before_read)) {}
-    ~FdInputFile() override { close_quietly(fd_); }
-
-    std::size_t read(void* buffer, std::size_t size) override {
-        if (before_read_) before_read_();
-        std::size_t done = 0;
-        auto* out = static_cast<char*>(buffer);
-        while (done < size) {
-            const ssize_t n = ::read(fd_, out + done, size - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        return done;
-    }
-
-    bool seek(std::uint64_t position) override {
-        return ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) >= 0;
-    }
-
-    std::uint64_t size() override {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) return 0;
-        return static_cast<std::uint64_t>(st.st_size);
-    }
-    std::optional<std::uint64_t> position() override {
-        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-        if (at < 0) return std::nullopt;
-        return static_cast<std::uint64_t>(at);
-    }
-
-    std::optional<FileIdentity> identity() const override { return identity_of_descriptor(fd_); }
-
-  private:
-    int fd_;
-    std::function<void()> before_read_;
-};
-
 }  // namespace
-
-// Every write goes through the owner's fault hook and is checked to the last byte; the first
-// failure sticks. A temporary (target non-empty) is renamed over its target by commit().
-class CheckedOutputFile final : public OutputFile {
-  public:
-    CheckedOutputFile(Files& owner, int fd, fs::path temporary = {}, fs::path target = {},
-                      std::string owner_lost = {})
-        : owner_(owner),
-          fd_(fd),
-          temporary_(std::move(temporary)),
-          target_(std::move(target)),
-          owner_lost_(std::move(owner_lost)) {}
-
-    ~CheckedOutputFile() override {
-        close_quietly(fd_);
-        if (!temporary_.empty() && !committed_) ::unlink(temporary_.c_str());
-    }
-
-    bool write(const void* data, std::size_t size) override {
-        if (failed_ || fd_ < 0) return false;
-        if (owner_.should_fail_write()) {
-            failed_ = true;
-            return false;
-        }
-        const auto* in = static_cast<const char*>(data);
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd_, in + done, size - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed_ = true;
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-    bool ok() const override { return !failed_ && fd_ >= 0; }
-
-    std::unique_ptr<InputFile> read_back() override {
-        if (fd_ < 0) return nullptr;
-        const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-        if (fd < 0) return nullptr;
-        auto in = std::make_unique<FdInputFile>(fd, nullptr);
-        if (!in->seek(0)) return nullptr;
-        return in;
-    }
-
-    bool sync() override {
-        if (fd_ < 0 || ::fsync(fd_) != 0) failed_ = true;
-        return ok();
-    }
-
-    bool commit() override {
-        if (committed_) return !failed_;
-        if (fd_ < 0) return false;
-        if (!temporary_.empty()) {
-            sync();
-            written_ = identity_of_descriptor(fd_);
-        }
-        if (::close(fd_) != 0) failed_ = true;
-        fd_ = -1;
-        if (temporary_.empty()) {
-            committed_ = true;
-            return !failed_;
-        }
-        if (failed_ || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            failed_ = true;
-            ::unlink(temporary_.c_str());
-            committed_ = true;
-            return false;
-        }
-        committed_ = true;
-        sync_directory();
-        if (!owner_lost_.empty()) owner_.owner_changes_.push_back(owner_lost_);
-        return true;
-    }
-
-    std::optional<FileIdentity> identity() const override {
-        return committed_ && !failed_ ? written_ : std::nullopt;
-    }
-
-  private:
-    // Makes the rename itself durable. Some file systems refuse fsync on a directory; the
-    // new file is in place either way, so that is not a failure of the save.
-    void sync_directory() {
-        fs::path dir = target_.parent_path();
-        if (dir.empty()) dir = ".";
-        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-    }
-
-    Files& owner_;
-    int fd_;
-    fs::path temporary_;
-    fs::path target_;
-    std::string owner_lost_;  // the name whose file now belongs to this user, once in place
-    bool failed_ = false;
-    bool committed_ = false;
-    std::optional<FileIdentity> written_;
-};
 
 Files::Files(fs::path directory) : directory_(std::move(directory)) {}
 
@@ -260,41 +89,9 @@ bool Files::exists(std::string_view name) const {
     return exists_as_spelled(resolve(name));
 }
 
-bool Files::is_regular_file(std::string_view name) const {
-    struct stat st {};
-    return trusted_status(resolve(name), st) && S_ISREG(st.st_mode);
-}
-
 bool Files::is_directory(std::string_view name) const {
     std::error_code ec;
     return fs::is_directory(resolve(name), ec);
-}
-
-std::optional<std::uint64_t> Files::length(std::string_view name) const {
-    struct stat st {};
-    if (!trusted_status(resolve(name), st) || !S_ISREG(st.st_mode)) return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
-std::optional<std::tm> Files::modification_time(std::string_view name) const {
-    struct stat st {};
-    if (!trusted_status(resolve(name), st)) return std::nullopt;
-    std::tm t{};
-    const std::time_t when = st.st_mtime;
-    if (!localtime_r(&when, &t)) return std::nullopt;
-    return t;
-}
-
-std::optional<FileIdentity> Files::identity(std::string_view name) const {
-    struct stat st {};
-    if (::stat(resolve(name).c_str(), &st) != 0) return std::nullopt;
-    return identity_of(st);
-}
-
-std::unique_ptr<InputFile> Files::open_read(std::string_view name) const {
-    const OpenResult opened = open_for_reading(resolve(name));
-    if (!opened) return nullptr;
-    return std::make_unique<FdInputFile>(opened.fd, slow_read);
 }
 
 std::optional<std::string> Files::read_all(std::string_view name, std::size_t max_bytes,
@@ -313,31 +110,11 @@ std::optional<std::string> Files::read_all(std::string_view name, std::size_t ma
     return data;
 }
 
-std::unique_ptr<OutputFile> Files::write_atomic(std::string_view name, std::string_view replaces) {
-    const fs::path target = resolve(name);
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-    // The file this one replaces, whose mode, group and owner it keeps: the name itself, or
-    // (for a pair saved under pending names) the name it will be renamed to.
-    struct stat old {};
-    const bool replacing =
-        trusted_status(replaces.empty() ? target : resolve(replaces), old) && S_ISREG(old.st_mode);
-    const NewFileMode fresh = replacing ? NewFileMode{} : new_file_mode();
-    const NewTemporary temporary =
-        create_temporary_beside(target, std::to_string(writes_).append("."), ".tmp", fresh, O_RDWR);
-    if (temporary.fd < 0) return nullptr;
-    std::string owner_lost;
-    if (replacing && give_replaced_file_attributes(temporary.fd, old) == OwnerKept::now_saver)
-        owner_lost = std::string(replaces.empty() ? name : replaces);
-    return std::make_unique<CheckedOutputFile>(*this, temporary.fd, temporary.path, target,
-                                               owner_lost);
-}
-
 namespace {
 
 // The process id in a temporary's name ".<target>.<pid>.<n>.<attempt>.tmp"; 0 when the
 // name is not one of the target's temporaries.
-pid_t temporary_owner(std::string_view entry, std::string_view target) {
+long temporary_owner(std::string_view entry, std::string_view target) {
     const std::string prefix = std::string(".").append(target).append(".");
     if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) return 0;
     std::string_view rest = entry.substr(prefix.size(), entry.size() - prefix.size() - 4);
@@ -351,8 +128,8 @@ pid_t temporary_owner(std::string_view entry, std::string_view target) {
         numbers[i] = std::stoll(std::string(digits));
         rest = i < 2 ? rest.substr(dot + 1) : std::string_view();
     }
-    return numbers[0] > 0 && numbers[0] <= std::numeric_limits<pid_t>::max()
-               ? static_cast<pid_t>(numbers[0])
+    return numbers[0] > 0 && numbers[0] <= std::numeric_limits<std::int32_t>::max()
+               ? static_cast<long>(numbers[0])
                : 0;
 }
 
@@ -367,10 +144,11 @@ std::size_t Files::remove_stale_temporaries(std::string_view name) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        const pid_t owner = temporary_owner(it->path().filename().string(), base);
+        const long owner = temporary_owner(it->path().filename().string(), base);
         if (owner == 0) continue;
-        const bool stale = owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
-        if (stale && ::unlink(it->path().c_str()) == 0) ++removed;
+        const bool stale = owner == current_process_id() || !process_running(owner);
+        std::error_code removing;
+        if (stale && fs::remove(it->path(), removing)) ++removed;
     }
     return removed;
 }
@@ -387,49 +165,22 @@ bool Files::write_file(std::string_view name, std::string_view bytes) {
                                 reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::unique_ptr<OutputFile> Files::open_append(std::string_view name) {
-    const fs::path path = resolve(name);
-    OpenResult opened = open_for_appending(path);
-    if (!opened && opened.failure == OpenFailure::missing) {
-        opened.fd = create_new_file(path, new_file_mode(), O_WRONLY | O_APPEND);
-    }
-    if (opened.fd < 0) return nullptr;
-    return std::make_unique<CheckedOutputFile>(*this, opened.fd);
-}
-
-std::unique_ptr<OutputFile> Files::create(std::string_view name) {
-    const fs::path path = resolve(name);
-    OpenResult opened = open_for_appending(path);
-    if (opened && ::ftruncate(opened.fd, 0) != 0) {
-        ::close(opened.fd);
-        return nullptr;
-    }
-    if (!opened && opened.failure == OpenFailure::missing) {
-        opened.fd = create_new_file(path, new_file_mode());
-    }
-    if (opened.fd < 0) return nullptr;
-    return std::make_unique<CheckedOutputFile>(*this, opened.fd);
-}
-
-int Files::create_new_beside_data(std::string_view name, int access) const {
-    return create_new_file(resolve(name), new_file_mode(), access);
-}
-
-bool Files::truncate(std::string_view name, std::uint64_t length) {
-    return ::truncate(resolve(name).c_str(), static_cast<off_t>(length)) == 0;
-}
-
-bool Files::remove(std::string_view name) {
-    return ::unlink(resolve(name).c_str()) == 0;
-}
-
-bool Files::rename(std::string_view from, std::string_view to) {
-    return ::rename(resolve(from).c_str(), resolve(to).c_str()) == 0;
-}
-
 bool Files::should_fail_write() {
     const std::uint64_t index = writes_++;
     return fail_write && fail_write(index);
+}
+
+fs::path temporary_beside(const fs::path& target, std::string_view tag, int attempt,
+                          std::string_view extension) {
+    std::string name = std::string(".")
+                           .append(target.filename().string())
+                           .append(".")
+                           .append(std::to_string(current_process_id()))
+                           .append(".")
+                           .append(tag)
+                           .append(std::to_string(attempt))
+                           .append(extension);
+    return target.parent_path() / name;
 }
 
 }  // namespace platform

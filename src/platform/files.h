@@ -46,12 +46,20 @@ struct FileIdentity {
 class InputFile {
   public:
     virtual ~InputFile() = default;
-    // Reads up to size bytes at the current position; returns how many came (0 at the end).
+    // Reads up to size bytes at the current position; returns how many came (0 at the end,
+    // and after an error).
     virtual std::size_t read(void* buffer, std::size_t size) = 0;
+    // True once a read met an error rather than the end of the file.
+    virtual bool read_failed() const { return false; }
     virtual bool seek(std::uint64_t position) = 0;
     virtual std::uint64_t size() = 0;
     // The current position; nullopt when the file cannot tell.
     virtual std::optional<std::uint64_t> position() { return std::nullopt; }
+    // Reads up to size bytes at a position without moving the current one; files opened by
+    // Files may be read so from several threads at once. Returns how many came.
+    virtual std::size_t read_at(std::uint64_t position, void* buffer, std::size_t size) {
+        return seek(position) ? read(buffer, size) : 0;
+    }
     // The open file's identity; nullopt when the system cannot tell.
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
@@ -63,6 +71,15 @@ class OutputFile {
     virtual ~OutputFile() = default;
     virtual bool write(const void* data, std::size_t size) = 0;
     bool write(std::string_view text) { return write(text.data(), text.size()); }
+    // Writes over bytes already written, at a position (GLMSXLAT's records, changed in place
+    // before the file is put in place); later write() calls still go on at the end. Checked
+    // like write(). Files that cannot do it return false.
+    virtual bool write_at(std::uint64_t position, const void* data, std::size_t size) {
+        (void)position;
+        (void)data;
+        (void)size;
+        return false;
+    }
     virtual bool ok() const = 0;
     // Flush to the disk (fsync); false when that fails.
     virtual bool sync() = 0;
@@ -132,17 +149,15 @@ class Files {
     // The whole file in one go through write_atomic; false when anything failed.
     bool write_file(std::string_view name, std::span<const std::uint8_t> bytes);
     bool write_file(std::string_view name, std::string_view bytes);
+    // Whether a save under the name can replace what is there: nothing, or a regular file
+    // this user may write. (A rename would also replace a file the user protected.)
+    bool may_replace(std::string_view name) const;
     // Opens a regular file under its own name (never a link) for appending, creating it
     // with the new-file mode when missing.
     std::unique_ptr<OutputFile> open_append(std::string_view name);
     // Truncates a regular file under its own name in place, or creates it with the new-file
     // mode.
     std::unique_ptr<OutputFile> create(std::string_view name);
-    // A new file beside the data files (a lock file, a backup): created exclusively (never
-    // an existing name or a link) with the new-file mode; access is O_WRONLY (0) or O_RDWR,
-    // other open flags may be or-ed in. The descriptor, or -1 with errno.
-    int create_new_beside_data(std::string_view name, int access = 0) const;
-
     // Cuts the file back to `length` bytes (undoing a failed append); false on failure.
     bool truncate(std::string_view name, std::uint64_t length);
     bool remove(std::string_view name);

@@ -1,10 +1,8 @@
 #include "platform/system_log.h"
 
-#include "platform/visible_text.h"
-
-#include <syslog.h>
-
 #include <string>
+
+#include "platform/visible_text.h"
 
 namespace platform::system_log {
 namespace {
@@ -23,12 +21,7 @@ void problem(std::string_view text) {
         test_sink()(line);
         return;
     }
-    static bool opened = false;
-    if (!opened) {
-        ::openlog("DSLG", LOG_PID, LOG_USER);
-        opened = true;
-    }
-    ::syslog(LOG_WARNING, "%s", line.c_str());
+    write_to_system(line);
 }
 
 void capture_for_tests(std::function<void(std::string_view)> sink) {

@@ -1,10 +1,10 @@
 #include "platform/write_delay.h"
 
-#include <time.h>
-
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace platform {
 
@@ -12,12 +12,9 @@ namespace {
 
 constexpr unsigned MAX_DELAY_US = 1'000'000;
 
-// Sleeps the whole time, signals or not.
+// Sleeps the whole time, signals or not (sleep_for goes on after an interruption).
 void pause_for(unsigned delay_us) {
-    timespec pause{static_cast<time_t>(delay_us / 1'000'000),
-                   static_cast<long>(delay_us % 1'000'000) * 1000};
-    while (nanosleep(&pause, &pause) != 0) {
-    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include "shoplog/daily_backup.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
+#include "platform/file_lock.h"
 #include "platform/folders.h"
 #include "shoplog/closeout.h"
 #include "shoplog/data_files.h"
@@ -47,7 +44,7 @@ bool is_stale_temporary(std::string_view name) {
         pid = pid * 10 + (c - '0');
     }
     if (pid <= 0) return false;
-    return pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    return pid == platform::current_process_id() || !platform::process_running(pid);
 }
 
 // Copies one file and reads the copy back against it; the problem, or empty.
@@ -113,7 +110,8 @@ BackupResult back_up_files(platform::Files& files, const std::vector<std::string
     for (const std::string& entry : platform::folder_entries(files, BACKUP_FOLDER))
         if (is_stale_temporary(entry)) platform::remove_folder(files, in_backup(entry));
 
-    const std::string suffix = std::to_string(::getpid()) + "-" + std::string(date);
+    const std::string suffix =
+        std::to_string(platform::current_process_id()) + "-" + std::string(date);
     const std::string partial = in_backup(std::string(PARTIAL_PREFIX) + suffix);
     if (!platform::make_folder(files, partial)) {
         result.problem = "Could not make a folder in " + std::string(BACKUP_FOLDER);

@@ -1,9 +1,8 @@
 #include "shoplog/directory_lock.h"
 
-#include <time.h>
-
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "shoplog/data_files.h"
 
@@ -12,12 +11,10 @@ namespace {
 
 // A holder that has just locked the file writes its note a moment later.
 constexpr int NOTE_WAITS = 10;
-constexpr long NOTE_WAIT_NS = 50'000'000;
+constexpr std::chrono::milliseconds NOTE_WAIT{50};
 
 void pause_briefly() {
-    timespec wait{0, NOTE_WAIT_NS};
-    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(NOTE_WAIT);
 }
 
 // The value of "key=" at the start of a line of the note, up to its line end.

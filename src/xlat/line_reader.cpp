@@ -1,8 +1,6 @@
 #include "xlat/line_reader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace xlat {
@@ -13,8 +11,8 @@ constexpr std::size_t BLOCK_SIZE = 64 * 1024;
 constexpr std::size_t JUMP_READ_SIZE = 256;
 }  // namespace
 
-LineReader::LineReader(int fd, std::function<bool()> stop)
-    : fd_(fd), stop_(std::move(stop)), buffer_(BLOCK_SIZE) {}
+LineReader::LineReader(platform::InputFile& file, std::function<bool()> stop)
+    : file_(file), stop_(std::move(stop)), buffer_(BLOCK_SIZE) {}
 
 void LineReader::seek(std::uint64_t position) {
     positioned_ = true;
@@ -35,16 +33,12 @@ bool LineReader::refill() {
     filled_ = 0;
     std::size_t want = jumped_ ? JUMP_READ_SIZE : BLOCK_SIZE;
     jumped_ = false;
-    for (;;) {
-        ssize_t n = positioned_
-                        ? ::pread(fd_, buffer_.data(), want, static_cast<off_t>(buffer_start_))
-                        : ::read(fd_, buffer_.data(), want);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) at_end_ = true;
-        filled_ = static_cast<std::size_t>(n);
-        return true;
-    }
+    const std::size_t n = positioned_ ? file_.read_at(buffer_start_, buffer_.data(), want)
+                                      : file_.read(buffer_.data(), want);
+    if (n == 0 && file_.read_failed()) return false;
+    if (n == 0) at_end_ = true;
+    filled_ = n;
+    return true;
 }
 
 LineReader::Result LineReader::next(std::string& line, std::size_t max_kept) {

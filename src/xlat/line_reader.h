@@ -1,5 +1,5 @@
 #pragma once
-// Reads the lines of a text file through a file descriptor, keeping memory to one buffer:
+// Reads the lines of a text file through an open file, keeping memory to one buffer:
 // sequential reads fill it in large blocks, and a jump to a line elsewhere in the file (the
 // write pass re-reads the export line by line in sorted order) reads only about one line.
 
@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace xlat {
 
@@ -20,10 +22,10 @@ class LineReader {
         stopped,      // stop() said so inside a line that goes on past a block
     };
 
-    // Does not take ownership of fd. stop, when given, is asked before each further block
+    // Does not take ownership of the file. stop, when given, is asked before each further block
     // of a line that goes on past a block, so that Ctrl-C is acted on inside a line of any
     // length (callers check between lines themselves).
-    explicit LineReader(int fd, std::function<bool()> stop = {});
+    explicit LineReader(platform::InputFile& file, std::function<bool()> stop = {});
 
     // The next line without its line feed, cut to its first max_kept characters; the rest
     // of a longer line is read and dropped, so it never comes back as a line of its own.
@@ -37,13 +39,14 @@ class LineReader {
   private:
     bool refill();
 
-    int fd_;
+    platform::InputFile& file_;
     std::function<bool()> stop_;
     std::vector<char> buffer_;
     std::uint64_t buffer_start_ = 0;  // file position of buffer_[0]
     std::size_t cursor_ = 0;
     std::size_t filled_ = 0;
-    bool positioned_ = false;  // reads go by explicit position once seek() was used
+    bool positioned_ = false;  // reads go by explicit position once seek() was used, so
+                               // that several readers may share one file
     bool jumped_ = false;      // the last seek left the buffer: read only about one line
     bool at_end_ = false;
 };

@@ -4,23 +4,16 @@
 // GLMSDATA.CFG was created, 3 otherwise (see xlat/translation.h), 2 for an argument it does
 // not know.
 
-#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
+#include "platform/interrupt_request.h"
 #include "xlat/command_line.h"
-#include "xlat/posix_console.h"
+#include "xlat/standard_console.h"
 #include "xlat/translation.h"
 
 namespace {
-
-// Set by Ctrl-C; the run looks at it once per line or entry.
-volatile std::sig_atomic_t interrupt_requested = 0;
-
-extern "C" void on_interrupt(int) {
-    interrupt_requested = 1;
-}
 
 void print(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -46,11 +39,9 @@ int main(int argc, char** argv) {
             break;
     }
 
-    struct sigaction action {};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-
-    xlat::PosixConsole console;
-    return xlat::run_glmsxlat({".", console, [] { return interrupt_requested != 0; }});
+    // Ctrl-C is only recorded; the run looks at it once per line or entry.
+    platform::interrupt_request::catch_interrupts();
+    xlat::StandardConsole console;
+    return xlat::run_glmsxlat(
+        {".", console, [] { return platform::interrupt_request::requested(); }});
 }

@@ -30,10 +30,10 @@ struct BlockState {
     std::atomic<bool> stopped{false};
 };
 
-void gather_slice(int fd, std::span<const std::uint64_t> offsets, char* records, BlockState& block,
-                  const std::function<bool()>& stop) {
+void gather_slice(platform::InputFile& file, std::span<const std::uint64_t> offsets, char* records,
+                  BlockState& block, const std::function<bool()>& stop) {
     // A line longer than the record is read to its end; the stop is asked between blocks.
-    LineReader reader(fd, [&] {
+    LineReader reader(file, [&] {
         if (stop && stop()) block.stopped = true;
         return block.stopped.load() || block.failed.load();
     });
@@ -71,8 +71,9 @@ void format_record(std::string_view line, char* record) {
     record[VEHICLE_DATA_SIZE + 1] = '\n';
 }
 
-RecordGatherer::RecordGatherer(int export_fd, std::function<bool()> stop, unsigned threads)
-    : fd_(export_fd), stop_(std::move(stop)) {
+RecordGatherer::RecordGatherer(platform::InputFile& export_file, std::function<bool()> stop,
+                               unsigned threads)
+    : file_(export_file), stop_(std::move(stop)) {
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     threads_ = threads;
 }
@@ -82,7 +83,7 @@ Gathered RecordGatherer::gather(std::span<const std::uint64_t> offsets, char* re
     std::size_t threads = std::clamp<std::size_t>(count / LINES_PER_THREAD, 1, threads_);
     BlockState block;
     if (threads == 1) {
-        gather_slice(fd_, offsets, records, block, stop_);
+        gather_slice(file_, offsets, records, block, stop_);
         return outcome(block);
     }
 
@@ -103,7 +104,7 @@ Gathered RecordGatherer::gather(std::span<const std::uint64_t> offsets, char* re
         }
         workers.emplace_back(
             [&, slice = offsets.subspan(first, n), out = records + first * VEHICLE_RECORD_SIZE] {
-                gather_slice(fd_, slice, out, block, no_stop);
+                gather_slice(file_, slice, out, block, no_stop);
                 std::lock_guard lock(mutex);
                 --running;
                 finished.notify_one();

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace xlat {
 
 // One record from a line's data (without its line feed): a CR that ends the data is part of
@@ -19,18 +21,19 @@ enum class Gathered { done, failed, stopped };
 
 class RecordGatherer {
   public:
-    // Reads the export through export_fd (not taken over), by position, from every thread:
-    // the file opened is the file read, never opened again by name. stop, when given, is
+    // Reads the export through the open file (not taken over), by position, from every
+    // thread: the file opened is the file read, never opened again by name. stop, when given, is
     // asked from the calling thread only, at least every 50 ms and inside long lines, so
     // that Ctrl-C is acted on within a block. threads 0 picks one per processor, at most 8.
-    explicit RecordGatherer(int export_fd, std::function<bool()> stop = {}, unsigned threads = 0);
+    explicit RecordGatherer(platform::InputFile& export_file, std::function<bool()> stop = {},
+                            unsigned threads = 0);
 
     // Writes the records of the lines at `offsets` to `records`, 200 bytes each, in the
     // order given. failed when a line cannot be read again.
     Gathered gather(std::span<const std::uint64_t> offsets, char* records) const;
 
   private:
-    int fd_;
+    platform::InputFile& file_;
     std::function<bool()> stop_;
     unsigned threads_;
 };

@@ -1,11 +1,6 @@
 #include "xlat/translation.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
 #include "platform/files.h"
 #include "platform/private_files.h"
 #include "platform/visible_text.h"
 #include "vehicle/vehicle_master_record.h"
-#include "xlat/checked_file.h"
 #include "xlat/line_reader.h"
 #include "xlat/pointer_table.h"
 #include "xlat/record_gatherer.h"
@@ -49,25 +42,13 @@ constexpr std::string_view MOD_DUE_STATUS = "00";
 
 enum class Outcome { done, interrupted, failed };
 
-// An export is read only when it is a regular file (never a FIFO or a device, which could
-// block or never end), through trusted links only (platform/file_access.h).
-FileHandle open_export(const std::filesystem::path& path) {
-    return FileHandle(platform::open_for_reading(path).fd);
-}
-
-// Whether the lookup file can be made under that name: what is there now (if anything) is a
-// file that may be written. The new file replaces it by a rename, which would also replace
-// a file the user protected and fails only at the end for a directory.
-bool may_replace(const std::filesystem::path& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) != 0) return errno == ENOENT;
-    return S_ISREG(info.st_mode) && ::access(target.c_str(), W_OK) == 0;
-}
-
 class Translation {
   public:
     explicit Translation(const XlatSession& session)
-        : session_(session), console_(session.console), spinner_(session.console) {}
+        : session_(session),
+          console_(session.console),
+          spinner_(session.console),
+          files_(session.directory) {}
 
     int run();
 
@@ -78,7 +59,8 @@ class Translation {
     Outcome sort_pointer_table();
     Outcome write_lookup_file();
     Outcome insert_modifications();
-    Outcome add_modification(std::string_view code, std::string_view vehicle_number, int fd);
+    Outcome add_modification(std::string_view code, std::string_view vehicle_number,
+                             platform::InputFile& records);
     int interrupted_end();
     int failed_end();
     void report_lookup_file_kept();
@@ -105,11 +87,14 @@ class Translation {
     const XlatSession& session_;
     XlatConsole& console_;
     Spinner spinner_;
+    // Exports are read only when they are regular files (never a FIFO or a device, which
+    // could block or never end); the lookup file is written to a temporary beside it and
+    // put in place when the run is complete (platform/files.h).
+    platform::Files files_;
     XlatConfig config_;
     PointerTable table_;
-    FileHandle export_;
-    std::filesystem::path export_path_;
-    std::unique_ptr<TemporaryFile> lookup_;
+    std::unique_ptr<platform::InputFile> export_;
+    std::unique_ptr<platform::OutputFile> lookup_;
     std::size_t due_modifications_ = 0;
     std::size_t dropped_modifications_ = 0;
 };
@@ -126,17 +111,18 @@ int Translation::run() {
     if (outcome == Outcome::done) outcome = sort_pointer_table();
     if (outcome == Outcome::done) outcome = write_lookup_file();
     if (outcome == Outcome::done) {
-        export_.close();
+        export_.reset();
         outcome = insert_modifications();
     }
     if (outcome == Outcome::interrupted) return interrupted_end();
     if (outcome == Outcome::failed) return failed_end();
-    const bool owner_lost = lookup_->owner_lost();
     if (!lookup_->commit()) {
+        lookup_.reset();
         report_write_error();
         report_lookup_file_kept();
         return EXIT_FAILED;
     }
+    const bool owner_lost = !files_.take_owner_changes().empty();
     const std::string lookup_name = platform::visible_text(config_.xlat_lookup_file);
     if (owner_lost) {
         console_.out("Note: " + lookup_name + " now belongs to " + platform::user_name() +
@@ -153,9 +139,7 @@ int Translation::offer_default_config() {
         "or any other key to quit\n");
     int key = console_.read_key();
     if (key != '\r' && key != '\n') return EXIT_FAILED;
-    if (!write_file_atomically(
-            platform::resolve_ignoring_case(session_.directory, XLAT_CONFIG_FILE_NAME),
-            DEFAULT_XLAT_CONFIG)) {
+    if (!files_.write_file(XLAT_CONFIG_FILE_NAME, DEFAULT_XLAT_CONFIG)) {
         report_open_error(XLAT_CONFIG_FILE_NAME);
         return EXIT_FAILED;
     }
@@ -166,11 +150,8 @@ int Translation::offer_default_config() {
 
 bool Translation::open_files() {
     const std::string& export_name = config_.xlat_vehicle_file;
-    if (!export_name.empty()) {
-        export_path_ = platform::resolve_ignoring_case(session_.directory, export_name);
-        export_ = open_export(export_path_);
-    }
-    if (!export_.is_open()) {
+    if (!export_name.empty()) export_ = files_.open_read(export_name);
+    if (!export_) {
         report_open_error(export_name);
         return false;
     }
@@ -178,13 +159,11 @@ bool Translation::open_files() {
 
     const std::string& lookup_name = config_.xlat_lookup_file;
     if (!lookup_name.empty()) {
-        std::filesystem::path target =
-            platform::resolve_ignoring_case(session_.directory, lookup_name);
         // A run killed while writing leaves its temporary; the next run removes it.
-        remove_stale_temporaries(target);
-        if (may_replace(target)) lookup_ = std::make_unique<TemporaryFile>(target);
+        files_.remove_stale_temporaries(lookup_name);
+        if (files_.may_replace(lookup_name)) lookup_ = files_.write_atomic(lookup_name);
     }
-    if (!lookup_ || !lookup_->is_open()) {
+    if (!lookup_) {
         report_open_error(lookup_name);
         return false;
     }
@@ -195,11 +174,8 @@ bool Translation::open_files() {
 Outcome Translation::build_pointer_table() {
     console_.out("\nCreating pointer table... ");
     // Lines of the export hold at least 198 characters and a line feed.
-    struct stat info {};
-    if (::fstat(export_.get(), &info) == 0 && S_ISREG(info.st_mode)) {
-        table_.reserve(static_cast<std::size_t>(info.st_size) / (VEHICLE_DATA_SIZE + 1) + 1);
-    }
-    LineReader reader(export_.get(), stop());
+    table_.reserve(static_cast<std::size_t>(export_->size()) / (VEHICLE_DATA_SIZE + 1) + 1);
+    LineReader reader(*export_, stop());
     std::string line;
     for (;;) {
         if (interrupted()) return Outcome::interrupted;
@@ -242,8 +218,7 @@ Outcome Translation::write_lookup_file() {
     // interrupted flag and the spinner are still served once per entry, as each entry
     // joins its block, so Ctrl-C takes effect within one block.
     constexpr std::size_t BLOCK_RECORDS = 32768;
-    RecordGatherer gatherer(export_.get(), stop());
-    BufferedWriter writer(lookup_->fd());
+    RecordGatherer gatherer(*export_, stop());
     std::vector<std::uint64_t> offsets;
     std::vector<char> records;
     for (std::size_t first = 0; first < table_.size(); first += BLOCK_RECORDS) {
@@ -258,41 +233,38 @@ Outcome Translation::write_lookup_file() {
         const Gathered gathered = gatherer.gather(offsets, records.data());
         if (gathered == Gathered::stopped) return Outcome::interrupted;
         if (gathered == Gathered::failed) return report_read_error(config_.xlat_vehicle_file);
-        writer.write(std::string_view(records.data(), records.size()));
-        if (!writer.ok()) return report_write_error();
+        if (!lookup_->write(records.data(), records.size())) return report_write_error();
     }
-    if (!writer.flush()) return report_write_error();
     console_.out(std::string(OK) + std::to_string(table_.size()) + " records\n");
     return Outcome::done;
 }
 
 Outcome Translation::insert_modifications() {
     const std::string& mod_name = config_.xlat_mod_file;
-    FileHandle mods;
-    if (!mod_name.empty()) {
-        std::filesystem::path path = platform::resolve_ignoring_case(session_.directory, mod_name);
-        mods = open_export(path);
-    }
+    std::unique_ptr<platform::InputFile> mods;
+    if (!mod_name.empty()) mods = files_.open_read(mod_name);
     const std::string shown_name = platform::visible_text(mod_name);
-    if (!mods.is_open()) {
+    if (!mods) {
         console_.out("Cannot open " + shown_name + "; No modification info written\n");
         return Outcome::done;
     }
     console_.out("\nChecking for modifications...\nGLMS Modification file:\t\t" + shown_name +
                  "\n");
-    // The records are changed through the descriptor the lookup file was written with.
-    const int lookup = lookup_->fd();
+    // The records are read and changed through the file the lookup file was written with,
+    // never opened again by name.
+    const std::unique_ptr<platform::InputFile> records = lookup_->read_back();
+    if (!records) return report_write_error();
     constexpr std::string_view marker = vehicle::MOD_INFO_MARKER;
     constexpr std::size_t marker_at = vehicle::MOD_INFO_MARKER_OFFSET;
     char first[VEHICLE_RECORD_SIZE];
-    if (table_.size() > 0 && read_exactly_at(lookup, first, sizeof first, 0) &&
+    if (table_.size() > 0 && records->read_at(0, first, sizeof first) == sizeof first &&
         std::string_view(first + marker_at, marker.size()) == marker) {
         console_.out("Modification info already exists\n");
         return Outcome::done;
     }
 
     console_.out("Writing modification info... ");
-    LineReader reader(mods.get(), stop());
+    LineReader reader(*mods, stop());
     std::string line;
     for (;;) {
         LineReader::Result result = reader.next(line, MAX_EXPORT_LINE);
@@ -305,7 +277,7 @@ Outcome Translation::insert_modifications() {
             text.substr(MOD_STATUS_OFFSET, MOD_DUE_STATUS.size()) == MOD_DUE_STATUS) {
             Outcome added = add_modification(
                 text.substr(0, MOD_CODE_SIZE),
-                text.substr(MOD_VEHICLE_OFFSET, vehicle::VEHICLE_NUMBER_SIZE), lookup);
+                text.substr(MOD_VEHICLE_OFFSET, vehicle::VEHICLE_NUMBER_SIZE), *records);
             if (added != Outcome::done) return added;
             ++due_modifications_;
         }
@@ -313,7 +285,7 @@ Outcome Translation::insert_modifications() {
         if (result == LineReader::Result::final_piece) break;
     }
     // An empty lookup file has no first record to carry the marker.
-    if (table_.size() > 0 && !write_exactly_at(lookup, marker.data(), marker.size(), marker_at)) {
+    if (table_.size() > 0 && !lookup_->write_at(marker_at, marker.data(), marker.size())) {
         return report_write_error();
     }
     console_.out(std::string(OK) + std::to_string(due_modifications_) + " modifications due\n");
@@ -325,12 +297,14 @@ Outcome Translation::insert_modifications() {
 }
 
 Outcome Translation::add_modification(std::string_view code, std::string_view vehicle_number,
-                                      int fd) {
+                                      platform::InputFile& records) {
     std::optional<std::size_t> index = table_.find(parse_vehicle_key(vehicle_number));
     if (!index) return Outcome::done;
     std::uint64_t position = static_cast<std::uint64_t>(*index) * VEHICLE_RECORD_SIZE;
     char record[VEHICLE_RECORD_SIZE];
-    if (!read_exactly_at(fd, record, sizeof record, position)) return report_write_error();
+    if (records.read_at(position, record, sizeof record) != sizeof record) {
+        return report_write_error();
+    }
 
     std::size_t slot = 1;
     char* tag = record + vehicle::MODS_TAG_OFFSET;
@@ -351,7 +325,7 @@ Outcome Translation::add_modification(std::string_view code, std::string_view ve
     }
     std::memcpy(record + vehicle::MOD_CODES_OFFSET + MOD_CODE_SIZE * (slot - 1), code.data(),
                 MOD_CODE_SIZE);
-    if (!write_exactly_at(fd, record, sizeof record, position)) return report_write_error();
+    if (!lookup_->write_at(position, record, sizeof record)) return report_write_error();
     return Outcome::done;
 }
 
@@ -360,8 +334,7 @@ Outcome Translation::add_modification(std::string_view code, std::string_view ve
 // partly written file.)
 void Translation::report_lookup_file_kept() {
     const std::string name = platform::visible_text(config_.xlat_lookup_file);
-    struct stat info {};
-    if (::stat(lookup_->target().c_str(), &info) == 0) {
+    if (files_.exists(config_.xlat_lookup_file)) {
         console_.out(name + " is left as it was.\n");
     } else {
         console_.out("No " + name + " was written.\n");
@@ -370,16 +343,16 @@ void Translation::report_lookup_file_kept() {
 
 int Translation::interrupted_end() {
     console_.err("\rProcess interrupted... \t\t\n");
-    export_.close();
+    export_.reset();
     if (!lookup_) return EXIT_FAILED;  // interrupted before the files were opened
-    lookup_->discard();
+    lookup_.reset();                   // removes the temporary
     report_lookup_file_kept();
     return EXIT_FAILED;
 }
 
 int Translation::failed_end() {
-    export_.close();
-    lookup_->discard();
+    export_.reset();
+    lookup_.reset();
     report_lookup_file_kept();
     return EXIT_FAILED;
 }

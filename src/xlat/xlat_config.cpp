@@ -1,10 +1,7 @@
 #include "xlat/xlat_config.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
-#include "platform/file_access.h"
 #include "platform/files.h"
 #include "xlat/line_reader.h"
 
@@ -57,10 +54,10 @@ int apply_xlat_config_line(std::string_view line, XlatConfig& config) {
 
 int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config,
                      const std::function<bool()>& stop) {
-    std::filesystem::path path = platform::resolve_ignoring_case(directory, XLAT_CONFIG_FILE_NAME);
-    const int fd = platform::open_for_reading(path).fd;
-    if (fd < 0) return 0;
-    LineReader reader(fd, stop);
+    const std::unique_ptr<platform::InputFile> file =
+        platform::Files(directory).open_read(XLAT_CONFIG_FILE_NAME);
+    if (!file) return 0;
+    LineReader reader(*file, stop);
     std::string line;
     int count = 0;
     for (;;) {
@@ -72,7 +69,6 @@ int read_xlat_config(const std::filesystem::path& directory, XlatConfig& config,
         count += apply_xlat_config_line(line, config);
         if (result == LineReader::Result::final_piece) break;
     }
-    ::close(fd);
     return count;
 }
 

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/file_modes.h"
+#include "platform/file_modes_posix.h"
 #include "platform/files.h"
 #include "platform/visible_text.h"
 #include "support/scratch_directory.h"
@@ -193,10 +193,12 @@ TEST(FileModes, NewFilesTakeTheDataFilesReadWriteBitsNeverMore) {
             ASSERT_NE(history, nullptr);
             EXPECT_TRUE(history->commit());
         }
-        const int lock = files.create_new_beside_data("DSLG.LCK");
+        const int lock =
+            platform::create_new_file(files.resolve("DSLG.LCK"), files.new_file_mode());
         ASSERT_GE(lock, 0);
         ::close(lock);
-        EXPECT_LT(files.create_new_beside_data("DSLG.LCK"), 0) << "an existing name is refused";
+        EXPECT_LT(platform::create_new_file(files.resolve("DSLG.LCK"), files.new_file_mode()), 0)
+            << "an existing name is refused";
         ASSERT_TRUE(files.write_file("DSLG.RCV", std::string_view("")));
         ::umask(old_mask);
         for (const char* name : {"DSLGDEL.DAT", "DSLG.LCK", "DSLG.RCV"}) {

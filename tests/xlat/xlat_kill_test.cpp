@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "../../tools/glms_exports/export_generator.h"
-#include "xlat/checked_file.h"
+#include "platform/files.h"
 #include "xlat_test_support.h"
 
 namespace {
@@ -54,8 +54,9 @@ void put_exports(const ScratchDirectory& dir, const std::pair<std::string, std::
     dir.write("MODS.TXT", e.second);
 }
 
+// The start of the names of a run's temporaries for the lookup file.
 std::string temporary_of(pid_t pid) {
-    return "VEH.DAT.~" + std::to_string(pid) + "-";
+    return ".VEH.DAT." + std::to_string(pid) + ".";
 }
 
 // The names beside the inputs and the lookup file: temporaries, or a fault.
@@ -227,26 +228,26 @@ TEST(GlmsxlatKill, LookupFileIsWholeOldWholeNewOrAbsentAfterEveryKill) {
     EXPECT_GT(counts[1].old_file, 0);
 }
 
-// The clean-up itself: only temporaries of the lookup file whose process is gone.
+// The clean-up itself: only temporaries of the lookup file whose process is gone (or is
+// this one, outside a save).
 TEST(GlmsxlatKill, StaleTemporariesOfGoneProcessesAreRemoved) {
     ScratchDirectory dir;
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);
     ASSERT_GT(gone, 0);
     ::waitpid(gone, nullptr, 0);
-    const std::string own = "VEH.DAT.~" + std::to_string(::getpid()) + "-0";
-    const std::string dead = "VEH.DAT.~" + std::to_string(gone) + "-3";
-    const std::set<std::string> kept{own,
-                                     "VEH.DAT.~1-0",  // init: alive
-                                     "VEH.DAT.~" + std::to_string(gone) + "-x",
-                                     "VEH.DAT.~-0",
-                                     "OTHER.DAT.~" + std::to_string(gone) + "-0",
-                                     "VEH.DAT"};
+    const std::string dead = temporary_of(gone) + "0.3.tmp";
+    const std::set<std::string> kept{temporary_of(1) + "0.0.tmp",  // init: alive
+                                     temporary_of(gone) + "x.0.tmp", ".VEH.DAT..0.0.tmp",
+                                     ".OTHER.DAT." + std::to_string(gone) + ".0.0.tmp", "VEH.DAT"};
     for (const std::string& name : kept)
         dir.write(name, "x");
     dir.write(dead, "partial");
+    // This process has no save under way: its own temporary is stale too.
+    dir.write(temporary_of(::getpid()) + "1.0.tmp", "partial");
 
-    EXPECT_EQ(xlat::remove_stale_temporaries(dir.path() / "VEH.DAT"), 1u);
+    platform::Files files(dir.path());
+    EXPECT_EQ(files.remove_stale_temporaries("VEH.DAT"), 2u);
     EXPECT_EQ(dir.names(), kept);
 }
 

@@ -1,13 +1,13 @@
 // The pieces of GLMSXLAT on their own: the key of a line, the pointer table, the
 // configuration lines, the line reader and the spinner.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
+#include "platform/files.h"
 #include "xlat/line_reader.h"
 #include "xlat/pointer_table.h"
 #include "xlat/record_gatherer.h"
@@ -186,16 +186,13 @@ class LineReaderTest : public testing::Test {
   protected:
     LineReader& open(const std::string& bytes) {
         dir_.write("lines", bytes);
-        fd_ = ::open((dir_.path() / "lines").c_str(), O_RDONLY);
-        reader_.emplace(fd_);
+        file_ = platform::Files(dir_.path()).open_read("lines");
+        reader_.emplace(*file_);
         return *reader_;
-    }
-    ~LineReaderTest() override {
-        if (fd_ >= 0) ::close(fd_);
     }
 
     xlat_test::ScratchDirectory dir_;
-    int fd_ = -1;
+    std::unique_ptr<platform::InputFile> file_;
     std::optional<LineReader> reader_;
 };
 
@@ -277,10 +274,11 @@ TEST(RecordGatherer, ThreadsGatherTheSameRecordsAsOneAndReportAMissingLine) {
         xlat::format_record(std::string_view(lines[i]).substr(0, 254), record);
         expected.append(record, 200);
     }
-    int fd = ::open((dir.path() / "export").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
+    const std::unique_ptr<platform::InputFile> file =
+        platform::Files(dir.path()).open_read("export");
+    ASSERT_NE(file, nullptr);
     for (unsigned threads : {1u, 4u}) {
-        xlat::RecordGatherer gatherer(fd, {}, threads);
+        xlat::RecordGatherer gatherer(*file, {}, threads);
         std::string records(expected.size(), '?');
         ASSERT_EQ(gatherer.gather(shuffled, records.data()), xlat::Gathered::done) << threads;
         EXPECT_EQ(records, expected) << threads;
@@ -290,10 +288,9 @@ TEST(RecordGatherer, ThreadsGatherTheSameRecordsAsOneAndReportAMissingLine) {
         shuffled[5000] = offsets[order[5000]];
         // A stop asked for ends the block.
         xlat::RecordGatherer stopping(
-            fd, [] { return true; }, threads);
+            *file, [] { return true; }, threads);
         EXPECT_EQ(stopping.gather(shuffled, records.data()), xlat::Gathered::stopped) << threads;
     }
-    ::close(fd);
 }
 
 TEST(Spinner, TurnsThroughFourFiguresAtMostEveryFiveTicks) {

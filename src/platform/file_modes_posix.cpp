@@ -1,4 +1,4 @@
-#include "platform/file_modes.h"
+#include "platform/file_modes_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,13 +27,13 @@ mode_t without_group_bits(mode_t mode) {
 NewFileMode umask_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return {static_cast<mode_t>(READ_WRITE_BITS & ~mask), std::nullopt};
+    return {static_cast<std::uint32_t>(READ_WRITE_BITS & ~mask), std::nullopt};
 }
 
 NewFileMode new_file_mode_like(const std::filesystem::path& data_file) {
     struct stat st {};
     if (trusted_status(data_file, st) && S_ISREG(st.st_mode)) {
-        return {static_cast<mode_t>(st.st_mode & READ_WRITE_BITS), st.st_gid};
+        return {static_cast<std::uint32_t>(st.st_mode & READ_WRITE_BITS), st.st_gid};
     }
     // No data file yet: the umask's mode; in a directory shared by its group (set-group-id),
     // the group keeps the read and write bits the directory gives it.
@@ -77,17 +77,9 @@ int create_new_file(const std::filesystem::path& path, const NewFileMode& mode, 
 NewTemporary create_temporary_beside(const std::filesystem::path& target, std::string_view tag,
                                      std::string_view extension, const NewFileMode& mode,
                                      int access) {
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::string stem = std::string(".")
-                                 .append(target.filename().string())
-                                 .append(".")
-                                 .append(std::to_string(::getpid()))
-                                 .append(".")
-                                 .append(tag);
     for (int attempt = 0; attempt < 100; ++attempt) {
         NewTemporary made;
-        made.path = dir / std::string(stem).append(std::to_string(attempt)).append(extension);
+        made.path = temporary_beside(target, tag, attempt, extension);
         made.fd = create_new_file(made.path, mode, access);
         if (made.fd >= 0 || errno != EEXIST) return made;
     }
