@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build, a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of every libFuzzer target. Installs with
-# apt-get whatever the build and the tests need that this machine lacks.
+# UndefinedBehaviorSanitizer, a short run of every libFuzzer target, and the Windows build
+# (cross-built with MinGW-w64, its tests run under Wine). Installs with apt-get whatever the
+# build and the tests need that this machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libncurses-dev ncurses-bin libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev
           groff-base xvfb xterm kitty xdotool imagemagick poppler-utils lintian)
-# The Windows packages: makensis makes the installer, unzip lists the ZIP.
-packages+=(nsis unzip)
+# The Windows build: the cross compiler, GoogleTest's sources, Wine for its tests; makensis
+# makes the installer, unzip lists the ZIP.
+packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis unzip)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -47,3 +49,14 @@ echo "=== fuzzers (short runs) ==="
 run_suite build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DDSLG_TESTS=OFF -DDSLG_FUZZ=ON -DDSLG_BENCH=OFF -DDSLG_SANITIZE=ON \
     -DDSLG_WERROR=ON
+echo "=== Windows (MinGW-w64, tests under Wine) ==="
+# The build tree's own Wine prefix (build-windows/wine-prefix, where build-windows/wine-run
+# starts every Windows program) is made once, before the build lists the tests and the tests
+# run in parallel.
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDSLG_TESTS=ON -DDSLG_BENCH=OFF -DDSLG_WERROR=ON
+[ -f build-windows/wine-prefix/system.reg ] ||
+    WINEPREFIX="$PWD/build-windows/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        wineboot -i >/dev/null 2>&1
+cmake --build build-windows -j "$jobs"
+(cd build-windows && WINEDEBUG=-all ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)

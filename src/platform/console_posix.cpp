@@ -10,8 +10,8 @@
 
 #include "platform/console_key_reader.h"
 #include "platform/console_keys.h"
-#include "platform/key_codes.h"
 #include "platform/end_request.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 namespace {

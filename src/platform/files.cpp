@@ -40,11 +40,6 @@ std::optional<std::string> find_ignoring_case(const fs::path& directory,
     return found;
 }
 
-bool exists_as_spelled(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
 }  // namespace
 
 Files::Files(fs::path directory) : directory_(std::move(directory)) {}
@@ -68,8 +63,7 @@ fs::path resolve_ignoring_case(const fs::path& directory, std::string_view name)
     for (const fs::path& part : relative.relative_path()) {
         const std::string component = part.string();
         if (component.empty()) continue;
-        if (matching && component != "." && component != ".." &&
-            !exists_as_spelled(result / part)) {
+        if (matching && component != "." && component != ".." && !entry_spelled_so(result / part)) {
             if (auto found = find_ignoring_case(result, component)) {
                 result /= *found;
                 continue;
@@ -86,7 +80,7 @@ fs::path Files::resolve(std::string_view name) const {
 }
 
 bool Files::exists(std::string_view name) const {
-    return exists_as_spelled(resolve(name));
+    return entry_spelled_so(resolve(name));
 }
 
 bool Files::is_directory(std::string_view name) const {

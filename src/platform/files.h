@@ -103,6 +103,10 @@ class OutputFile {
 std::filesystem::path resolve_ignoring_case(const std::filesystem::path& directory,
                                             std::string_view name);
 
+// Whether the directory of the path has an entry spelled exactly as its last component (on a
+// file system that ignores case, the name may exist under another spelling).
+bool entry_spelled_so(const std::filesystem::path& path);
+
 class Files {
   public:
     explicit Files(std::filesystem::path directory = ".");

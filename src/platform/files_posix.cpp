@@ -227,6 +227,11 @@ class CheckedOutputFile final : public OutputFile {
     std::optional<FileIdentity> written_;
 };
 
+bool entry_spelled_so(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool Files::is_regular_file(std::string_view name) const {
     struct stat st {};
     return trusted_status(resolve(name), st) && S_ISREG(st.st_mode);

@@ -1,12 +1,12 @@
 #include "platform/headless_terminal.h"
-
-#include <poll.h>
+#include "platform/port_wait.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/port_wait.h"
 #include "platform/terminal_key_codes.h"
 
 namespace platform {
@@ -278,8 +278,7 @@ void HeadlessTerminal::wait_input(std::chrono::milliseconds timeout, int extra_f
         return;
     }
     if (extra_fd >= 0 && options_.real_port_wait.count() > 0) {
-        pollfd port{extra_fd, POLLOUT, 0};
-        ::poll(&port, 1, static_cast<int>(options_.real_port_wait.count()));
+        wait_until_writable(extra_fd, options_.real_port_wait);
     }
     idle_wait(ticks_for(timeout));
 }

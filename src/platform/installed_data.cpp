@@ -2,16 +2,7 @@
 
 #include <algorithm>
 
-#ifndef DSLG_INSTALLED_DATA_DIR
-#define DSLG_INSTALLED_DATA_DIR "/usr/local/share/kvdslg"
-#endif
-
 namespace platform {
-
-// One string with external linkage, so the path stays readable in the built program (the
-// package check looks for it there) instead of being folded into instructions.
-extern const char INSTALLED_DATA_DIRECTORY[];
-const char INSTALLED_DATA_DIRECTORY[] = DSLG_INSTALLED_DATA_DIR;
 
 namespace {
 
@@ -21,10 +12,6 @@ bool has_all(const Files& files, std::initializer_list<std::string_view> names) 
 }
 
 }  // namespace
-
-std::filesystem::path installed_data_directory() {
-    return INSTALLED_DATA_DIRECTORY;
-}
 
 std::string shipped_file(const Files& files, std::string_view name,
                          const std::filesystem::path& installed) {

@@ -12,8 +12,8 @@
 
 namespace platform {
 
-// The directory the installed copies live in, fixed when the programs are built
-// (<prefix>/share/kvdslg).
+// The directory the installed copies live in: fixed when the programs are built on POSIX
+// systems (<prefix>/share/kvdslg), the program's own folder on Windows.
 std::filesystem::path installed_data_directory();
 
 // The name to open for one shipped file: `name` itself when the files' directory has it

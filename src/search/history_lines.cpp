@@ -87,11 +87,10 @@ bool OccurrenceFinder::contains(const HistoryReader& reader, const HistoryLine& 
     std::uint64_t from = std::max(line.position, found_ ? line.position : clear_before_);
     std::string_view held = reader.held();
     std::size_t offset = static_cast<std::size_t>(from - reader.held_position());
-    const void* hit = memmem(held.data() + offset, held.size() - offset, needle_.data(), n);
-    if (hit != nullptr) {
+    const std::size_t hit = held.find(needle_, offset);
+    if (hit != std::string_view::npos) {
         found_ = true;
-        found_at_ = reader.held_position() +
-                    static_cast<std::uint64_t>(static_cast<const char*>(hit) - held.data());
+        found_at_ = reader.held_position() + hit;
         return found_at_ + n <= line.end();
     }
     found_ = false;

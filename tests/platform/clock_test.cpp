@@ -60,7 +60,8 @@ TEST(SystemClock, TimeUntilATickAndTheNextSecondsTick) {
     const auto left = clock.time_until(now + 2);
     EXPECT_GT(left, std::chrono::milliseconds(54)) << "more than one tick away";
     EXPECT_LE(left, std::chrono::milliseconds(110));
-    std::this_thread::sleep_for(left);
+    // In whole milliseconds: the Windows C runtime's sleep drops a fraction of one.
+    std::this_thread::sleep_for(std::chrono::ceil<std::chrono::milliseconds>(left));
     EXPECT_GE(static_cast<std::int32_t>(clock.ticks() - (now + 2)), 0);
 
     const std::uint32_t second = clock.next_second_tick();

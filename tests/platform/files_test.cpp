@@ -1,11 +1,12 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
+#include "platform/clock.h"
 #include "support/scratch_directory.h"
 
 namespace platform {
@@ -45,16 +46,6 @@ TEST(FilesResolve, AbsoluteNamesLeaveTheDirectory) {
     EXPECT_EQ(files.read_all((other.path() / "hist.dat").string()), "h");
 }
 
-TEST(FilesResolve, AnExactSpellingWinsOverOtherCases) {
-    ScratchDirectory dir;
-    dir.put("a.dat", "lower");
-    dir.put("A.DAT", "upper");
-    Files files(dir.path());
-    EXPECT_EQ(files.read_all("A.DAT"), "upper");
-    EXPECT_EQ(files.read_all("a.dat"), "lower");
-    EXPECT_EQ(files.read_all("A.dat"), "upper");  // alphabetically first of the two
-}
-
 TEST(FilesRead, LengthPositionsAndLimits) {
     ScratchDirectory dir;
     dir.put("F.DAT", "0123456789");
@@ -83,11 +74,10 @@ TEST(FilesRead, LengthPositionsAndLimits) {
 TEST(FilesRead, ModificationTimeIsLocal) {
     ScratchDirectory dir;
     dir.put("F.DAT", "x");
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "F.DAT").c_str(), &st), 0);
-    std::tm expected{};
-    const std::time_t when = st.st_mtime;
-    localtime_r(&when, &expected);
+    const auto written = std::filesystem::last_write_time(dir / "F.DAT");
+    const std::time_t when =
+        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    const std::tm expected = local_calendar_time(when).value();
     Files files(dir.path());
     auto t = files.modification_time("f.dat");
     ASSERT_TRUE(t.has_value());
@@ -101,14 +91,10 @@ TEST(FilesRead, ModificationTimeIsLocal) {
 TEST(FilesWriteAtomic, ReplacesTheFileFoundWithoutRegardToCase) {
     ScratchDirectory dir;
     dir.put("dslg.dat", "old contents");
-    ::chmod((dir / "dslg.dat").c_str(), 0640);
     Files files(dir.path());
     ASSERT_TRUE(files.write_file("DSLG.DAT", std::string_view("new")));
     EXPECT_EQ(dir.listing(), "dslg.dat");  // no second file, no temporary left
     EXPECT_EQ(dir.get("dslg.dat"), "new");
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "dslg.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     ASSERT_TRUE(files.write_file("Fresh.Dat", std::string_view("")));
     EXPECT_EQ(dir.listing(), "Fresh.Dat dslg.dat");  // created as spelled
@@ -160,17 +146,48 @@ TEST(FilesWriteAtomic, UnopenableTargetGivesNoFile) {
     EXPECT_EQ(dir.listing(), "DIR.DAT PLAIN");
 }
 
-TEST(FilesWriteAtomic, ReadOnlyDirectoryRefusesAndKeepsTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// GLMSXLAT changes records of its lookup file in place before the file is put in place.
+TEST(FilesWriteAtomic, BytesChangedInPlaceAndReadBackBeforeTheFileIsInPlace) {
     ScratchDirectory dir;
-    dir.put("D.DAT", "kept");
-    ::chmod(dir.path().c_str(), 0500);
+    dir.put("VEH.DAT", "earlier");
     Files files(dir.path());
-    EXPECT_EQ(files.write_atomic("D.DAT"), nullptr);
-    EXPECT_FALSE(files.write_file("D.DAT", std::string_view("x")));
-    EXPECT_EQ(files.create("NEW.DAT"), nullptr);
-    ::chmod(dir.path().c_str(), 0700);
-    EXPECT_EQ(dir.get("D.DAT"), "kept");
+    auto out = files.write_atomic("VEH.DAT");
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(out->write(std::string_view("abcdef")));
+    ASSERT_TRUE(out->write_at(2, "XY", 2));
+    ASSERT_TRUE(out->write(std::string_view("gh")));  // still at the end
+    const auto back = out->read_back();
+    ASSERT_NE(back, nullptr);
+    char seen[4] = {};
+    EXPECT_EQ(back->read_at(1, seen, sizeof seen), sizeof seen);
+    EXPECT_EQ(std::string(seen, sizeof seen), "bXYe");
+    EXPECT_EQ(back->read_at(6, seen, sizeof seen), 2u);  // up to the end
+    EXPECT_EQ(dir.get("VEH.DAT"), "earlier");            // not in place before commit
+    ASSERT_TRUE(out->commit());
+    EXPECT_EQ(dir.get("VEH.DAT"), "abXYefgh");
+    EXPECT_EQ(dir.listing(), "VEH.DAT");
+
+    // A failed change in place fails the save like any write.
+    bool full = false;
+    files.fail_write = [&full](std::uint64_t) { return full; };
+    auto failing = files.write_atomic("VEH.DAT");
+    ASSERT_NE(failing, nullptr);
+    EXPECT_TRUE(failing->write(std::string_view("new")));
+    full = true;
+    EXPECT_FALSE(failing->write_at(0, "N", 1));
+    EXPECT_FALSE(failing->commit());
+    EXPECT_EQ(dir.get("VEH.DAT"), "abXYefgh");
+    EXPECT_EQ(dir.listing(), "VEH.DAT");
+}
+
+TEST(FilesWriteAtomic, MayReplaceNothingOrAFileButNoFolder) {
+    ScratchDirectory dir;
+    dir.put("VEH.DAT", "x");
+    std::filesystem::create_directory(dir / "FOLDER");
+    const Files files(dir.path());
+    EXPECT_TRUE(files.may_replace("veh.dat"));
+    EXPECT_TRUE(files.may_replace("NEW.DAT"));
+    EXPECT_FALSE(files.may_replace("FOLDER"));
 }
 
 TEST(FilesOtherWrites, AppendCreateRemoveRename) {

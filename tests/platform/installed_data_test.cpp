@@ -90,9 +90,8 @@ TEST(InstalledData, APairOfTemplatesComesFromOnePlace) {
     }
 }
 
-TEST(InstalledData, TheBuildNamesTheInstalledDirectory) {
+TEST(InstalledData, TheInstalledDirectoryIsAFullPath) {
     EXPECT_TRUE(installed_data_directory().is_absolute());
-    EXPECT_EQ(installed_data_directory().filename(), "kvdslg");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "search/result_format.h"
 #include "search/search_screen_fixture.h"
+#include "support/environment.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -220,17 +221,12 @@ TEST(SearchScreen, AMissingHistoryFileReturnsOneWithTheScreenUntouched) {
 
 TEST(SearchScreen, WithTempPointingNowhereTheResultFilesLieInTheCurrentDirectory) {
     SearchFixture f;
-    const char* old = std::getenv("TEMP");
-    const std::string saved = old ? old : "";
-    ::setenv("TEMP", (f.dir.path() / "NO-SUCH-DIR").c_str(), 1);
+    const std::optional<std::string> saved = testing_support::environment("TEMP");
+    testing_support::set_environment("TEMP", (f.dir.path() / "NO-SUCH-DIR").string());
     f.term.type("MV100\r");
     EXPECT_THROW(search::search_history(f.ui, f.files, "DSLGDEL.DAT", nullptr),
                  platform::ScriptExhausted);
-    if (old) {
-        ::setenv("TEMP", saved.c_str(), 1);
-    } else {
-        ::unsetenv("TEMP");
-    }
+    testing_support::set_environment("TEMP", saved);
     EXPECT_TRUE(f.dir.has(search::NEW_RESULTS_NAME));
 }
 

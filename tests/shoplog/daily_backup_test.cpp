@@ -125,16 +125,15 @@ TEST_F(DailyBackupTest, ASecondBackupOfADateReplacesTheFirst) {
 }
 
 // A backup killed halfway leaves a folder under a temporary name, which never counts and
-// which the next backup removes; one of a closeout still running is left alone.
+// which the next backup removes (daily_backup_posix_test.cpp: one of a closeout still
+// running is left alone).
 TEST_F(DailyBackupTest, WhatAKilledBackupLeftIsNeverCountedAndGoesNextTime) {
     fs::create_directories(dir / BACKUP_FOLDER / ".partial-999999999-2026-12-25");
     dir.put("BACKUP/.partial-999999999-2026-12-25/DSLG.DAT", "half");
     dir.put("BACKUP/.partial-999999999-2026-12-25/COMPLETE", "");
-    const std::string running = ".partial-" + std::to_string(getppid()) + "-2026-12-25";
-    fs::create_directories(dir / BACKUP_FOLDER / running);
     EXPECT_TRUE(complete_backups(files).empty());
     ASSERT_TRUE(back_up_files(files, DATA_FILES, "2026-12-26").ok);
-    EXPECT_EQ(backup_listing(), running + " 2026-12-26 ");
+    EXPECT_EQ(backup_listing(), "2026-12-26 ");
 }
 
 TEST_F(DailyBackupTest, ABackupFolderThatIsAFileFailsTheBackup) {

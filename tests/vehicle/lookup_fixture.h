@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "config/configuration.h"
 #include "platform/cp437.h"
@@ -113,8 +112,9 @@ struct LookupFixture : testing_support::ScreenFixture {
         local.tm_sec = 58;
         local.tm_isdst = -1;
         const std::time_t when = std::mktime(&local);
-        const timespec times[2] = {{when, 0}, {when, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0), 0);
+        std::filesystem::last_write_time(
+            dir / name,
+            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)));
     }
 
     // F1 (a snapshot) and then the key.

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "xlat_test_support.h"
+#include "xlat_child.h"
 
 namespace {
 

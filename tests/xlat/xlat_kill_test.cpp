@@ -19,7 +19,7 @@
 
 #include "../../tools/glms_exports/export_generator.h"
 #include "platform/files.h"
-#include "xlat_test_support.h"
+#include "xlat_child.h"
 
 namespace {
 
