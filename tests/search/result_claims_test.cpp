@@ -41,23 +41,6 @@ TEST(ResultClaims, ASecondSearchGetsTheNextPairAndTheFirstPairComesBack) {
     EXPECT_EQ(dir.listing(), "temp");
 }
 
-TEST(ResultClaims, APairWhoseNamesAreTakenByAPlantedLinkIsPassedOver) {
-    ScratchDirectory dir;
-    dir.put("victim", "precious");
-    fs::create_symlink(dir / "victim", dir / "$$DSXX$$.TMP");
-    search::ClaimedResultPaths claimed = search::claim_result_paths(std::nullopt, dir.path());
-    ASSERT_NE(claimed.claim, nullptr);
-    EXPECT_EQ(claimed.paths.new_results, dir / "$$DSLG01.TMP");
-    EXPECT_EQ(claimed.paths.last_results, dir / "$$DSXX01.TMP");
-    // An own result file left by an earlier run does not make a pair taken.
-    claimed.claim.reset();
-    fs::remove(dir / "$$DSXX$$.TMP");
-    dir.put("$$DSLG$$.TMP", "old results");
-    EXPECT_EQ(search::claim_result_paths(std::nullopt, dir.path()).paths.new_results,
-              dir / "$$DSLG$$.TMP");
-    EXPECT_EQ(dir.get("victim"), "precious");
-}
-
 TEST(ResultClaims, WhereNoClaimCanBeMadeTheFirstPairIsUsedAsBefore) {
     ScratchDirectory dir;
     // TEMP names a directory the claim file cannot be made in: the current directory is

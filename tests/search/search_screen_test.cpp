@@ -231,6 +231,9 @@ TEST(SearchScreen, WithTempPointingNowhereTheResultFilesLieInTheCurrentDirectory
 }
 
 TEST(SearchScreen, TheConfiguredHistoryFileIsSearchedAndAFullSlotIsReadToItsEndOnly) {
+    // Without TEMP the result files lie in the data directory, where the fixture reads them.
+    const std::optional<std::string> saved = testing_support::environment("TEMP");
+    testing_support::set_environment("TEMP", std::nullopt);
     SearchFixture f("");
     f.dir.put("HIST.DAT", HISTORY);
     config::ConfigRecord config{};
@@ -247,6 +250,7 @@ TEST(SearchScreen, TheConfiguredHistoryFileIsSearchedAndAFullSlotIsReadToItsEndO
     EXPECT_THROW(search::search_history(full.ui, full.files, config, nullptr),
                  platform::ScriptExhausted);
     EXPECT_NE(full.new_results().find(L1), std::string::npos);
+    testing_support::set_environment("TEMP", saved);
 }
 
 TEST(SearchScreen, TheSummarysButtonsLeaveTheViewerOrPrint) {
