@@ -35,7 +35,7 @@ class FilePort final : public PrinterPort {
     PortWrite write_byte(std::uint8_t byte) override {
         if (handle_ == INVALID_HANDLE_VALUE || failed_) return PortWrite::failed;
         block_.push_back(byte);
-        if (block_.size() >= FILE_BLOCK && !flush()) return PortWrite::failed;
+        if (block_.size() >= FILE_BLOCK && !write_block()) return PortWrite::failed;
         return PortWrite::written;
     }
 
@@ -44,7 +44,7 @@ class FilePort final : public PrinterPort {
     // through) and is itself on the disk when the call returns.
     bool finish() override {
         if (handle_ == INVALID_HANDLE_VALUE) return false;
-        const bool written = flush() && ::FlushFileBuffers(handle_);
+        const bool written = write_block() && ::FlushFileBuffers(handle_);
         const bool closed = ::CloseHandle(handle_) != 0;
         handle_ = INVALID_HANDLE_VALUE;
         if (written && closed &&
@@ -63,7 +63,7 @@ class FilePort final : public PrinterPort {
     }
 
   private:
-    bool flush() {
+    bool write_block() {
         std::size_t done = 0;
         while (!failed_ && done < block_.size()) {
             DWORD n = 0;
