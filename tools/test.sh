@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
           libncurses-dev ncurses-bin libvterm-dev tmux libcairo2-dev fonts-dejavu-core dpkg-dev
-          groff-base xvfb xterm kitty xdotool imagemagick poppler-utils lintian)
+          groff-base xvfb x11-xkb-utils xterm kitty xdotool imagemagick poppler-utils lintian)
 # The Windows build: the cross compiler, GoogleTest's sources, Wine for its tests; makensis
 # makes the installer, unzip lists the ZIP.
 packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 nsis unzip)

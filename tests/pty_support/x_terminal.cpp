@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -138,6 +140,67 @@ std::optional<std::string> run(const std::vector<std::string>& argv,
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The code points of UTF-8 text that are not ASCII, each once.
+std::u32string beyond_ascii(std::string_view utf8) {
+    std::u32string found;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length > 1 && i + length <= utf8.size()) {
+            char32_t cp = lead & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            if (found.find(cp) == std::u32string::npos) found.push_back(cp);
+        }
+        i += length;
+    }
+    return found;
+}
+
+// The keymap `xkb` (xkbcomp's text) with each of `letters` on a key of its own: keys that
+// the keycodes name but nothing else in the keymap uses. Empty when too few are spare.
+std::string keymap_with_letters(const std::string& xkb, const std::u32string& letters) {
+    const std::size_t codes = xkb.find("xkb_keycodes");
+    const std::size_t symbols = xkb.find("xkb_symbols");
+    if (codes == std::string::npos || symbols == std::string::npos) return {};
+    const std::size_t codes_end = xkb.find("\n};", codes);
+    const std::size_t symbols_end = xkb.find("\n};", symbols);
+    if (codes_end == std::string::npos || symbols_end == std::string::npos) return {};
+    const std::string keycodes = xkb.substr(codes, codes_end - codes);
+    const std::string symbol_text = xkb.substr(symbols, symbols_end - symbols);
+
+    static const std::regex name(R"(<([^>]+)>)");
+    std::set<std::string> used;
+    const auto collect = [&](const std::string& text) {
+        for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it)
+            used.insert((*it)[1]);
+    };
+    collect(symbol_text);
+    // "<NAME> = 93;" names a key; "alias <A> = <B>;" gives it a second name.
+    static const std::regex keycode(R"(\s*<([^>]+)>\s*=\s*\d+\s*;\s*)");
+    std::vector<std::string> named;
+    std::stringstream lines(keycodes);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (line.find("alias") != std::string::npos)
+            collect(line);
+        else if (std::regex_match(line, m, keycode))
+            named.push_back(m[1]);
+    }
+
+    std::string added;
+    std::size_t next = 0;
+    for (const std::string& key : named) {
+        if (next == letters.size()) break;
+        if (used.count(key)) continue;
+        char keysym[16];
+        std::snprintf(keysym, sizeof keysym, "U%04X", static_cast<unsigned>(letters[next++]));
+        added += "    key <" + key + "> { [ " + keysym + " ] };\n";
+    }
+    if (next < letters.size()) return {};
+    return xkb.substr(0, symbols_end + 1) + added + xkb.substr(symbols_end + 1);
 }
 
 std::vector<std::string> split_rows(const std::string& text, int rows) {
@@ -524,7 +587,29 @@ void XTerminal::key_up(std::string_view key) {
     xdotool({"keyup", std::string(key)});
 }
 
+bool XTerminal::bind_letters(std::string_view utf8) {
+    std::u32string letters;
+    for (const char32_t cp : beyond_ascii(utf8))
+        if (bound_.find(cp) == std::u32string::npos) letters.push_back(cp);
+    if (letters.empty()) return true;
+    const std::string display = server_.display();
+    const auto env = child_environment({"DISPLAY=" + display});
+    const auto keymap = run({"xkbcomp", "-xkb", display, "-"}, env);
+    if (!keymap) return false;
+    const std::string extended = keymap_with_letters(*keymap, letters);
+    if (extended.empty()) return false;
+    const std::filesystem::path file = work_ / "keymap.xkb";
+    std::ofstream(file, std::ios::binary) << extended;
+    if (!run({"xkbcomp", "-w", "0", file.string(), display}, env)) return false;
+    bound_ += letters;
+    return true;
+}
+
 void XTerminal::type(std::string_view utf8) {
+    if (!bind_letters(utf8))
+        std::fprintf(stderr,
+                     "x_terminal: letters not put on keys of their own; xdotool "
+                     "binds them for each press, which a slow emulator may miss\n");
     xdotool({"windowfocus", "--sync", window_});
     xdotool({"type", "--delay", "40", std::string(utf8)});
 }

@@ -120,7 +120,7 @@ class XTerminal {
     void press(std::string_view keys);  // down and up, for each blank-separated key
     void key_down(std::string_view key);
     void key_up(std::string_view key);
-    void type(std::string_view utf8);
+    void type(std::string_view utf8);  // letters the keyboard lacks first get keys of their own
 
     // wineconsole: the attribute byte of a cell (row and column from 1), -1 when not known;
     // the cursor, nullopt when not known.
@@ -149,6 +149,11 @@ class XTerminal {
     std::optional<std::string> xdotool(const std::vector<std::string>& args);
     std::vector<std::string> xterm_dump();
     std::vector<std::string> kitty_text();
+    // Puts each letter of the text that the keyboard lacks on a spare key of its own, for
+    // the rest of the session. xdotool would otherwise bind a spare key for one press and
+    // undo it straight after: an emulator that reads the press only after the undo (a
+    // loaded machine) finds no letter on that key and drops it. False when it cannot.
+    bool bind_letters(std::string_view utf8);
     // wineconsole: the console host's copy of the screen, split in its lines.
     std::vector<std::string> console_copy();
 
@@ -164,6 +169,7 @@ class XTerminal {
     int cell_width_ = 0;
     int cell_height_ = 0;
     std::string skip_reason_;
+    std::u32string bound_;  // the letters bind_letters() has put on keys
 };
 
 }  // namespace testing_support
