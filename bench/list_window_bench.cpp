@@ -54,7 +54,7 @@ void BM_ListSingleSteps(benchmark::State& state) {
     for (auto _ : state) {
         if (down && p.w.lw_index == tui::list_count(p.w) - 1) down = false;
         if (!down && p.w.lw_index == 0) down = true;
-        tui::list_update(p.ui, p.w, down ? tui::LIST_DOWN : tui::LIST_UP);
+        tui::list_update(p.ui, p.w, down ? tui::ListOp::down : tui::ListOp::up);
         ++steps;
     }
     state.counters["rows"] = static_cast<double>(p.formatted) / static_cast<double>(steps);
@@ -66,7 +66,7 @@ void BM_ListFullRedraw(benchmark::State& state) {
     long redraws = 0;
     p.formatted = 0;
     for (auto _ : state) {
-        tui::list_update(p.ui, p.w, tui::LIST_REDRAW);
+        tui::list_update(p.ui, p.w, tui::ListOp::redraw);
         ++redraws;
     }
     state.counters["rows"] = static_cast<double>(p.formatted) / static_cast<double>(redraws);

@@ -38,24 +38,24 @@ void scroll_bar_click(Program& program, tui::ListWindow& w, int row, bool upper)
     const bool second_row = row == w.lw_top + 1;
     const bool second_to_last_row = row == w.lw_bottom - 1;
     if (row == w.lw_top || row == w.lw_bottom) {
-        const int code = row == w.lw_top ? tui::LIST_UP : tui::LIST_DOWN;
+        const tui::ListOp op = row == w.lw_top ? tui::ListOp::up : tui::ListOp::down;
         while (auto_repeat_step(program))
-            tui::list_update(ui, w, code);
+            tui::list_update(ui, w, op);
     } else if (second_row) {
-        tui::list_update(ui, w, upper ? tui::LIST_HOME : tui::LIST_PAGE_UP);
+        tui::list_update(ui, w, upper ? tui::ListOp::home : tui::ListOp::page_up);
     } else if (second_to_last_row) {
-        tui::list_update(ui, w, upper ? tui::LIST_END : tui::LIST_PAGE_DOWN);
+        tui::list_update(ui, w, upper ? tui::ListOp::end : tui::ListOp::page_down);
     } else if (!upper) {
         if (row > thumb_screen_row(w)) {
-            tui::list_update(ui, w, tui::LIST_PAGE_DOWN);
+            tui::list_update(ui, w, tui::ListOp::page_down);
         } else if (row < thumb_screen_row(w)) {
-            tui::list_update(ui, w, tui::LIST_PAGE_UP);
+            tui::list_update(ui, w, tui::ListOp::page_up);
         }
     } else if (tui::list_count(w) > 0) {
         while (row > thumb_screen_row(w) && !at_last_line(w))
-            tui::list_update(ui, w, tui::LIST_DOWN);
+            tui::list_update(ui, w, tui::ListOp::down);
         while (row < thumb_screen_row(w) && w.lw_index > 0)
-            tui::list_update(ui, w, tui::LIST_UP);
+            tui::list_update(ui, w, tui::ListOp::up);
     }
 }
 
@@ -67,12 +67,12 @@ void post_command(tui::Tui& ui, std::uint16_t command) {
 }
 
 // A key that moves the selection, or a 200 Hz tone when it would move past that end.
-void move_or_beep(Program& program, int code, bool at_end) {
+void move_or_beep(Program& program, tui::ListOp op, bool at_end) {
     tui::Tui& ui = *program.ui;
     if (at_end) {
         tui::beep(ui, PANE_END_HZ);
     } else {
-        tui::list_update(ui, *program.main_screen.active_list, code);
+        tui::list_update(ui, *program.main_screen.active_list, op);
     }
 }
 
@@ -124,22 +124,22 @@ void handle_main_key(Program& program, const tui::Event& ev) {
             tui::wait_key_or_click(ui);
             break;
         case tui::KEY_HOME:
-            tui::list_update(ui, *program.main_screen.active_list, tui::LIST_HOME);
+            tui::list_update(ui, *program.main_screen.active_list, tui::ListOp::home);
             break;
         case tui::KEY_END:
-            tui::list_update(ui, *program.main_screen.active_list, tui::LIST_END);
+            tui::list_update(ui, *program.main_screen.active_list, tui::ListOp::end);
             break;
         case tui::KEY_UP:
-            move_or_beep(program, tui::LIST_UP, w.lw_index == 0);
+            move_or_beep(program, tui::ListOp::up, w.lw_index == 0);
             break;
         case tui::KEY_PGUP:
-            move_or_beep(program, tui::LIST_PAGE_UP, w.lw_index == 0);
+            move_or_beep(program, tui::ListOp::page_up, w.lw_index == 0);
             break;
         case tui::KEY_DOWN:
-            move_or_beep(program, tui::LIST_DOWN, at_last_line(w));
+            move_or_beep(program, tui::ListOp::down, at_last_line(w));
             break;
         case tui::KEY_PGDN:
-            move_or_beep(program, tui::LIST_PAGE_DOWN, at_last_line(w));
+            move_or_beep(program, tui::ListOp::page_down, at_last_line(w));
             break;
         case 0:
             break;
@@ -169,9 +169,9 @@ void handle_pane_click(Program& program, const tui::Event& ev) {
         post_command(ui, upper ? CMD_DELETE_LINE : CMD_UNDO_DELETION);
     } else {
         while (ev.ev_row > cursor_screen_row(*pane) && !at_last_line(*pane))
-            tui::list_update(ui, *pane, tui::LIST_DOWN);
+            tui::list_update(ui, *pane, tui::ListOp::down);
         while (ev.ev_row < cursor_screen_row(*pane) && pane->lw_index > 0)
-            tui::list_update(ui, *pane, tui::LIST_UP);
+            tui::list_update(ui, *pane, tui::ListOp::up);
     }
 }
 

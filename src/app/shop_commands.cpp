@@ -37,9 +37,9 @@ struct ShopCommand {
 // A sort recomputes the in-shop day counts whichever pane it sorts (a new day may have
 // begun), so the upper pane is drawn again too when the lower one was sorted.
 void redraw_sorted_pane(Program& program, tui::ListWindow& pane) {
-    tui::list_update(*program.ui, pane, tui::LIST_REDRAW);
+    tui::list_update(*program.ui, pane, tui::ListOp::redraw);
     tui::ListWindow& in_shop = program.main_screen.in_shop_window;
-    if (&pane != &in_shop) tui::list_update(*program.ui, in_shop, tui::LIST_REDRAW);
+    if (&pane != &in_shop) tui::list_update(*program.ui, in_shop, tui::ListOp::redraw);
     program.shop_log.data_saved = false;
 }
 
@@ -95,7 +95,7 @@ void run_adjust_days(Program& program, const tui::Event&) {
     tui::remove_menu_bar(ui);
     ShopCommand command(program);
     if (shoplog::adjust_days(command.screens) == 1) {
-        tui::list_update(ui, program.main_screen.in_shop_window, tui::LIST_REDRAW);
+        tui::list_update(ui, program.main_screen.in_shop_window, tui::ListOp::redraw);
         program.shop_log.data_saved = false;
     }
 }

@@ -106,7 +106,7 @@ void search_current_form(tui::Tui& ui, const shoplog::ShopLog& log, FormPanes pa
     // One step at a time, so the pane scrolls as the steps require.
     while (pane.lw_index != match->index) {
         const int before = pane.lw_index;
-        tui::list_update(ui, pane, match->index < before ? tui::LIST_UP : tui::LIST_DOWN);
+        tui::list_update(ui, pane, match->index < before ? tui::ListOp::up : tui::ListOp::down);
         if (pane.lw_index == before) break;
     }
     const std::string& line = match->other_pane

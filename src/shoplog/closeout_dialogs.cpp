@@ -46,14 +46,14 @@ void clear_employee_fields(ShopScreens& s) {
 int daily_closeout(ShopScreens& s) {
     tui::Tui& ui = s.ui;
     const tui::ListWindow saved_pane = s.in_shop_pane;
-    tui::list_update(ui, s.in_shop_pane, tui::LIST_HOME);
+    tui::list_update(ui, s.in_shop_pane, tui::ListOp::home);
     ui.events.help_context = CLOSEOUT_EMPLOYEE_HELP;
     tui::show_title(ui, CLEAR_EMPLOYEE_TITLE);
     clear_employee_fields(s);
 
     tui::show_title(ui, CLOSEOUT_TITLE);
     s.in_shop_pane = saved_pane;
-    tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
+    tui::list_update(ui, s.in_shop_pane, tui::ListOp::redraw);
 
     ui.events.help_context = CLOSEOUT_CONFIRM_HELP;
     if (tui::message_box(ui, -1, -1, {CLOSEOUT_QUESTION}, tui::OK_CANCEL_BUTTONS) != tui::KEY_ENTER)
@@ -69,7 +69,7 @@ int daily_closeout(ShopScreens& s) {
 
     const CloseoutResult result = close_out_day(s.log, s.config, s.files, s.clock, s.reporter);
     tui::list_reset(ui, s.completed_pane);
-    tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
+    tui::list_update(ui, s.in_shop_pane, tui::ListOp::redraw);
     if (result.status != CloseoutStatus::closed) show_notice(ui, result.message);
     return 1;
 }

@@ -106,7 +106,7 @@ void add_veh(ShopScreens& s) {
                 tui::wait_key_or_click(ui);
                 break;
             }
-            tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
+            tui::list_update(ui, s.in_shop_pane, tui::ListOp::redraw);
             select_line(ui, s.in_shop_pane, moved.index);
             added = true;
             break;
@@ -139,7 +139,7 @@ void edit_line(ShopScreens& s, tui::ListWindow& pane) {
         if (!reenter(ui)) break;
     }
     if (list.count == 1) {
-        tui::list_update(ui, pane, tui::LIST_REDRAW);
+        tui::list_update(ui, pane, tui::ListOp::redraw);
     } else {
         draw_selected_line(ui, pane, true);
     }
@@ -166,8 +166,8 @@ void complete_line(ShopScreens& s) {
                                answer, COMPLETION_TIME_CHARS, COMPLETION_TIME_FLAGS);
     if (result == tui::DIALOG_CONFIRMED) {
         complete_line(s.log, index, answer);
-        tui::list_update(ui, s.in_shop_pane, tui::LIST_REFIT);
-        tui::list_update(ui, s.completed_pane, tui::LIST_END);
+        tui::list_update(ui, s.in_shop_pane, tui::ListOp::refit);
+        tui::list_update(ui, s.completed_pane, tui::ListOp::end);
     }
 }
 
@@ -186,9 +186,9 @@ void restore_line(ShopScreens& s) {
                          tui::YES_NO_BUTTONS) != 'Y')
         return;
     const LineMoveResult moved = restore_line(s.log, index, s.clock);
-    tui::list_update(ui, s.in_shop_pane, tui::LIST_REDRAW);
+    tui::list_update(ui, s.in_shop_pane, tui::ListOp::redraw);
     select_line(ui, s.in_shop_pane, moved.index);
-    tui::list_update(ui, s.completed_pane, tui::LIST_REFIT);
+    tui::list_update(ui, s.completed_pane, tui::ListOp::refit);
 }
 
 }  // namespace shoplog

@@ -14,9 +14,9 @@ LineList& list_of(ShopScreens& s, const tui::ListWindow& pane) {
 
 void select_line(tui::Tui& ui, tui::ListWindow& pane, int index) {
     while (pane.lw_index < index && pane.lw_index < tui::list_count(pane) - 1)
-        tui::list_update(ui, pane, tui::LIST_DOWN);
+        tui::list_update(ui, pane, tui::ListOp::down);
     while (pane.lw_index > index && pane.lw_index > 0)
-        tui::list_update(ui, pane, tui::LIST_UP);
+        tui::list_update(ui, pane, tui::ListOp::up);
 }
 
 int selected_row(const tui::ListWindow& pane) {

@@ -13,7 +13,7 @@ namespace shoplog {
 // The line list a pane shows.
 LineList& list_of(ShopScreens& s, const tui::ListWindow& pane);
 
-// Moves the pane's selection one line at a time (LIST_UP, LIST_DOWN) until it rests on index.
+// Moves the pane's selection one line at a time (ListOp::up, ListOp::down) until it rests on index.
 void select_line(tui::Tui& ui, tui::ListWindow& pane, int index);
 
 // The screen row of the pane's selected line.

@@ -94,15 +94,15 @@ void ChoiceList::step(bool down) {
     for (int tries = 0; tries < n_; ++tries) {
         if (down) {
             if (list_.lw_index >= n_ - 1) {
-                list_update(ui_, list_, LIST_HOME);
+                list_update(ui_, list_, ListOp::home);
             } else {
-                list_update(ui_, list_, LIST_DOWN);
+                list_update(ui_, list_, ListOp::down);
             }
         } else {
             if (list_.lw_index <= 0) {
-                list_update(ui_, list_, LIST_END);
+                list_update(ui_, list_, ListOp::end);
             } else {
-                list_update(ui_, list_, LIST_UP);
+                list_update(ui_, list_, ListOp::up);
             }
         }
         if (!is_separator(item(list_.lw_index))) return;
@@ -111,9 +111,9 @@ void ChoiceList::step(bool down) {
 
 void ChoiceList::move_to(int index) {
     while (list_.lw_index < index)
-        list_update(ui_, list_, LIST_DOWN);
+        list_update(ui_, list_, ListOp::down);
     while (list_.lw_index > index)
-        list_update(ui_, list_, LIST_UP);
+        list_update(ui_, list_, ListOp::up);
 }
 
 int ChoiceList::handle_key(const Event& ev) {

@@ -186,9 +186,10 @@ int InputDialog::run(int top, int left) {
             set_text_position(ui_, list_.lw_cursor_row, field_column(f));
             result = edit_field(ui_, f.field_buffer, f.field_width, f.field_flags | navigation);
             if (result == FIELD_PREV) {
-                list_update(ui_, list_, list_.lw_index == 0 ? LIST_END : LIST_UP);
+                list_update(ui_, list_, list_.lw_index == 0 ? ListOp::end : ListOp::up);
             } else if (result == FIELD_NEXT) {
-                list_update(ui_, list_, list_.lw_index == n_fields() - 1 ? LIST_HOME : LIST_DOWN);
+                list_update(ui_, list_,
+                            list_.lw_index == n_fields() - 1 ? ListOp::home : ListOp::down);
             } else {
                 break;
             }

@@ -95,7 +95,7 @@ int list_count(const ListWindow& w) {
     return w.lw_count ? w.lw_count() : 0;
 }
 
-int list_update(Tui& ui, ListWindow& w, int code) {
+int list_update(Tui& ui, ListWindow& w, ListOp op) {
     set_list_window(ui, w);
     const PointerHidden hidden(ui);
     if (list_count(w) <= 0) {
@@ -104,29 +104,29 @@ int list_update(Tui& ui, ListWindow& w, int code) {
         clear_window(ui);
     } else {
         const int h = height(w);
-        switch (code) {
-            case LIST_REDRAW:
+        switch (op) {
+            case ListOp::redraw:
                 redraw(ui, w);
                 break;
-            case LIST_UP:
+            case ListOp::up:
                 list_step_up(ui, w);
                 break;
-            case LIST_DOWN:
+            case ListOp::down:
                 list_step_down(ui, w);
                 break;
-            case LIST_PAGE_UP:
+            case ListOp::page_up:
                 for (int i = 0; i < h - 1; ++i)
                     list_step_up(ui, w);
                 break;
-            case LIST_PAGE_DOWN:
+            case ListOp::page_down:
                 for (int i = 0; i < h - 1; ++i)
                     list_step_down(ui, w);
                 break;
-            case LIST_HOME:
+            case ListOp::home:
                 while (list_step_up(ui, w)) {
                 }
                 break;
-            case LIST_END:
+            case ListOp::end:
                 if (list_count(w) == 1) {
                     draw_cursor_line(ui, w);
                 } else {
@@ -134,10 +134,8 @@ int list_update(Tui& ui, ListWindow& w, int code) {
                     }
                 }
                 break;
-            case LIST_REFIT:
+            case ListOp::refit:
                 refit(ui, w);
-                break;
-            default:
                 break;
         }
     }
@@ -151,12 +149,12 @@ ListWindow& list_reset(Tui& ui, ListWindow& w) {
     w.lw_thumb_row = 0;
     w.lw_index = 0;
     w.lw_cursor_row = 1;
-    list_update(ui, w, LIST_REDRAW);
+    list_update(ui, w, ListOp::redraw);
     return w;
 }
 
-int list_step_up(Tui& ui, ListWindow& w) {
-    if (w.lw_index < 1) return 0;
+bool list_step_up(Tui& ui, ListWindow& w) {
+    if (w.lw_index < 1) return false;
     draw_list_line(ui, w);
     if (w.lw_cursor_row == 1) {
         scroll_window_down(ui);
@@ -165,11 +163,11 @@ int list_step_up(Tui& ui, ListWindow& w) {
     }
     --w.lw_index;
     draw_cursor_line(ui, w);
-    return 1;
+    return true;
 }
 
-int list_step_down(Tui& ui, ListWindow& w) {
-    if (w.lw_index >= list_count(w) - 1) return 0;
+bool list_step_down(Tui& ui, ListWindow& w) {
+    if (w.lw_index >= list_count(w) - 1) return false;
     draw_list_line(ui, w);
     if (w.lw_cursor_row == height(w)) {
         scroll_window_up(ui);
@@ -178,7 +176,7 @@ int list_step_down(Tui& ui, ListWindow& w) {
     }
     ++w.lw_index;
     draw_cursor_line(ui, w);
-    return 1;
+    return true;
 }
 
 void draw_cursor_line(Tui& ui, ListWindow& w) {

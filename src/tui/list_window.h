@@ -39,15 +39,17 @@ struct ListWindow {
     std::int16_t lw_thumb_row = 0;
 };
 
-// list_update operation codes.
-inline constexpr int LIST_REDRAW = 0;
-inline constexpr int LIST_UP = 1;
-inline constexpr int LIST_DOWN = 2;
-inline constexpr int LIST_PAGE_UP = 3;
-inline constexpr int LIST_PAGE_DOWN = 4;
-inline constexpr int LIST_HOME = 5;
-inline constexpr int LIST_END = 6;
-inline constexpr int LIST_REFIT = 7;  // after the owner removed the item at the cursor
+// What list_update does.
+enum class ListOp {
+    redraw,
+    up,
+    down,
+    page_up,
+    page_down,
+    home,
+    end,
+    refit,  // after the owner removed the item at the cursor
+};
 
 inline constexpr int SCROLL_BAR_COLUMN = 80;
 
@@ -55,13 +57,13 @@ inline constexpr int SCROLL_BAR_COLUMN = 80;
 int list_count(const ListWindow& w);
 // Applies an operation and returns the new lw_index. Leaves the text window set to the
 // list's rectangle and the mouse pointer shown.
-int list_update(Tui& ui, ListWindow& w, int code);
+int list_update(Tui& ui, ListWindow& w, ListOp op);
 // Cursor to the first item on the first row, full redraw.
 ListWindow& list_reset(Tui& ui, ListWindow& w);
-// One item up or down (scrolling at the edge of the window); 1 when the cursor moved.
+// One item up or down (scrolling at the edge of the window); true when the cursor moved.
 // The text window must be the list's rectangle.
-int list_step_up(Tui& ui, ListWindow& w);
-int list_step_down(Tui& ui, ListWindow& w);
+bool list_step_up(Tui& ui, ListWindow& w);
+bool list_step_down(Tui& ui, ListWindow& w);
 // Item lw_index on row lw_cursor_row, highlighted or ordinary; nothing for an empty list.
 void draw_cursor_line(Tui& ui, ListWindow& w);
 void draw_list_line(Tui& ui, ListWindow& w);

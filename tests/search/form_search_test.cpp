@@ -181,7 +181,7 @@ TEST(SearchCurrentForm, NotFoundShowsTheTextInTheNoticeAndLeavesTheSelection) {
     append_line(f.log.in_shop_lines, {.vehicle_number = "V100"});
     append_line(f.log.in_shop_lines, {.vehicle_number = "V200"});
     f.show_panes();
-    tui::list_update(f.ui, f.upper, tui::LIST_DOWN);
+    tui::list_update(f.ui, f.upper, tui::ListOp::down);
 
     f.term.type("QX7\r");
     f.run_until_waiting([&] { f.search(); });

@@ -117,8 +117,8 @@ TEST_F(ShopDayTest, ADayFromFirstVehicleToCloseout) {
     EXPECT_EQ(f.attr(9, 1), SELECTED_LINE);
 
     // The new vehicle leaves at 2500, which is stored as 2400.
-    tui::list_update(f.ui, upper, tui::LIST_UP);
-    tui::list_update(f.ui, upper, tui::LIST_UP);
+    tui::list_update(f.ui, upper, tui::ListOp::up);
+    tui::list_update(f.ui, upper, tui::ListOp::up);
     ASSERT_EQ(line_on_row(7), V1_TEXT);
     f.term.type("2500");
     f.term.key(tui::KEY_ENTER);
@@ -152,7 +152,7 @@ TEST_F(ShopDayTest, ADayFromFirstVehicleToCloseout) {
     // Sorted by station, the way command 400 does it: the menu below the Order title.
     f.term.type("s");
     ASSERT_EQ(sort_list(screens, tui::TextPosition{4, 44}, upper), 1);
-    tui::list_update(f.ui, upper, tui::LIST_REDRAW);
+    tui::list_update(f.ui, upper, tui::ListOp::redraw);
     EXPECT_EQ(line_on_row(6).substr(0, 10), "SOUTH     ");
     EXPECT_EQ(line_on_row(7), WEST_TEXT);
 

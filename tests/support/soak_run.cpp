@@ -517,8 +517,8 @@ void check_full_redraw(app::Program& program, HeadlessTerminal& display, RunHist
     const std::span<Cell> cells = display.cells();
 
     app::draw_main_screen(program);
-    tui::list_update(ui, s.in_shop_window, tui::LIST_REDRAW);
-    tui::list_update(ui, s.completed_window, tui::LIST_REDRAW);
+    tui::list_update(ui, s.in_shop_window, tui::ListOp::redraw);
+    tui::list_update(ui, s.completed_window, tui::ListOp::redraw);
     const std::vector<Cell> redrawn(cells.begin(), cells.end());
 
     RowChoices choices;

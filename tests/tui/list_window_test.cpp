@@ -58,8 +58,9 @@ TEST(ListWindow, EmptyListShowsAnEmptyWindowAndMovesNowhere) {
     ToolkitFixture f;
     Pane p(0);
     list_reset(f.ui, p.w);
-    for (int code = LIST_REDRAW; code <= LIST_REFIT; ++code)
-        EXPECT_EQ(list_update(f.ui, p.w, code), 0) << code;
+    for (ListOp op : {ListOp::redraw, ListOp::up, ListOp::down, ListOp::page_up, ListOp::page_down,
+                      ListOp::home, ListOp::end, ListOp::refit})
+        EXPECT_EQ(list_update(f.ui, p.w, op), 0) << static_cast<int>(op);
     EXPECT_TRUE(p.formatted.empty());
     for (int row = 6; row <= 19; ++row) {
         EXPECT_EQ(f.text(row, 1, 79), std::string(79, ' ')) << row;
@@ -85,14 +86,14 @@ TEST(ListWindow, TheOwnerHearsWhichItemTheCursorLineShows) {
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), 0);
     struct Step {
-        int code;
+        ListOp code;
         int index;
     };
     for (const Step& step :
-         {Step{.code = LIST_DOWN, .index = 1}, Step{.code = LIST_PAGE_DOWN, .index = 14},
-          Step{.code = LIST_END, .index = 29}, Step{.code = LIST_UP, .index = 28},
-          Step{.code = LIST_HOME, .index = 0}}) {
-        SCOPED_TRACE(step.code);
+         {Step{.code = ListOp::down, .index = 1}, Step{.code = ListOp::page_down, .index = 14},
+          Step{.code = ListOp::end, .index = 29}, Step{.code = ListOp::up, .index = 28},
+          Step{.code = ListOp::home, .index = 0}}) {
+        SCOPED_TRACE(static_cast<int>(step.code));
         reported.clear();
         EXPECT_EQ(list_update(f.ui, p.w, step.code), step.index);
         ASSERT_FALSE(reported.empty());
@@ -100,7 +101,7 @@ TEST(ListWindow, TheOwnerHearsWhichItemTheCursorLineShows) {
     }
     p.count = 0;
     reported.clear();
-    list_update(f.ui, p.w, LIST_REDRAW);
+    list_update(f.ui, p.w, ListOp::redraw);
     EXPECT_TRUE(reported.empty());
 }
 
@@ -121,29 +122,29 @@ TEST(ListWindow, PagingAndEnds) {
     ToolkitFixture f;
     Pane p(30);
     list_reset(f.ui, p.w);
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_PAGE_DOWN), 13);
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::page_down), 13);
     EXPECT_EQ(p.w.lw_cursor_row, 14);
     EXPECT_EQ(f.attr_of(19, 1), CURSOR);
 
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_END), 29);
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::end), 29);
     EXPECT_EQ(p.w.lw_cursor_row, 14);
     EXPECT_EQ(shown(f, 6), "Item 16");
     EXPECT_EQ(shown(f, 19), "Item 29");
 
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_PAGE_UP), 16);
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::page_up), 16);
     EXPECT_EQ(p.w.lw_cursor_row, 1);
     EXPECT_EQ(shown(f, 6), "Item 16");
 
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_UP), 15) << "on the first row with items above";
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::up), 15) << "on the first row with items above";
     EXPECT_EQ(p.w.lw_cursor_row, 1);
     EXPECT_EQ(shown(f, 6), "Item 15");
     EXPECT_EQ(shown(f, 7), "Item 16");
     EXPECT_EQ(f.attr_of(7, 1), ORDINARY);
 
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_HOME), 0);
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::home), 0);
     EXPECT_EQ(p.w.lw_cursor_row, 1);
     EXPECT_EQ(shown(f, 19), "Item 13");
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_UP), 0);
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::up), 0);
 }
 
 // A single move redraws the row left and the row reached, and scrolls at the edge.
@@ -152,15 +153,15 @@ TEST(ListWindow, OneStepDrawsTwoRows) {
     Pane p(30);
     list_reset(f.ui, p.w);
     p.formatted.clear();
-    list_update(f.ui, p.w, LIST_DOWN);
+    list_update(f.ui, p.w, ListOp::down);
     EXPECT_EQ(p.formatted, (std::vector<int>{0, 1}));
     EXPECT_EQ(f.attr_of(6, 1), ORDINARY);
     EXPECT_EQ(f.attr_of(7, 1), CURSOR);
 
     for (int i = 0; i < 12; ++i)
-        list_update(f.ui, p.w, LIST_DOWN);
+        list_update(f.ui, p.w, ListOp::down);
     p.formatted.clear();
-    list_update(f.ui, p.w, LIST_DOWN);  // from the bottom row
+    list_update(f.ui, p.w, ListOp::down);  // from the bottom row
     EXPECT_EQ(p.formatted, (std::vector<int>{13, 14}));
     EXPECT_EQ(shown(f, 6), "Item 01");
     EXPECT_EQ(shown(f, 18), "Item 13");
@@ -173,7 +174,7 @@ TEST(ListWindow, EndOnOneItemJustDrawsTheCursorLine) {
     Pane p(1);
     list_reset(f.ui, p.w);
     p.formatted.clear();
-    EXPECT_EQ(list_update(f.ui, p.w, LIST_END), 0);
+    EXPECT_EQ(list_update(f.ui, p.w, ListOp::end), 0);
     EXPECT_EQ(p.formatted, std::vector<int>{0});
     EXPECT_EQ(f.attr_of(6, 1), CURSOR);
 }
@@ -239,12 +240,12 @@ TEST(ListWindow, RefitAfterARemoval) {
         };
         list_reset(f.ui, p.w);
         for (int i = 0; i < c.moves_down; ++i)
-            list_update(f.ui, p.w, LIST_DOWN);
+            list_update(f.ui, p.w, ListOp::down);
         for (int i = 0; i < c.moves_up; ++i)
-            list_update(f.ui, p.w, LIST_UP);
+            list_update(f.ui, p.w, ListOp::up);
         items.erase(items.begin() + p.w.lw_index);
         --p.count;
-        EXPECT_EQ(list_update(f.ui, p.w, LIST_REFIT), c.index);
+        EXPECT_EQ(list_update(f.ui, p.w, ListOp::refit), c.index);
         EXPECT_EQ(p.w.lw_cursor_row, c.cursor_row);
         EXPECT_EQ(shown(f, 6), c.first_shown);
         EXPECT_EQ(shown(f, 5 + c.cursor_row), c.cursor_shows);
@@ -285,7 +286,7 @@ TEST(ScrollBar, ListKeepsTheThumbRow) {
     Pane p(10, 6, 17);
     list_reset(f.ui, p.w);
     EXPECT_EQ(p.w.lw_thumb_row, 1);
-    list_update(f.ui, p.w, LIST_END);
+    list_update(f.ui, p.w, ListOp::end);
     EXPECT_EQ(p.w.lw_thumb_row, 10);
     EXPECT_EQ(f.char_of(16, 80), 0x18);
 }
