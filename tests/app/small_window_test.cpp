@@ -48,94 +48,109 @@ struct Screen {
 
 TEST(SmallWindow, EveryScreenFitsIn24Rows) {
     const Screen screens[] = {
-        {"main screen", [](auto&) {}, "Vehicles completed Today"},
-        {"help", [](auto& t) { t.key(tui::KEY_F1); }, ""},
-        {"file menu", [](auto& t) { alt(t, 'F'); }, "ReOpen"},
-        {"edit menu", [](auto& t) { alt(t, 'E'); }, "Add vehicle"},
-        {"search menu", [](auto& t) { alt(t, 'S'); }, "Search GLMS Data"},
-        {"sort menu", [](auto& t) { alt(t, 'O'); }, ""},
-        {"config menu", [](auto& t) { alt(t, 'C'); }, "< Current Settings >"},
-        {"entry form", [](auto& t) { t.key(platform::KEY_F2); }, ""},
-        {"service code help",
-         [](auto& t) {
-             t.key(platform::KEY_F2);
-             t.keys({tui::KEY_TAB, tui::KEY_TAB, tui::KEY_TAB, tui::KEY_F1});
-         },
-         "Accident"},
-        {"entry form lookup",
-         [](auto& t) {
-             t.key(platform::KEY_F2);
-             t.keys({tui::KEY_TAB, tui::KEY_TAB});
-             t.type("6502889");
-             alt(t, 'V');
-         },
-         ""},
-        {"completion time",
-         [](auto& t) {
-             t.keys({tui::KEY_DOWN, tui::KEY_DELETE});
-         },
-         ""},
-        {"adjust days",
-         [](auto& t) {
-             alt(t, 'F');
-             t.type("d");
-         },
-         ""},
-        {"daily totals", [](auto& t) { t.key(platform::KEY_F5); }, ""},
-        {"print dialog",
-         [](auto& t) {
-             alt(t, 'F');
-             t.type("p");
-         },
-         ""},
-        {"closeout",
-         [](auto& t) {
-             alt(t, 'F');
-             t.type("c");
-         },
-         ""},
-        {"find",
-         [](auto& t) {
-             alt(t, 'S');
-             t.type("f");
-         },
-         ""},
-        {"history search",
-         [](auto& t) {
-             alt(t, 'S');
-             t.type("p");
-         },
-         ""},
-        {"history results",
-         [](auto& t) {
-             alt(t, 'S');
-             t.type("pm100\r");
-         },
-         ""},
-        {"vehicle lookup",
-         [](auto& t) {
-             alt(t, 'S');
-             t.type("g");
-         },
-         ""},
-        {"printer port",
-         [](auto& t) {
-             alt(t, 'C');
-             t.type("p");
-         },
-         ""},
-        {"tour end times",
-         [](auto& t) {
-             alt(t, 'C');
-             t.type("e");
-         },
-         ""},
-        {"exit question",
-         [](auto& t) {
-             t.keys({tui::KEY_DOWN, tui::KEY_DELETE, tui::KEY_ENTER});
-             alt(t, 'X');
-         },
-         "Data has changed!"},
+        {.what = "main screen", .keys = [](auto&) {}, .shown = "Vehicles completed Today"},
+        {.what = "help", .keys = [](auto& t) { t.key(tui::KEY_F1); }, .shown = ""},
+        {.what = "file menu", .keys = [](auto& t) { alt(t, 'F'); }, .shown = "ReOpen"},
+        {.what = "edit menu", .keys = [](auto& t) { alt(t, 'E'); }, .shown = "Add vehicle"},
+        {.what = "search menu", .keys = [](auto& t) { alt(t, 'S'); }, .shown = "Search GLMS Data"},
+        {.what = "sort menu", .keys = [](auto& t) { alt(t, 'O'); }, .shown = ""},
+        {.what = "config menu",
+         .keys = [](auto& t) { alt(t, 'C'); },
+         .shown = "< Current Settings >"},
+        {.what = "entry form", .keys = [](auto& t) { t.key(platform::KEY_F2); }, .shown = ""},
+        {.what = "service code help",
+         .keys =
+             [](auto& t) {
+                 t.key(platform::KEY_F2);
+                 t.keys({tui::KEY_TAB, tui::KEY_TAB, tui::KEY_TAB, tui::KEY_F1});
+             },
+         .shown = "Accident"},
+        {.what = "entry form lookup",
+         .keys =
+             [](auto& t) {
+                 t.key(platform::KEY_F2);
+                 t.keys({tui::KEY_TAB, tui::KEY_TAB});
+                 t.type("6502889");
+                 alt(t, 'V');
+             },
+         .shown = ""},
+        {.what = "completion time",
+         .keys =
+             [](auto& t) {
+                 t.keys({tui::KEY_DOWN, tui::KEY_DELETE});
+             },
+         .shown = ""},
+        {.what = "adjust days",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'F');
+                 t.type("d");
+             },
+         .shown = ""},
+        {.what = "daily totals", .keys = [](auto& t) { t.key(platform::KEY_F5); }, .shown = ""},
+        {.what = "print dialog",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'F');
+                 t.type("p");
+             },
+         .shown = ""},
+        {.what = "closeout",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'F');
+                 t.type("c");
+             },
+         .shown = ""},
+        {.what = "find",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'S');
+                 t.type("f");
+             },
+         .shown = ""},
+        {.what = "history search",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'S');
+                 t.type("p");
+             },
+         .shown = ""},
+        {.what = "history results",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'S');
+                 t.type("pm100\r");
+             },
+         .shown = ""},
+        {.what = "vehicle lookup",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'S');
+                 t.type("g");
+             },
+         .shown = ""},
+        {.what = "printer port",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'C');
+                 t.type("p");
+             },
+         .shown = ""},
+        {.what = "tour end times",
+         .keys =
+             [](auto& t) {
+                 alt(t, 'C');
+                 t.type("e");
+             },
+         .shown = ""},
+        {.what = "exit question",
+         .keys =
+             [](auto& t) {
+                 t.keys({tui::KEY_DOWN, tui::KEY_DELETE, tui::KEY_ENTER});
+                 alt(t, 'X');
+             },
+         .shown = "Data has changed!"},
     };
     const std::filesystem::path demo = std::filesystem::path(DSLG_SOURCE_DIR) / "data/demo";
     for (const Screen& screen : screens) {

@@ -54,34 +54,45 @@ struct Planted {
 };
 
 const Planted PLANTED[] = {
-    {"FIFO", [](auto&, const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, false},
-    {"directory", [](auto&, const fs::path& p) { fs::create_directory(p); }, false},
-    {"socket", [](auto&, const fs::path& p) { make_socket(p); }, false},
-    {"this user's link to /dev/zero",
-     [](auto&, const fs::path& p) { fs::create_symlink("/dev/zero", p); }, false},
-    {"this user's link to a FIFO",
-     [](const ScratchDirectory& dir, const fs::path& p) {
-         ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
-         fs::create_symlink("fifo", p);
-     },
-     false},
-    {"another user's link to a private file",
-     [](const ScratchDirectory& dir, const fs::path& p) {
-         dir.put("private", "secret key");
-         fs::create_symlink(dir / "private", p);
-         ASSERT_EQ(::lchown(p.c_str(), OTHER_USER, OTHER_USER), 0);
-     },
-     true},
-    {"this user's link to another user's link",
-     [](const ScratchDirectory& dir, const fs::path& p) {
-         dir.put("private", "secret key");
-         fs::create_symlink(dir / "private", dir / "theirs");
-         ASSERT_EQ(::lchown((dir / "theirs").c_str(), OTHER_USER, OTHER_USER), 0);
-         fs::create_symlink("theirs", p);
-     },
-     true},
-    {"a link to itself", [](auto&, const fs::path& p) { fs::create_symlink(p.filename(), p); },
-     false},
+    {.what = "FIFO",
+     .plant = [](auto&, const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); },
+     .needs_root = false},
+    {.what = "directory",
+     .plant = [](auto&, const fs::path& p) { fs::create_directory(p); },
+     .needs_root = false},
+    {.what = "socket",
+     .plant = [](auto&, const fs::path& p) { make_socket(p); },
+     .needs_root = false},
+    {.what = "this user's link to /dev/zero",
+     .plant = [](auto&, const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+     .needs_root = false},
+    {.what = "this user's link to a FIFO",
+     .plant =
+         [](const ScratchDirectory& dir, const fs::path& p) {
+             ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0666), 0);
+             fs::create_symlink("fifo", p);
+         },
+     .needs_root = false},
+    {.what = "another user's link to a private file",
+     .plant =
+         [](const ScratchDirectory& dir, const fs::path& p) {
+             dir.put("private", "secret key");
+             fs::create_symlink(dir / "private", p);
+             ASSERT_EQ(::lchown(p.c_str(), OTHER_USER, OTHER_USER), 0);
+         },
+     .needs_root = true},
+    {.what = "this user's link to another user's link",
+     .plant =
+         [](const ScratchDirectory& dir, const fs::path& p) {
+             dir.put("private", "secret key");
+             fs::create_symlink(dir / "private", dir / "theirs");
+             ASSERT_EQ(::lchown((dir / "theirs").c_str(), OTHER_USER, OTHER_USER), 0);
+             fs::create_symlink("theirs", p);
+         },
+     .needs_root = true},
+    {.what = "a link to itself",
+     .plant = [](auto&, const fs::path& p) { fs::create_symlink(p.filename(), p); },
+     .needs_root = false},
 };
 
 TEST(FileAccess, EveryPlantedObjectIsRefusedAtOnceForReadingAndAppending) {

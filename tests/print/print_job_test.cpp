@@ -249,9 +249,13 @@ struct StartFailure {
 
 TEST(PrintJob, APrinterThatCannotBeReachedAtTheStartGivesTheConnectionMessage) {
     const StartFailure cases[] = {
-        {"switched off: no device", "com2", "com2 serial %s/ttyS9\n"},
-        {"an lpt port whose device has no printer status", "lpt1", "lpt1 parallel %s/lp0\n"},
-        {"a queue name outside the safe set", "lpt1", "lpt1 queue x;y\n"},
+        {.what = "switched off: no device", .port = "com2", .overrides = "com2 serial %s/ttyS9\n"},
+        {.what = "an lpt port whose device has no printer status",
+         .port = "lpt1",
+         .overrides = "lpt1 parallel %s/lp0\n"},
+        {.what = "a queue name outside the safe set",
+         .port = "lpt1",
+         .overrides = "lpt1 queue x;y\n"},
     };
     for (const StartFailure& c : cases) {
         SCOPED_TRACE(c.what);

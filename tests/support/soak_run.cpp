@@ -380,8 +380,9 @@ void check_lists(app::Program& program, SoakReport& report) {
         const shoplog::LineList& lines;
         const tui::ListWindow& window;
     };
-    for (const Pane& pane : {Pane{"in-shop", log.in_shop_lines, s.in_shop_window},
-                             Pane{"completed", log.completed_lines, s.completed_window}}) {
+    for (const Pane& pane :
+         {Pane{.name = "in-shop", .lines = log.in_shop_lines, .window = s.in_shop_window},
+          Pane{.name = "completed", .lines = log.completed_lines, .window = s.completed_window}}) {
         const int count = pane.lines.count;
         if (count < 0 || count > shoplog::MAX_LINES) {
             fail(std::string(pane.name) + " list holds " + std::to_string(count) + " lines");

@@ -96,7 +96,8 @@ struct LookupFixture : testing_support::ScreenFixture {
         }
         tui::show_title(ui, "");
         ui.hooks.open_help = [this](tui::Tui&) {
-            shots.push_back(Shot{cells(), term.cols(), ui.events.help_context});
+            shots.push_back(
+                Shot{.cells = cells(), .cols = term.cols(), .help = ui.events.help_context});
         };
     }
 
