@@ -125,7 +125,7 @@ TEST(DslgColours, MonochromeTellsTheInactiveSelectionApart) {
     EXPECT_EQ(looks(lower->first + 1), "");
 
     dslg.term.send("\t");  // the completed pane becomes the active one
-    ASSERT_TRUE(dslg.term.wait_until([&] { return looks(lower->first) == "reverse"; }, 3s))
+    ASSERT_TRUE(dslg.term.wait_until([&] { return looks(lower->first) == "reverse"; }, 20s))
         << dslg.term.screen_text();
     EXPECT_EQ(looks(upper->first), "underline");
     EXPECT_EQ(looks(upper->first + 1), "");

@@ -39,7 +39,7 @@ struct Dslg {
             dir.put(name, bytes);
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
-        started = term.start(DSLG_BINARY, args) && term.wait_for_text(ready, 10s);
+        started = term.start(DSLG_BINARY, args) && term.wait_for_text(ready, 20s);
         std::filesystem::current_path(here);
     }
 
@@ -52,12 +52,12 @@ struct Dslg {
         return std::nullopt;
     }
     bool gone(std::string_view text) {
-        return term.wait_until([&] { return !find(text); }, std::chrono::seconds(3));
+        return term.wait_until([&] { return !find(text); }, std::chrono::seconds(20));
     }
     // The exit status once the program has ended; -1 when it does not end in time or is
     // killed.
     int exit_status() {
-        const std::optional<int> status = term.wait_exit(std::chrono::seconds(5));
+        const std::optional<int> status = term.wait_exit(std::chrono::seconds(20));
         return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
 

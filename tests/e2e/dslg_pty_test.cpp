@@ -58,7 +58,7 @@ TEST(DslgInTerminal, MoveSaveAndExit) {
     EXPECT_EQ(dslg.term.cell(7, 5).bg, PALETTE_BLUE);
 
     dslg.term.send("\x1b[B");  // Down
-    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 3s))
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 20s))
         << dslg.term.screen_text();
     EXPECT_EQ(dslg.term.cell(6, 5).bg, PALETTE_BLUE);
 
@@ -109,7 +109,7 @@ TEST(DslgInTerminal, KeysAndClicksWhileTheWindowIsTooSmallAreDropped) {
     EXPECT_EQ(dslg.term.cell(6, 5).bg, PALETTE_RED) << "the selection did not move";
     // Keys count again once the screen can be seen.
     dslg.term.send("\x1b[B");
-    EXPECT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 3s))
+    EXPECT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 20s))
         << dslg.term.screen_text();
 }
 
@@ -142,7 +142,7 @@ TEST(DslgInTerminal, F10OpensTheMenuBarAndTheMouseWorksTheScrollBar) {
     // The upper pane's down arrow (row 19, column 80), pressed and released.
     dslg.term.send("\x1b[<0;80;19M");
     dslg.term.send("\x1b[<0;80;19m");
-    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 3s))
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cell(7, 5).bg == PALETTE_RED; }, 20s))
         << dslg.term.screen_text();
 
     dslg.term.send(

@@ -116,13 +116,13 @@ TEST(DslgScenario, InsertChangesTheEntryFormsCursorShape) {
     ASSERT_TRUE(dslg.started) << dslg.term.screen_text();
     dslg.term.send(F2);
     ASSERT_TRUE(dslg.term.wait_for_text(" Adding a New Vehicle ")) << dslg.term.screen_text();
-    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cursor_visible(); }, 3s));
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cursor_visible(); }, 20s));
     const int typeover = dslg.term.cursor_shape();
     dslg.term.send(INSERT);
-    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cursor_shape() != typeover; }, 3s))
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.cursor_shape() != typeover; }, 20s))
         << typeover;
     dslg.term.send(INSERT);
-    EXPECT_TRUE(dslg.term.wait_until([&] { return dslg.term.cursor_shape() == typeover; }, 3s));
+    EXPECT_TRUE(dslg.term.wait_until([&] { return dslg.term.cursor_shape() == typeover; }, 20s));
 
     dslg.term.send("\x1b");  // a blank form is dropped without a question
     ASSERT_TRUE(dslg.gone(" Adding a New Vehicle "));
@@ -155,7 +155,7 @@ TEST(DslgScenario, AVehicleAddedCompletedAndSavedIsOnDiskByteForByte) {
         "f");
     ASSERT_TRUE(dslg.term.wait_for_text("ReOpen")) << dslg.term.screen_text();
     dslg.term.send("s");
-    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.dir.has("DSLGDV.DAT"); }, 3s));
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.dir.has("DSLGDV.DAT"); }, 20s));
     dslg.term.send("\x1bx");  // saved: no question
     EXPECT_EQ(dslg.exit_status(), 0);
 

@@ -38,13 +38,13 @@ TEST(DslgStartUp, AKeyTypedEarlySkipsTheAnimationFramesAndIsReadAtTheMainScreen)
         // Typed before the terminal has answered the program's questions at open, so the key
         // is waiting before the first frame.
         if (key_typed) term.send("\x1b[B");  // Down
-        ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+        ASSERT_TRUE(term.wait_for_text("Location", 20s)) << term.screen_text();
 
         EXPECT_EQ(term.output().find(TRUCK_LETTERING) != std::string::npos, !key_typed)
             << "key typed: " << key_typed;
         const int selected_row = key_typed ? 7 : 6;
         EXPECT_TRUE(
-            term.wait_until([&] { return term.cell(selected_row, 5).bg == PALETTE_RED; }, 3s))
+            term.wait_until([&] { return term.cell(selected_row, 5).bg == PALETTE_RED; }, 20s))
             << "key typed: " << key_typed << "\n"
             << term.screen_text();
     }
@@ -89,7 +89,7 @@ TEST(DslgStartUp, TerminalsThatCannotShowTheScreenAreRefusedWithTheReason) {
                     return term.screen_text().find("Location") != std::string::npos &&
                            !term.row_text(24).empty();
                 },
-                10s))
+                20s))
                 << term.screen_text();
             EXPECT_EQ(term.row_text(24).substr(0, 4), "    ") << term.screen_text();
             EXPECT_NE(term.screen_text().find("Vehicles completed Today"), std::string::npos);
@@ -125,7 +125,7 @@ TEST(DslgStartUp, CellsBesideTheScreenStayBlankInAWideWindow) {
     std::filesystem::current_path(dir.path());
     ASSERT_TRUE(term.start(DSLG_BINARY));
     std::filesystem::current_path(here);
-    ASSERT_TRUE(term.wait_for_text("Location", 10s)) << term.screen_text();
+    ASSERT_TRUE(term.wait_for_text("Location", 20s)) << term.screen_text();
     ASSERT_NE(term.output().find(TRUCK_LETTERING), std::string::npos);  // the truck came by
     auto beside = [&](int rows, int cols) {
         std::string drawn;

@@ -255,7 +255,7 @@ TEST(TerminalProbe, SuspendGivesBackAndResumeRedraws) {
     ASSERT_TRUE(f.term.wait_until(
         [&] { return count(f.term.output(), "\x1b[?1049l") == left_before + 1; }, 2s));
     f.term.signal(SIGCONT);
-    ASSERT_TRUE(f.term.wait_until([&] { return f.term.alternate_screen(); }, 2s));
+    ASSERT_TRUE(f.term.wait_until([&] { return f.term.alternate_screen(); }, 20s));
     EXPECT_TRUE(f.term.wait_for_text(TITLE));
     EXPECT_TRUE(f.term.wait_for_text("key 1E61"));
     const std::string after = f.term.output().substr(f.term.output().rfind("\x1b[?1049h"));
@@ -355,7 +355,7 @@ TEST(TerminalProbe, OneBellPerToneStringAndQuietSetting) {
         ASSERT_TRUE(f.started);
         f.term.send("\x07\x07\x07");  // three tones back to back
         f.term.send("\x1b[<2;1;1M\x1b[<2;1;1m");
-        ASSERT_TRUE(f.term.wait_for_text("mouse 1 1 0", 3s));
+        ASSERT_TRUE(f.term.wait_for_text("mouse 1 1 0", 20s));
         EXPECT_EQ(count(f.term.screen_text(), "key 2207"), 3);
         EXPECT_EQ(f.term.bells(), quiet ? 0 : 1) << (quiet ? "quiet" : "bell");
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,36 @@ namespace {
 
 using testing_support::run_command;
 using testing_support::TmuxServer;
+namespace fs = std::filesystem;
+
+// The process that runs DSLG in the directory; 0 when none does.
+pid_t program_in(const fs::path& dir) {
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(dir, ec);
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (fs::read_symlink(entry.path() / "exe", ec) == fs::path(DSLG_BINARY) &&
+            fs::read_symlink(entry.path() / "cwd", ec) == wanted)
+            return std::stoi(name);
+    }
+    return 0;
+}
+
+// Waits until the process has ended (gone, or a zombie nobody has reaped yet).
+bool ended(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        // pid (comm) state ...: the comm may hold blanks, so read after its ')'.
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && line.compare(close + 1, 3, " Z ") == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
 
 TEST(TerminalInTmux, DrawsDecodesAndLeaves) {
     if (run_command("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
@@ -60,6 +91,7 @@ TEST(TerminalInTmux, AServerThatEndsLeavesTheUnsavedListsInTheRecoveryFiles) {
                                                         "0700", "  1", "TOW", "1125"}}));
     const std::string in_shop = dir.get("DSLG.DAT");
     const std::string completed = dir.get("DSLGDV.DAT");
+    pid_t program = 0;
     {
         TmuxServer tmux;
         run_command(tmux.prefix + "new-session -d -s shop -x 80 -y 25 -c '" + dir.path().string() +
@@ -70,14 +102,13 @@ TEST(TerminalInTmux, AServerThatEndsLeavesTheUnsavedListsInTheRecoveryFiles) {
         ASSERT_TRUE(tmux.wait_for("Delete Line", "shop")) << tmux.pane("shop");
         run_command(tmux.prefix + "send-keys -t shop 1130 Enter");
         ASSERT_TRUE(tmux.wait_for("2 Vehicles completed Today", "shop")) << tmux.pane("shop");
+        program = program_in(dir.path());
+        ASSERT_GT(program, 0) << "DSLG runs in the shop's directory";
         run_command(tmux.prefix + "kill-server");
     }
-    const auto kept = [&] { return dir.has("DSLG.RCV") && dir.has("DSLGDV.RCV"); };
-    for (int i = 0; i < 1000 && !kept(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(kept()) << dir.listing();
-    // Written whole before the program ended: a short while on, nothing else is left.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the program has ended, the lists are in the recovery files and nothing else is
+    // left.
+    ASSERT_TRUE(ended(program)) << dir.listing();
     EXPECT_EQ(dir.listing(), "DSLG.DAT DSLG.RCV DSLGDV.DAT DSLGDV.RCV");
     EXPECT_EQ(dir.get("DSLG.DAT"), in_shop);
     EXPECT_EQ(dir.get("DSLGDV.DAT"), completed);

@@ -35,11 +35,13 @@ struct TmuxServer {
     std::string pane(const std::string& session = "probe") {
         return run_command(prefix + "capture-pane -p -t " + session + " 2>/dev/null");
     }
+    // Ends as soon as the pane shows the text; the bound is generous for a loaded machine.
     bool wait_for(const std::string& text, const std::string& session = "probe") {
-        for (int i = 0; i < 250; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do {
             if (pane(session).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
     // Keys by tmux's names ("F10", "KP+", "DC", "M-x") or literal text.

@@ -72,8 +72,10 @@ class PtyTerminal {
     void pump(std::chrono::milliseconds time);
     // Reads output until the condition holds or the timeout passes; the condition's value.
     bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+    // The default bounds are generous: a wait ends as soon as its condition holds, and a
+    // loaded machine (the whole suite in parallel, the sanitizers) can be slow to draw.
     bool wait_for_text(std::string_view text,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
     std::string row_text(int row) const;  // row from 1, trailing blanks removed
     std::string screen_text() const;      // every row, each followed by a newline
@@ -99,7 +101,7 @@ class PtyTerminal {
 
     void signal(int sig);
     // Waits for the program's end, reading its output; the wait status, or nullopt.
-    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
   private:
     static int on_termprop(int prop, void* value, void* user);

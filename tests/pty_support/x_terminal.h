@@ -139,7 +139,7 @@ class XTerminal {
 
     // The command's exit status (128 + signal when a signal ended it) once it has ended;
     // nullopt when it does not end in time.
-    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // The process id of the shell that runs the command in the terminal.
     pid_t shell_pid() const { return shell_pid_; }
 
