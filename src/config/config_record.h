@@ -71,4 +71,23 @@ static_assert(offsetof(ConfigRecord, city_state_zip) == 468);
 static_assert(offsetof(ConfigRecord, grg_location) == 508);
 static_assert(offsetof(ConfigRecord, checksum) == 548);
 
+// The printer the forms are written for. KVDSLG.CFG keeps it as a number (0 not selected,
+// 1 HP LaserJet, 2 Epson LQ); these two are the only places that read or write it.
+enum class PrinterType { not_selected, laser, dot_matrix };
+constexpr PrinterType printer_type(const ConfigRecord& record) {
+    switch (record.printer_type.get()) {
+        case 1:
+            return PrinterType::laser;
+        case 2:
+            return PrinterType::dot_matrix;
+        default:
+            return PrinterType::not_selected;
+    }
+}
+constexpr void set_printer_type(ConfigRecord& record, PrinterType type) {
+    record.printer_type.set(type == PrinterType::laser        ? 1
+                            : type == PrinterType::dot_matrix ? 2
+                                                              : 0);
+}
+
 }  // namespace config

@@ -36,7 +36,7 @@ std::uint16_t configuration_checksum(const ConfigRecord& record) {
 void set_default_configuration(ConfigRecord& record) {
     std::memset(&record, 0, sizeof record);
     copy_text(record.signature, CONFIG_SIGNATURE);
-    record.printer_type.set(0);
+    set_printer_type(record, PrinterType::not_selected);
     record.top_margin.set(25);
     record.left_margin.set(25);
     record.prompt_for_paper.set(0);

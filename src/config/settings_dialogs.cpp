@@ -89,14 +89,14 @@ void choose_port(ConfigScreens& s) {
 
 void choose_printer_type(ConfigScreens& s) {
     tui::remove_menu_bar(s.ui);
-    const int type = s.config.printer_type.get();
     const std::string title =
         " Current printer type is " + std::string(printer_type_name(s.config));
     tui::show_title(s.ui, title);
     const SettingsPanelShown panel(s.ui, s.config);
-    const int initial = (type == 1 || type == 2) ? type - 1 : 0;
+    const int initial = printer_type(s.config) == PrinterType::dot_matrix ? 1 : 0;
     const int id = tui::choice_list(s.ui, 14, 33, PRINTER_TYPE_ITEMS, initial);
-    if (id == 1 || id == 2) s.config.printer_type.set(id);
+    if (id == 1) set_printer_type(s.config, PrinterType::laser);
+    if (id == 2) set_printer_type(s.config, PrinterType::dot_matrix);
 }
 
 void ask_paper_prompt(ConfigScreens& s) {

@@ -9,14 +9,15 @@
 namespace config {
 
 std::string_view printer_type_name(const ConfigRecord& config) {
-    switch (config.printer_type.get()) {
-        case 1:
+    switch (printer_type(config)) {
+        case PrinterType::laser:
             return "HP LaserJet";
-        case 2:
+        case PrinterType::dot_matrix:
             return "Epson LQ";
-        default:
-            return "Not Selected";
+        case PrinterType::not_selected:
+            break;
     }
+    return "Not Selected";
 }
 
 void show_settings_panel(tui::Tui& ui, const ConfigRecord& config) {

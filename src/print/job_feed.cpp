@@ -38,7 +38,7 @@ platform::Files form_templates(const platform::Files& files, std::string_view pa
 
 FormResult default_writer(const JobSources& sources, platform::OutputFile& spool,
                           const FormInput& input, FormReporter& reporter) {
-    if (sources.config.printer_type.get() == 1)
+    if (config::printer_type(sources.config) == config::PrinterType::laser)
         return write_laser_form(
             spool, form_templates(sources.files, LASER_PAGE1_TEMPLATE, LASER_CONTINUATION_TEMPLATE),
             input, reporter);
@@ -67,11 +67,11 @@ FeedStep fail_job(PrintJob& job, platform::Files& files, bool worked) {
 
 }  // namespace
 
-int classify_port(std::string_view port) {
-    if (port.substr(0, 4) == "File") return PORT_FILE;
-    if (port.substr(0, 3) == "lpt") return PORT_PARALLEL;
-    if (port.substr(0, 3) == "com") return PORT_SERIAL;
-    return PORT_OTHER;
+PortKind classify_port(std::string_view port) {
+    if (port.substr(0, 4) == "File") return PortKind::file;
+    if (port.substr(0, 3) == "lpt") return PortKind::parallel;
+    if (port.substr(0, 3) == "com") return PortKind::serial;
+    return PortKind::other;
 }
 
 std::string describe_port(std::string_view name, const platform::PortTarget& target,
@@ -107,7 +107,7 @@ SpoolResult write_spool(PrintJob& job, const JobSources& sources, bool totals_wa
     job.page_count = 0;
     job.current_page = 1;
     job.port_kind = classify_port(config::field_text(sources.config.printer_port));
-    job.spool_name = job.port_kind == PORT_FILE
+    job.spool_name = job.port_kind == PortKind::file
                          ? std::string(config::field_text(sources.config.print_file_name))
                          : std::string(SPOOL_NAME);
 
@@ -116,7 +116,7 @@ SpoolResult write_spool(PrintJob& job, const JobSources& sources, bool totals_wa
     // earlier print file survives a job that did not get written.
     // A spool left by another run is no file to keep the mode of: the new one takes the
     // data file's.
-    if (job.port_kind != PORT_FILE) sources.files.remove(job.spool_name);
+    if (job.port_kind != PortKind::file) sources.files.remove(job.spool_name);
     job.formatting = sources.files.write_atomic(job.spool_name);
     if (!job.formatting) return SpoolResult::cannot_create;
 
@@ -154,7 +154,7 @@ SpoolResult write_spool(PrintJob& job, const JobSources& sources, bool totals_wa
     if (result.pages < 1) return SpoolResult::nothing;
 
     job.page_count = std::min(result.pages, MAX_PAGES);
-    if (job.port_kind == PORT_FILE) return SpoolResult::written;
+    if (job.port_kind == PortKind::file) return SpoolResult::written;
 
     job.print_error = false;
     job.print_paused = false;
@@ -190,8 +190,9 @@ StartResult start_job(PrintJob& job, const JobSources& sources) {
     }
     platform::PortOptions options{sources.programs, {}, sources.files.new_file_mode()};
     options.form = platform::FormJob{
-        sources.config.printer_type.get() == 1 ? platform::StreamLanguage::laser
-                                               : platform::StreamLanguage::epson,
+        config::printer_type(sources.config) == config::PrinterType::laser
+            ? platform::StreamLanguage::laser
+            : platform::StreamLanguage::epson,
         shoplog::form_date_iso(sources.clock, sources.log.day_offset), &sources.files};
     std::string open_error;
     job.port = platform::open_printer_port(target, options, &open_error);
@@ -209,7 +210,7 @@ StartResult start_job(PrintJob& job, const JobSources& sources) {
                 job.port_description +
                 (ready ? std::string(" is not ready for output")
                        : " does not answer whether it is ready: " + system_error()));
-        if (usable && job.port_kind == PORT_PARALLEL) {
+        if (usable && job.port_kind == PortKind::parallel) {
             const std::optional<std::uint8_t> status = job.port->status();
             usable = status && *status == platform::PRINTER_STATUS_OK;
             if (!usable) {
@@ -316,7 +317,7 @@ void stop_job(PrintJob& job, platform::Files& files) {
     job.spool.reset();
     job.pending_byte.reset();
     // A print file is only ever put in place complete; the spool goes.
-    if (job.port_kind != PORT_FILE) files.remove(job.spool_name);
+    if (job.port_kind != PortKind::file) files.remove(job.spool_name);
 }
 
 }  // namespace print

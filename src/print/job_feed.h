@@ -26,11 +26,13 @@ namespace print {
 
 inline constexpr char SPOOL_NAME[] = "~$KVDSLG.$PL";
 
-// port_kind: by the leading characters of printer_port.
-inline constexpr int PORT_PARALLEL = 0;  // "lpt"
-inline constexpr int PORT_SERIAL = 1;    // "com"
-inline constexpr int PORT_FILE = 2;      // "File"
-inline constexpr int PORT_OTHER = 3;
+// What printer_port names, by its leading characters.
+enum class PortKind {
+    parallel,  // "lpt"
+    serial,    // "com"
+    file,      // "File"
+    other,
+};
 
 inline constexpr std::uint32_t LAST_PAGE_END = 0x7FFFFFFF;
 
@@ -51,7 +53,7 @@ struct PrintJob {
     JobNotice notice = JobNotice::none;
     int page_count = 0;
     int current_page = 1;
-    int port_kind = PORT_PARALLEL;
+    PortKind port_kind = PortKind::parallel;
     std::string spool_name = SPOOL_NAME;
     std::unique_ptr<platform::InputFile> spool;
     // The spool's temporary while the form is formatted into it: an end of the program
@@ -91,14 +93,14 @@ struct JobSources {
     const platform::HelperPrograms& programs;
 };
 
-int classify_port(std::string_view port);
+PortKind classify_port(std::string_view port);
 // "printer port lpt1 (/dev/usb/lp0)", "... (queue Office through lp)": as the system log
 // names the port.
 std::string describe_port(std::string_view name, const platform::PortTarget& target,
                           const platform::HelperPrograms& programs);
 
 enum class SpoolResult {
-    written,        // the spool is ready to feed (or a print file is in place: PORT_FILE)
+    written,        // the spool is ready to feed (or a print file is in place: PortKind::file)
     nothing,        // the form had no pages (the writer showed why)
     cannot_create,  // no spool or print file could be made
     write_error,    // the spool or print file could not be written

@@ -139,8 +139,7 @@ int print_command(PrintContext& ctx) {
 
     if (job.print_active) return offer_cancel(ctx);
 
-    const int type = ctx.config.printer_type.get();
-    if (type != 1 && type != 2) {
+    if (config::printer_type(ctx.config) == config::PrinterType::not_selected) {
         show_error(ui,
                    {"^Printer type not selected!", "Choose printer type from Configuration Menu"},
                    {440, 330});
@@ -169,7 +168,7 @@ int print_command(PrintContext& ctx) {
         case SpoolResult::written:
             break;
     }
-    if (job.port_kind == PORT_FILE) {
+    if (job.port_kind == PortKind::file) {
         tui::beep(ui, 440);
         tui::beep(ui, 660);
         return 1;

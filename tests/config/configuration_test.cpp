@@ -60,6 +60,38 @@ TEST(SaveConfiguration, StoresAFreshChecksumAndReportsFailure) {
     EXPECT_EQ(dir.get("KVDSLG.CFG"), before);
 }
 
+// The printer type is a number in the file; only 1 and 2 name a printer.
+TEST(PrinterTypeField, ReadsAndWritesTheStoredNumber) {
+    struct Case {
+        int stored;
+        PrinterType type;
+    };
+    for (const Case& c : {Case{.stored = 0, .type = PrinterType::not_selected},
+                          Case{.stored = 1, .type = PrinterType::laser},
+                          Case{.stored = 2, .type = PrinterType::dot_matrix},
+                          Case{.stored = 3, .type = PrinterType::not_selected},
+                          Case{.stored = -1, .type = PrinterType::not_selected}}) {
+        SCOPED_TRACE(c.stored);
+        ConfigRecord record{};
+        record.printer_type.set(c.stored);
+        EXPECT_EQ(printer_type(record), c.type);
+    }
+    struct Written {
+        PrinterType type;
+        std::string bytes;
+    };
+    for (const Written& w : {Written{PrinterType::not_selected, std::string("\0\0", 2)},
+                             Written{PrinterType::laser, std::string("\x01\0", 2)},
+                             Written{PrinterType::dot_matrix, std::string("\x02\0", 2)}}) {
+        SCOPED_TRACE(w.bytes[0]);
+        ConfigRecord record{};
+        record.printer_type.set(7);
+        set_printer_type(record, w.type);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.printer_type.bytes), 2),
+                  w.bytes);
+    }
+}
+
 TEST(LoadConfiguration, MissingFileGivesDefaultsAndWritesNothing) {
     ScratchDirectory dir;
     platform::Files files(dir.path());
