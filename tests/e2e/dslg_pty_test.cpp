@@ -97,6 +97,9 @@ TEST(DslgInTerminal, KeysAndClicksWhileTheWindowIsTooSmallAreDropped) {
     dslg.term.send(
         "\x1b"
         "x");  // Alt+X
+    // The program has read them all while the window is small, and has had time to act on
+    // them, before the window is made large again.
+    ASSERT_TRUE(dslg.term.wait_until([&] { return dslg.term.input_read(); }, 20s));
     dslg.term.pump(500ms);
     EXPECT_TRUE(dslg.term.wait_for_text("Please enlarge the window")) << dslg.term.screen_text();
 

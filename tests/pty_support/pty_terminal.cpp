@@ -292,6 +292,19 @@ int PtyTerminal::unread_output() const {
     return bytes;
 }
 
+bool PtyTerminal::input_read() const {
+    if (master_ < 0) return true;
+    // The bytes waiting on the program's side of the line: counted through a descriptor of
+    // its own, opened for the look and closed again.
+    const char* name = ::ptsname(master_);
+    const int slave = name ? ::open(name, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (slave < 0) return true;
+    int waiting = 0;
+    const bool counted = ::ioctl(slave, FIONREAD, &waiting) == 0;
+    ::close(slave);
+    return !counted || waiting == 0;
+}
+
 void PtyTerminal::signal(int sig) {
     if (pid_ > 0 && !exited_) ::kill(pid_, sig);
 }

@@ -98,6 +98,9 @@ class PtyTerminal {
     void close_master();
     // Bytes the program has written that the test has not read yet.
     int unread_output() const;
+    // Whether the program has read everything sent to it so far (in raw mode; in canonical
+    // mode only whole lines count).
+    bool input_read() const;
 
     void signal(int sig);
     // Waits for the program's end, reading its output; the wait status, or nullopt.

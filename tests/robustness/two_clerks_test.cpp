@@ -49,15 +49,16 @@ struct Clerk {
         return started && term.wait_for_text(ready, WAIT);
     }
     // A box that waits for a key, answered once it takes keys (a key typed during its tone
-    // is dropped).
+    // is dropped). Each key is given well over the tone's time to close the box, so that a
+    // slow program does not get a second one, which would act on the screen under the box.
     bool dismiss(std::string_view text, const char* key = "\r") {
         for (auto until = std::chrono::steady_clock::now() + WAIT;
              std::chrono::steady_clock::now() < until;) {
             if (!shows(text)) return true;
             term.send(key);
-            term.pump(300ms);
+            term.wait_until([&] { return !shows(text); }, 2s);
         }
-        return false;
+        return !shows(text);
     }
     bool shows(std::string_view text) const {
         return term.screen_text().find(text) != std::string::npos;
