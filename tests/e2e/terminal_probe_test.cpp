@@ -184,9 +184,10 @@ TEST(TerminalProbe, DecodesKeysShiftsAndMouse) {
 TEST(TerminalProbe, InsertChangesTheCursorShape) {
     ProbeFixture f;
     ASSERT_TRUE(f.started);
-    f.term.pump(50ms);
-    EXPECT_TRUE(f.term.cursor_visible());
-    EXPECT_EQ(f.term.cursor_shape(), 1);  // typeover: block
+    // Typeover: a block cursor, shown once the pattern is drawn.
+    EXPECT_TRUE(f.term.wait_until(
+        [&] { return f.term.cursor_visible() && f.term.cursor_shape() == 1; }, 20s))
+        << "visible " << f.term.cursor_visible() << ", shape " << f.term.cursor_shape();
     f.term.send("\x1b[2~");
     ASSERT_TRUE(f.term.wait_for_text("Insert on"));
     EXPECT_TRUE(f.term.wait_until([&] { return f.term.cursor_shape() == 2; }, 10s));  // underline

@@ -324,12 +324,21 @@ bool start_print(PtyTerminal& term, const TwoClerks& c) {
 // Alt+X until the program has ended (a key may be dropped while a tone plays), No to a
 // save question.
 bool exit_program(PtyTerminal& term) {
+    const auto asked = [&] {
+        return term.screen_text().find("Data has changed!") != std::string::npos;
+    };
     for (int i = 0; i < 5; ++i) {
         term.send(
             "\x1b"
             "x");
-        if (term.wait_for_text("Data has changed!", 1s)) term.send("n");
-        if (term.wait_exit(1s)) return true;
+        // The question or the end, whichever comes; only a key that was dropped is sent again.
+        if (!term.wait_until([&] { return asked() || term.wait_exit(0ms); }, 5s)) continue;
+        // No to the question, again only when it was dropped (the question's tone).
+        for (int k = 0; k < 5 && asked(); ++k) {
+            term.send("n");
+            term.wait_until([&] { return !asked() || term.wait_exit(0ms); }, 5s);
+        }
+        return term.wait_exit(20s).has_value();
     }
     return false;
 }
