@@ -60,3 +60,7 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
         wineboot -i >/dev/null 2>&1
 cmake --build build-windows -j "$jobs"
 (cd build-windows && WINEDEBUG=-all ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)
+echo "=== DSLG.exe in Wine's console, against the Linux build ==="
+# Real key presses and releases in Wine's console window (on an X server of the test's own)
+# and the same steps in tmux for the Linux build: the data files must be the same bytes.
+DSLG_WINDOWS_BUILD="$PWD/build-windows" build/e2e_tests --gtest_filter='DslgWindowsConsole.*'
