@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -474,22 +475,20 @@ std::vector<std::string> XTerminal::xterm_dump() {
         std::filesystem::remove(old, ec);
     xdotool({"windowfocus", "--sync", window_});
     xdotool({"key", "ctrl+shift+alt+F12"});
-    const auto deadline = Clock::now() + 3s;
+    // The dump holds one line per row; one with fewer is still being written. A loaded
+    // machine can take a while to run xterm at all: the bound is generous.
+    const auto deadline = Clock::now() + 10s;
+    std::string text;
     while (Clock::now() < deadline) {
         const auto found = dumps();
         if (!found.empty()) {
-            // xterm writes the dump at once when it handles the key; settle for a moment.
-            std::string text = read_file(found.front());
-            for (std::string again;; text = again) {
-                std::this_thread::sleep_for(30ms);
-                again = read_file(found.front());
-                if (again == text) break;
-            }
-            return split_rows(text, rows_);
+            text = read_file(found.front());
+            if (std::count(text.begin(), text.end(), '\n') >= rows_) break;
         }
         std::this_thread::sleep_for(30ms);
     }
-    return {};
+    if (text.empty()) return {};
+    return split_rows(text, rows_);
 }
 
 std::vector<std::string> XTerminal::kitty_text() {
