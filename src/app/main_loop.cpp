@@ -175,7 +175,7 @@ void handle_pane_click(Program& program, const tui::Event& ev) {
     }
 }
 
-int auto_repeat_step(Program& program) {
+bool auto_repeat_step(Program& program) {
     return tui::auto_repeat_step(*program.ui, program.main_screen.repeat);
 }
 

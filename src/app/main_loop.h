@@ -17,9 +17,9 @@ void main_loop(Program& program);
 void dispatch_event(Program& program, tui::Event& ev);
 void handle_main_key(Program& program, const tui::Event& ev);
 void handle_pane_click(Program& program, const tui::Event& ev);
-// 1 when the next repeat step of a held scroll-bar arrow is due, 0 when an event arrived
-// (it stays queued) and the repeat stops.
-int auto_repeat_step(Program& program);
+// True when the next repeat step of a held scroll-bar arrow is due, false when an event
+// arrived (it stays queued) and the repeat stops.
+bool auto_repeat_step(Program& program);
 // Moves the focus to the other pane when that pane has lines.
 void switch_pane(Program& program);
 

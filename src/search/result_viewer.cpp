@@ -175,7 +175,7 @@ int Viewer::next_key() {
     if (type != tui::EventType::mouse) return 0;
     int key = viewer_click(ev);
     if (key != 0) {
-        if (tui::auto_repeat_step(ui_, repeat_) == 0) return 0;
+        if (!tui::auto_repeat_step(ui_, repeat_)) return 0;
         tui::push_event(ui_, ev);
         return key;
     }
@@ -386,18 +386,18 @@ std::string shown_result_text(std::string_view line, bool shifted) {
     return text;
 }
 
-int view_result_file(tui::Tui& ui, int top_row, const std::filesystem::path& path,
-                     StandardPrinter* printer) {
+bool view_result_file(tui::Tui& ui, int top_row, const std::filesystem::path& path,
+                      StandardPrinter* printer) {
     std::unique_ptr<platform::InputFile> file = platform::open_private_for_reading(path);
-    if (!file) return -1;
+    if (!file) return false;
     std::optional<ResultFileReader> reader = index_file(ui, top_row, std::move(file));
     if (!reader) {
         show_memory_error(ui);
-        return -1;
+        return false;
     }
     Viewer viewer(ui, top_row, *reader, path, printer);
     viewer.run();
-    return 0;
+    return true;
 }
 
 }  // namespace search

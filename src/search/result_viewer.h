@@ -47,12 +47,12 @@ class StandardPrinter {
     virtual std::unique_ptr<platform::OutputFile> open_device() = 0;
 };
 
-// Shows the result file until Esc or the keypad's 0. Returns 0 after a normal end, -1 when
+// Shows the result file until Esc or the keypad's 0. True after a normal end, false when
 // the file cannot be opened (nothing is drawn) or its line table cannot be had. Leaves the
 // text window set to the pane, for the caller to clear. Without a printer (nullptr) Alt+P
 // tells that printing is not available.
-int view_result_file(tui::Tui& ui, int top_row, const std::filesystem::path& path,
-                     StandardPrinter* printer);
+bool view_result_file(tui::Tui& ui, int top_row, const std::filesystem::path& path,
+                      StandardPrinter* printer);
 
 // What the pane shows of a line: a "COMPLETED" line (any case) as it is; with the shift on,
 // any other line without its characters 10 to 15.

@@ -15,8 +15,8 @@ struct AutoRepeat {
 
 inline constexpr std::uint32_t REPEAT_FIRST_DELAY_TICKS = 5;
 
-// 1 when the next step is due (at once when no repeat runs), 0 when an event arrived first:
-// the event stays queued and the repeat ends.
-int auto_repeat_step(Tui& ui, AutoRepeat& repeat);
+// True when the next step is due (at once when no repeat runs), false when an event arrived
+// first: the event stays queued and the repeat ends.
+bool auto_repeat_step(Tui& ui, AutoRepeat& repeat);
 
 }  // namespace tui

@@ -34,7 +34,7 @@ std::size_t cells_saved(const ScreenState& s) {
 
 }  // namespace
 
-int screen_push(Tui& ui, int top, int left, int bottom, int right) {
+bool screen_push(Tui& ui, int top, int left, int bottom, int right) {
     const Rect rect = clip_to_screen(ui, top, left, bottom, right);
     const std::size_t count = cell_count(rect);
     ScreenState& s = ui.screen;
@@ -53,14 +53,14 @@ int screen_push(Tui& ui, int top, int left, int bottom, int right) {
         region.rect = Rect{1, 1, 0, 0};
         s.saved_regions.push_back(std::move(region));
         beep(ui, REGION_ERROR_TONE);
-        return 0;
+        return false;
     }
     for (int r = rect.top; r <= rect.bottom; ++r) {
         for (int c = rect.left; c <= rect.right; ++c)
             region.cells.push_back(cell_at(ui, r, c));
     }
     s.saved_regions.push_back(std::move(region));
-    return 1;
+    return true;
 }
 
 void screen_pop(Tui& ui) {

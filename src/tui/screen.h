@@ -174,8 +174,8 @@ void restore_text_state(Tui& ui, const TextState& state);
 
 // --- saved regions, boxes, labels ------------------------------------------------------
 
-// 1 when the rectangle was saved; 0 (after an 880 Hz tone) when memory ran out.
-int screen_push(Tui& ui, int top, int left, int bottom, int right);
+// True when the rectangle was saved; false (after an 880 Hz tone) when memory ran out.
+bool screen_push(Tui& ui, int top, int left, int bottom, int right);
 // Puts the most recently saved rectangle back and drops it; 880 Hz when nothing is saved.
 void screen_pop(Tui& ui);
 // The number of saved regions; the main loop checks it is 0 while it waits.

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     term.key(tui::KEY_ESC);
 
-    check(search::view_result_file(ui, 5, path, nullptr) == 0);
+    check(search::view_result_file(ui, 5, path, nullptr));
     const std::string status = trimmed(term.text_at(5, 1, 69));
     check(status.empty() || status == search::START_OF_LIST || status == search::END_OF_LIST ||
           status == search::COMPLETE_LIST || status == search::RESULT_LIMIT_MESSAGE);

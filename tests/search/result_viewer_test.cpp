@@ -70,9 +70,9 @@ struct ViewerFixture : search_test::SearchScreenFixture {
     explicit ViewerFixture(const std::string& content = numbered_lines(50)) {
         dir.put("RESULTS.TMP", content);
     }
-    int view() { return search::view_result_file(ui, TOP, dir / "RESULTS.TMP", printer_in_use); }
+    bool view() { return search::view_result_file(ui, TOP, dir / "RESULTS.TMP", printer_in_use); }
     // The keys, then Esc to leave.
-    int view_after(std::initializer_list<std::uint16_t> keys) {
+    bool view_after(std::initializer_list<std::uint16_t> keys) {
         for (std::uint16_t k : keys)
             term.key(k);
         term.key(tui::KEY_ESC);
@@ -196,7 +196,7 @@ TEST(ResultViewer, EveryKeyMovesThePageAndSetsTheStatus) {
         for (std::uint16_t k : c.keys)
             f.term.key(k);
         f.term.key(KEY_ESC);
-        EXPECT_EQ(f.view(), 0);
+        EXPECT_TRUE(f.view());
         EXPECT_EQ(f.status(), c.status);
         EXPECT_EQ(f.line_at(FIRST), c.first_row);
         EXPECT_EQ(f.line_at(LAST), c.last_row);
@@ -268,7 +268,7 @@ TEST(ResultViewer, EscAndTheKeypadZeroLeaveButTheMainKeyboardZeroDoesNot) {
         ViewerFixture f;
         const std::uint16_t shape_before = f.ui.screen.cursor_shape;
         f.term.key(key);
-        EXPECT_EQ(f.view(), 0);
+        EXPECT_TRUE(f.view());
         EXPECT_EQ(f.ui.screen.cursor_shape, shape_before);
     }
     ViewerFixture f;
@@ -279,7 +279,7 @@ TEST(ResultViewer, EscAndTheKeypadZeroLeaveButTheMainKeyboardZeroDoesNot) {
 TEST(ResultViewer, AMissingFileDrawsNothing) {
     ViewerFixture f;
     const std::vector<platform::Cell> before = f.cells();
-    EXPECT_EQ(search::view_result_file(f.ui, TOP, f.dir / "NONE.TMP", &f.printer), -1);
+    EXPECT_FALSE(search::view_result_file(f.ui, TOP, f.dir / "NONE.TMP", &f.printer));
     EXPECT_EQ(f.cells(), before);
 }
 

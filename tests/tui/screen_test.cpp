@@ -193,7 +193,7 @@ TEST(Boxes, PushWithoutMemoryStillPairsWithItsPop) {
     open_box(f.ui, 2, 2, 6, 20);
     const auto with_first = f.cells();
     f.ui.screen.region_cell_limit = f.ui.screen.saved_regions.back().cells.size() + 10;
-    EXPECT_EQ(screen_push(f.ui, 10, 10, 20, 70), 0);
+    EXPECT_FALSE(screen_push(f.ui, 10, 10, 20, 70));
     EXPECT_EQ(f.tone_frequencies(), std::vector<unsigned>{880});
     write_text(f.ui, "drawn all the same");
     screen_pop(f.ui);  // the failed push's pop: the first box stays saved
