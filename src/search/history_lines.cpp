@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_search.h"
+
 namespace search {
 namespace {
 
@@ -87,7 +89,7 @@ bool OccurrenceFinder::contains(const HistoryReader& reader, const HistoryLine& 
     std::uint64_t from = std::max(line.position, found_ ? line.position : clear_before_);
     std::string_view held = reader.held();
     std::size_t offset = static_cast<std::size_t>(from - reader.held_position());
-    const std::size_t hit = held.find(needle_, offset);
+    const std::size_t hit = platform::find_bytes(held, needle_, offset);
     if (hit != std::string_view::npos) {
         found_ = true;
         found_at_ = reader.held_position() + hit;
