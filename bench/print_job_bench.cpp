@@ -78,7 +78,7 @@ struct Bench {
     }
     bool start() {
         term.key(tui::KEY_ENTER);
-        return print::print_command(ctx) == 1;
+        return print::print_command(ctx);
     }
 };
 
@@ -121,7 +121,7 @@ void PortNotReady(benchmark::State& state) {
             state.SkipWithError("the job did not start");
             return;
         }
-        while (print::feed_printer(b.ctx) == 1) {
+        while (print::feed_printer(b.ctx)) {
         }  // nobody reads: the port fills
         int keyboard[2];
         if (pipe(keyboard) != 0) return;

@@ -64,18 +64,18 @@ class ToolkitReporter final : public FormReporter {
 };
 
 // Cancel: "Form KV DSLG is being printed now!" Yes stops the job.
-int offer_cancel(PrintContext& ctx) {
+bool offer_cancel(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
     ui.events.help_context = CANCEL_PRINT_HELP;
     const int answer =
         tui::message_box(ui, -1, -1, {"Form KV DSLG is being printed now!", "^Cancel printing?"},
                          tui::YES_NO_BUTTONS, {440});
-    if (answer != 'Y') return 0;
+    if (answer != 'Y') return false;
     stop_print_job(ctx);
     tui::notice_box(
         ui, {"Please reset the printer before using it again!", "^Press any key to continue..."},
         {330, 440, 340});
-    return 1;
+    return true;
 }
 
 // The print dialog; nullopt when not confirmed, else whether totals are wanted.
@@ -130,7 +130,7 @@ void register_print_job(PrintContext& ctx) {
     ui.hooks.background_job = [&job = ctx.job] { return job.print_active; };
 }
 
-int print_command(PrintContext& ctx) {
+bool print_command(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
     PrintJob& job = ctx.job;
     // Device errors already come back as failed operations (see printer_port.h): there is
@@ -143,62 +143,62 @@ int print_command(PrintContext& ctx) {
         show_error(ui,
                    {"^Printer type not selected!", "Choose printer type from Configuration Menu"},
                    {440, 330});
-        return 0;
+        return false;
     }
 
     const std::optional<bool> totals_wanted = ask_print_settings(ctx, any_completed);
-    if (!totals_wanted) return 0;
+    if (!totals_wanted) return false;
 
     ToolkitReporter reporter(ui);
     const SpoolResult spooled = write_spool(job, sources_of(ctx), *totals_wanted, reporter);
     if (spooled == SpoolResult::cannot_create) {
         show_temporary_files_error(ui);
-        return 0;
+        return false;
     }
     tui::please_wait(ui, 0);
     switch (spooled) {
         case SpoolResult::ended:
         case SpoolResult::nothing:
         case SpoolResult::cannot_create:
-            return 0;
+            return false;
         case SpoolResult::write_error:
             stop_print_job(ctx);
             show_temporary_files_error(ui);
-            return 0;
+            return false;
         case SpoolResult::written:
             break;
     }
     if (job.port_kind == PortKind::file) {
         tui::beep(ui, 440);
         tui::beep(ui, 660);
-        return 1;
+        return true;
     }
     return tui::text_box(ui, -1, -1, tui::BoxLines{"^Please wait...", "Initializing Printer."},
-                         [&ctx](tui::Tui&) { return start_printer(ctx); });
+                         [&ctx](tui::Tui&) { return start_printer(ctx) ? 1 : 0; }) != 0;
 }
 
-int start_printer(PrintContext& ctx) {
-    if (ctx.job.print_active) return 0;
+bool start_printer(PrintContext& ctx) {
+    if (ctx.job.print_active) return false;
     const StartResult started = start_job(ctx.job, sources_of(ctx));
     if (started != StartResult::started && started != StartResult::spool_unreadable)
         tui::show_print_progress(ctx.ui, -1, ctx.job.current_page, ctx.job.page_count);
     switch (started) {
         case StartResult::started:
-            return 1;
+            return true;
         case StartResult::spool_unreadable:
             show_temporary_files_error(ctx.ui);
-            return 0;
+            return false;
         case StartResult::renderer_missing:
             show_renderer_missing(ctx.ui);
-            return 0;
+            return false;
         case StartResult::not_connected:
             show_connection_error(ctx.ui);
-            return 0;
+            return false;
     }
-    return 0;
+    return false;
 }
 
-int feed_printer(PrintContext& ctx) {
+bool feed_printer(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
     PrintJob& job = ctx.job;
     const FeedStep step = feed_job(job, ctx.files, ctx.config.prompt_for_paper.get() != 0);
@@ -218,7 +218,7 @@ int feed_printer(PrintContext& ctx) {
             tui::show_print_progress(ui, -1, job.current_page, job.page_count);
             break;
     }
-    return step.worked ? 1 : 0;
+    return step.worked;
 }
 
 bool ask_job_question(PrintContext& ctx) {

@@ -39,14 +39,14 @@ struct PrintContext {
 void register_print_job(PrintContext& ctx);
 
 // File Print / Cancel Print (command 104), the closeout's print and Exit's cancel offer.
-// 1 when a job was started, a print file completed or a running job cancelled; else 0.
-int print_command(PrintContext& ctx);
+// True when a job was started, a print file completed or a running job cancelled.
+bool print_command(PrintContext& ctx);
 // Opens the spool and the port and checks the printer (the body of "Initializing
-// Printer."): 1 when feeding has begun.
-int start_printer(PrintContext& ctx);
-// One step of the job, the idle work of one poll: 1 when a byte went out or the job
+// Printer."): true when feeding has begun.
+bool start_printer(PrintContext& ctx);
+// One step of the job, the idle work of one poll: true when a byte went out or the job
 // finished. Opens no box: what the clerk must be told waits for ask_job_question.
-int feed_printer(PrintContext& ctx);
+bool feed_printer(PrintContext& ctx);
 // The job's waiting question ("Insert Paper!", the printer error), asked from a wait for
 // input; true when there was one.
 bool ask_job_question(PrintContext& ctx);

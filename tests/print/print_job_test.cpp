@@ -90,7 +90,7 @@ struct JobFixture {
     }
 
     // Confirms the print dialog with Enter and starts the job.
-    int start() {
+    bool start() {
         f.term.key(tui::KEY_ENTER);
         return print_command(ctx);
     }
@@ -127,7 +127,7 @@ TEST(PrintJob, ThreePagesReachThePortExactlyWithAPaperPromptAfterPagesOneAndTwo)
     ASSERT_TRUE(t.pty.ok());
     t.form = pages_of(3, 700);
     t.config.prompt_for_paper.set(1);
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     EXPECT_TRUE(t.job.print_active);
     EXPECT_TRUE(tui::background_job_running(t.f.ui)) << "the toolkit asks the job";
     EXPECT_TRUE(t.data.has(SPOOL_NAME));
@@ -158,7 +158,7 @@ TEST(PrintJob, ThePaperQuestionWaitsForAWaitForInput) {
     ASSERT_TRUE(t.pty.ok());
     t.form = pages_of(2, 50);
     t.config.prompt_for_paper.set(1);
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     for (int i = 0; i < 200; ++i)
         tui::please_wait(t.f.ui, 1);
     tui::please_wait(t.f.ui, 0);
@@ -179,7 +179,7 @@ TEST(PrintJob, ThePaperQuestionWaitsForAWaitForInput) {
 TEST(PrintJob, ProgressShowsPageAndPercentAndNeverPassesAHundred) {
     JobFixture t;
     t.form = pages_of(2, 125);  // 250 bytes: 2 bytes a percent with a remainder of 50
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     feed_printer(t.ctx);
     EXPECT_EQ(t.f.text(1, 2, 15), "Page 1 of 2: 0%");
     int highest = 0;
@@ -196,10 +196,10 @@ TEST(PrintJob, ProgressShowsPageAndPercentAndNeverPassesAHundred) {
 TEST(PrintJob, APortThatStaysFullIsWaitedOnNotFailed) {
     JobFixture t;
     t.form = pages_of(1, 80'000);  // more than a pseudo-terminal buffers (about 20 kB)
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     int idle_polls = 0;
     for (int polls = 0; polls < 1'000'000 && idle_polls < 50; ++polls)
-        idle_polls = feed_printer(t.ctx) == 0 ? idle_polls + 1 : 0;  // nobody reads
+        idle_polls = !feed_printer(t.ctx) ? idle_polls + 1 : 0;  // nobody reads
     EXPECT_EQ(idle_polls, 50) << "the port filled up and the job waits";
     EXPECT_TRUE(t.job.print_active);
     EXPECT_FALSE(t.job.print_error);
@@ -214,7 +214,7 @@ TEST(PrintJob, APortThatStaysFullIsWaitedOnNotFailed) {
 TEST(PrintJob, APrinterThatFailsMidJobGivesThePrinterErrorAndDeletesTheSpool) {
     JobFixture t;
     t.form = pages_of(1, 300);
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     for (int i = 0; i < 100; ++i)
         feed_printer(t.ctx);
     EXPECT_EQ(t.pty.drain(), t.form.stream.substr(0, 100));
@@ -233,7 +233,7 @@ TEST(PrintJob, APrinterThatFailsMidJobGivesThePrinterErrorAndDeletesTheSpool) {
 
 TEST(PrintJob, TheErrorBoxShowsItsMessage) {
     JobFixture t;
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.pty.close_master();
     feed_printer(t.ctx);
     EXPECT_THROW(ask_job_question(t.ctx), platform::ScriptExhausted);  // the box waits for Esc
@@ -267,7 +267,7 @@ TEST(PrintJob, APrinterThatCannotBeReachedAtTheStartGivesTheConnectionMessage) {
         t.data.put(platform::PRINTER_PORTS_FILE, overrides);
         t.f.term.key(tui::KEY_ENTER);
         t.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(print_command(t.ctx));
         EXPECT_FALSE(t.job.print_active);
         EXPECT_TRUE(t.tones_end_with(CONNECTION_TONES));
         EXPECT_FALSE(t.data.has(SPOOL_NAME));
@@ -281,7 +281,7 @@ TEST(PrintJob, PrintingToAFileReplacesItAndNeedsNoPort) {
     t.config.prompt_for_paper.set(1);
     t.data.put("OUT.PTF", "yesterday's form, longer than today's stream " + std::string(500, 'x'));
     t.form = pages_of(3, 50);
-    EXPECT_EQ(t.start(), 1);
+    EXPECT_TRUE(t.start());
     EXPECT_EQ(t.data.get("OUT.PTF"), t.form.stream);
     EXPECT_FALSE(t.job.print_active);
     EXPECT_TRUE(t.tones_end_with(FILE_DONE_TONES));
@@ -310,7 +310,7 @@ TEST(PrintJob, AFailedOrEmptyFormLeavesNoSpoolAndKeepsAnEarlierPrintFile) {
         t.form.pages_result = c.pages_result;
         t.f.term.key(tui::KEY_ENTER);
         if (c.message) t.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(print_command(t.ctx));
         EXPECT_FALSE(t.job.print_active);
         EXPECT_FALSE(t.data.has(SPOOL_NAME));
         EXPECT_EQ(t.data.get("OUT.PTF"), "the earlier form");
@@ -322,11 +322,11 @@ TEST(PrintJob, AFailedOrEmptyFormLeavesNoSpoolAndKeepsAnEarlierPrintFile) {
 TEST(PrintJob, PrintWhileAJobRunsOffersToCancelIt) {
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         for (int i = 0; i < 10; ++i)
             feed_printer(t.ctx);
         t.f.term.key(platform::letter_key('n'));
-        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(print_command(t.ctx));
         EXPECT_TRUE(t.job.print_active) << "No leaves the job running";
         EXPECT_EQ(t.form.calls, 1) << "no second job";
         t.run_to_end();
@@ -334,12 +334,12 @@ TEST(PrintJob, PrintWhileAJobRunsOffersToCancelIt) {
     }
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         for (int i = 0; i < 10; ++i)
             feed_printer(t.ctx);
         t.f.term.key(platform::letter_key('y'));
         t.f.term.key(platform::letter_key('a'));  // closes "Please reset the printer..."
-        EXPECT_EQ(print_command(t.ctx), 1);
+        EXPECT_TRUE(print_command(t.ctx));
         EXPECT_FALSE(t.job.print_active);
         EXPECT_FALSE(t.job.print_error);
         EXPECT_TRUE(t.tones_end_with(CANCELLED_TONES));
@@ -369,7 +369,7 @@ TEST(PrintJob, TheTotalsBoxStartsCheckedOnlyWhenAVehicleWasCompleted) {
             shoplog::testing::append_line(t.log.completed_lines,
                                           {.vehicle_number = "7654321", .completion_time = "1200"});
         if (c.toggle) t.f.term.key(platform::KEY_SPACE);
-        EXPECT_EQ(t.start(), 1);
+        EXPECT_TRUE(t.start());
         EXPECT_EQ(t.form.totals_given, c.totals);
         EXPECT_EQ(t.form.lines_given, c.completed ? 2u : 1u);
     }
@@ -380,14 +380,14 @@ TEST(PrintJob, NothingIsPrintedWithoutAPrinterTypeOrWhenTheDialogIsCancelled) {
         JobFixture t;
         t.config.printer_type.set(0);
         t.f.term.key(tui::KEY_ESC);  // the message is a help box
-        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(print_command(t.ctx));
         EXPECT_TRUE(t.tones_end_with({440, 330}));
         EXPECT_EQ(t.form.calls, 0);
     }
     {
         JobFixture t;
         t.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(print_command(t.ctx));
         EXPECT_EQ(t.form.calls, 0);
         EXPECT_FALSE(t.data.has(SPOOL_NAME));
     }
@@ -398,13 +398,13 @@ TEST(PrintJob, NothingIsPrintedWithoutAPrinterTypeOrWhenTheDialogIsCancelled) {
 TEST(PrintJobAtExit, TheWaitEndsWithTheJobOrWithAKey) {
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         EXPECT_EQ(wait_for_print_end(t.ctx), 0) << "the job ended well: the exit goes on";
         EXPECT_EQ(t.pty.drain(), t.form.stream);
     }
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         t.f.term.key(platform::letter_key('a'));
         EXPECT_EQ(wait_for_print_end(t.ctx), 1) << "a key cancels the exit";
         EXPECT_TRUE(t.job.print_active) << "and the job goes on";
@@ -413,7 +413,7 @@ TEST(PrintJobAtExit, TheWaitEndsWithTheJobOrWithAKey) {
     }
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         t.pty.close_master();
         t.f.term.key(tui::KEY_ESC);  // the printer error box
         EXPECT_EQ(wait_for_print_end(t.ctx), 1) << "a failed job keeps the program open";
@@ -423,14 +423,14 @@ TEST(PrintJobAtExit, TheWaitEndsWithTheJobOrWithAKey) {
 TEST(PrintJobAtExit, ExitAsksToCancelFirstThenWaits) {
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         t.f.term.key(platform::letter_key('n'));  // do not cancel: wait for the end
         EXPECT_TRUE(print_wait_before_exit(t.ctx));
         EXPECT_EQ(t.pty.drain(), t.form.stream);
     }
     {
         JobFixture t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         t.f.term.key(platform::letter_key('y'));
         t.f.term.key(platform::letter_key('a'));
         EXPECT_TRUE(print_wait_before_exit(t.ctx)) << "cancelled in the question: exit";
@@ -459,7 +459,7 @@ TEST(PrintJobAtCloseout, TheQuestionPrintsOnYesAndStopsOnEsc) {
         EXPECT_EQ(t.form.calls, c.jobs);
     }
     JobFixture busy;
-    ASSERT_EQ(busy.start(), 1);
+    ASSERT_TRUE(busy.start());
     EXPECT_TRUE(ask_print_before_closeout(busy.ctx)) << "no question while printing";
     EXPECT_EQ(busy.form.calls, 1);
 }

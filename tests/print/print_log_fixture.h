@@ -43,7 +43,7 @@ struct LoggedJob : ::testing::Test {
         shoplog::set_slot(config.printer_port, port);
         f.term.key(tui::KEY_ENTER);
         f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(ctx), 0);
+        EXPECT_FALSE(print_command(ctx));
         EXPECT_FALSE(job.print_active);
     }
     bool screen_shows(std::string_view text) const {

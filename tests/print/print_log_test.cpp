@@ -27,7 +27,7 @@ TEST_F(LoggedJob, MissingTemplatesLogThePlacesSearched) {
     f.term.key(tui::KEY_ENTER);
     f.term.key(tui::KEY_ESC);  // closes the writer's message
     shoplog::set_slot(config.printer_port, "com1");
-    EXPECT_EQ(print_command(ctx), 0);
+    EXPECT_FALSE(print_command(ctx));
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "printer templates HPLJPG1.FRM and HPLJPG2.FRM are in neither " +
                              data.path().string() + " nor " +

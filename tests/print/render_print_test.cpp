@@ -75,7 +75,7 @@ struct RenderJob {
     }
 
     // Confirms the print dialog and starts the job.
-    int start() {
+    bool start() {
         f.term.key(tui::KEY_ENTER);
         return print_command(ctx);
     }
@@ -107,7 +107,7 @@ bool renderer_built() {
 TEST(RenderPort, TheFormReachesLpAsAPdfOfItsPages) {
     SKIP_WITHOUT_RENDERER();
     RenderJob t("lpt1 render Office_Inkjet\n");
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     EXPECT_EQ(t.job.page_count, 2);
     t.feed(static_cast<int>(t.job.spool_length / 2));
     EXPECT_TRUE(t.job.print_active);
@@ -129,7 +129,7 @@ TEST(RenderPort, ALpThatFailsIsAPrinterError) {
     SKIP_WITHOUT_RENDERER();
     RenderJob t("lpt1 render Office_Inkjet\n");
     t.bin.put("status", "1");
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.f.term.key(tui::KEY_ESC);  // closes the error box
     t.run_to_end();
     EXPECT_TRUE(t.job.print_error);
@@ -141,12 +141,12 @@ TEST(RenderPort, ALpThatFailsIsAPrinterError) {
 TEST(RenderPort, CancelMidJobSubmitsNothing) {
     SKIP_WITHOUT_RENDERER();
     RenderJob t("lpt1 render Office_Inkjet\n");
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.feed(2000);
     ASSERT_TRUE(t.job.print_active);
     t.f.term.key(platform::letter_key('y'));
     t.f.term.key(tui::KEY_ENTER);  // the reset notice
-    EXPECT_EQ(print_command(t.ctx), 1);
+    EXPECT_TRUE(print_command(t.ctx));
     EXPECT_FALSE(t.job.print_active);
     EXPECT_TRUE(t.tones_end_with(CANCELLED_TONES));
     EXPECT_FALSE(t.bin.has("args"));
@@ -156,7 +156,7 @@ TEST(RenderPort, CancelMidJobSubmitsNothing) {
 TEST(RenderPort, ExitWaitsForTheDocumentToBeSubmitted) {
     SKIP_WITHOUT_RENDERER();
     RenderJob t("lpt1 render Office_Inkjet\n");
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.f.term.key(platform::letter_key('n'));  // do not cancel: wait for the end
     EXPECT_TRUE(print_wait_before_exit(t.ctx));
     EXPECT_FALSE(t.job.print_active);
@@ -184,7 +184,7 @@ TEST(PdfPort, TheFormIsWrittenUnderItsDate) {
     RenderJob t("lpt1 pdf forms/DSLG-%d.pdf\n", 200);
     fs::create_directory(t.data / "forms");
     t.log.day_offset = 1;
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.run_to_end();
     EXPECT_FALSE(t.job.print_error);
     const std::string name = "DSLG-" + shoplog::form_date_iso(t.f.ui.clock, 1) + ".pdf";
@@ -203,7 +203,7 @@ TEST(PdfPort, AFullDiskKeepsTheOldFile) {
     RenderJob t("lpt1 pdf DSLG-%d.pdf\n");
     const std::string name = "DSLG-" + shoplog::form_date_iso(t.f.ui.clock, 0) + ".pdf";
     t.data.put(name, "%PDF- the form as printed this morning");
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.files.fail_write = [](std::uint64_t) { return true; };  // the spool is written: now full
     t.f.term.key(tui::KEY_ESC);
     t.run_to_end();

@@ -66,7 +66,7 @@ struct SpoolerJob {
         register_print_job(ctx);
     }
 
-    int start() {
+    bool start() {
         f.term.key(tui::KEY_ENTER);
         return print_command(ctx);
     }
@@ -79,7 +79,7 @@ struct SpoolerJob {
 
 TEST(SpoolerPrintJob, TheWholeStreamGoesToTheSpoolerAsOneRawDocumentAtThePaceOfThePolls) {
     SpoolerJob t;
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     ASSERT_EQ(t.spooler->documents.size(), 1u);
     const tui::IdleWake wait = t.f.ui.idle_tasks.front().wake(t.f.ui);
     EXPECT_EQ(wait.tick, t.f.clock.ticks()) << "nothing to sleep on, but ready: no sleep";
@@ -102,7 +102,7 @@ TEST(SpoolerPrintJob, APageIsHandedOnBeforeThePaperPromptForTheNext) {
     SpoolerJob t;
     t.config.prompt_for_paper.set(1);
     t.page_ends = {1000, 3000};
-    ASSERT_EQ(t.start(), 1);
+    ASSERT_TRUE(t.start());
     t.f.term.key(KEY_A);  // answers "Insert Paper!"
     std::optional<std::size_t> at_prompt;
     for (int i = 0; i < 10'000 && t.job.print_active; ++i) {
@@ -120,12 +120,12 @@ TEST(SpoolerPrintJob, CancelDeletesTheDocumentAndFailuresAreReported) {
     {
         SCOPED_TRACE("cancelled while printing");
         SpoolerJob t;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         for (int i = 0; i < 100; ++i)
             feed_printer(t.ctx);
         t.f.term.key(KEY_Y);  // "Cancel printing?"
         t.f.term.key(KEY_A);  // "Please reset the printer..."
-        EXPECT_EQ(print_command(t.ctx), 1);
+        EXPECT_TRUE(print_command(t.ctx));
         EXPECT_FALSE(t.job.print_active);
         EXPECT_TRUE(t.spooler->documents[0].aborted);
         EXPECT_FALSE(t.spooler->documents[0].ended);
@@ -136,7 +136,7 @@ TEST(SpoolerPrintJob, CancelDeletesTheDocumentAndFailuresAreReported) {
         t.spooler->refuse_start = true;
         t.f.term.key(tui::KEY_ENTER);
         t.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(print_command(t.ctx), 0);
+        EXPECT_FALSE(print_command(t.ctx));
         EXPECT_FALSE(t.job.print_active);
         EXPECT_TRUE(t.tones_end_with(CONNECTION_TONES));
         EXPECT_FALSE(t.data.has(SPOOL_NAME));
@@ -146,7 +146,7 @@ TEST(SpoolerPrintJob, CancelDeletesTheDocumentAndFailuresAreReported) {
         SpoolerJob t;
         t.stream += std::string(10'000, 'x');
         t.spooler->refuse_writes_after = 5000;
-        ASSERT_EQ(t.start(), 1);
+        ASSERT_TRUE(t.start());
         t.f.term.key(tui::KEY_ESC);  // the printer error box
         for (int i = 0; i < 20'000 && t.job.print_active; ++i)
             feed_printer(t.ctx);
