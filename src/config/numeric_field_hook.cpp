@@ -28,8 +28,8 @@ void normalise_numeric_text(char* text, const NumericFieldFormat& format) {
                   value);
 }
 
-int numeric_field_hook(const NumericFieldFormat& format, tui::Event& ev, char* text, int cursor) {
-    if (ev.ev_type != tui::EventType::key || text[0] == '\0') return 0;
+void numeric_field_hook(const NumericFieldFormat& format, tui::Event& ev, char* text, int cursor) {
+    if (ev.ev_type != tui::EventType::key || text[0] == '\0') return;
     const int length = static_cast<int>(std::strlen(text));
     bool leaves = false;
     switch (ev.ev_code) {
@@ -53,12 +53,12 @@ int numeric_field_hook(const NumericFieldFormat& format, tui::Event& ev, char* t
             break;
     }
     if (leaves) normalise_numeric_text(text, format);
-    return 0;
 }
 
 tui::FieldKeyHook make_numeric_field_hook(NumericFieldFormat format) {
     return [format](tui::Tui&, tui::Event& ev, char* text, int cursor, int) {
-        return numeric_field_hook(format, ev, text, cursor);
+        numeric_field_hook(format, ev, text, cursor);
+        return 0;
     };
 }
 

@@ -23,10 +23,11 @@ void normalise_numeric_text(char* text, const NumericFieldFormat& format);
 
 // Acts on key events while the field is not empty: Shift+Tab, Tab, Enter, Up, Down, Left
 // on the first position and Right behind the last character (which becomes Down, moving
-// to the next field) rewrite the text. Always returns 0: the editor goes on with the key.
-int numeric_field_hook(const NumericFieldFormat& format, tui::Event& ev, char* text, int cursor);
+// to the next field) rewrite the text; the editor goes on with the key.
+void numeric_field_hook(const NumericFieldFormat& format, tui::Event& ev, char* text, int cursor);
 
-// numeric_field_hook as an installable field editor hook.
+// numeric_field_hook as an installable field editor hook (it returns 0: the key is not
+// dealt with, the editor still acts on it).
 tui::FieldKeyHook make_numeric_field_hook(NumericFieldFormat format);
 
 }  // namespace config

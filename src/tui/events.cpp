@@ -101,13 +101,13 @@ EventType wait_event(Tui& ui, Event& ev) {
     return ev.ev_type;
 }
 
-int wait_key_or_click(Tui& ui) {
+void wait_key_or_click(Tui& ui) {
     pointer_show(ui);
     Event ev;
     for (;;) {
         const EventType type = wait_event(ui, ev);
-        if (type == EventType::key || type == EventType::quit) return 0;
-        if (type == EventType::mouse && ev.ev_buttons != 0) return 0;
+        if (type == EventType::key || type == EventType::quit) return;
+        if (type == EventType::mouse && ev.ev_buttons != 0) return;
     }
 }
 

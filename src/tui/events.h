@@ -68,8 +68,8 @@ bool poll_event(Tui& ui, Event& ev);
 // Waits for the next event, removes it, returns its type. Never spins: with
 // nothing to report it sleeps in the terminal until the next tick or input.
 EventType wait_event(Tui& ui, Event& ev);
-// Shows the pointer and waits for a key, a mouse press or EventType::quit; returns 0.
-int wait_key_or_click(Tui& ui);
+// Shows the pointer and waits for a key, a mouse press or EventType::quit.
+void wait_key_or_click(Tui& ui);
 
 // First lets an idle task with a question ask it (and returns when one did). Else sleeps
 // in the terminal until input arrives or the next thing is due: what the idle tasks ask (a

@@ -13,12 +13,11 @@ constexpr int HINT_LEFT = 61;
 constexpr int HINT_RIGHT = 79;
 
 template <typename Lines>
-int show_help(Tui& ui, const Lines& lines) {
-    if (ui.help.help_open) return 0;
+void show_help(Tui& ui, const Lines& lines) {
+    if (ui.help.help_open) return;
     ui.help.help_open = true;
     text_box(ui, -1, -1, lines, help_wait);
     ui.help.help_open = false;
-    return 0;
 }
 
 }  // namespace
@@ -55,12 +54,12 @@ int help_wait(Tui& ui) {
     return 0;
 }
 
-int help_box(Tui& ui, HelpText lines) {
-    return show_help(ui, lines);
+void help_box(Tui& ui, HelpText lines) {
+    show_help(ui, lines);
 }
 
-int help_box(Tui& ui, const BoxLines& lines, const Tones& tones) {
-    return show_help(ui, parse_box_lines(lines, tones));
+void help_box(Tui& ui, const BoxLines& lines, const Tones& tones) {
+    show_help(ui, parse_box_lines(lines, tones));
 }
 
 void open_context_help(Tui& ui) {

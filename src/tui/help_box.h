@@ -16,10 +16,11 @@ struct HelpState {
 
 inline constexpr const char* HELP_CLOSE_HINT = " <Esc> closes HELP ";
 
-// Shows the lines until Esc or a click; does nothing while a help box is open. Returns 0.
-int help_box(Tui& ui, HelpText lines);
-int help_box(Tui& ui, const BoxLines& lines, const Tones& tones = {});
+// Shows the lines until Esc or a click; does nothing while a help box is open.
+void help_box(Tui& ui, HelpText lines);
+void help_box(Tui& ui, const BoxLines& lines, const Tones& tones = {});
 // The body of a help box: the close hint on row 1, then the wait for Esc or a click.
+// Returns 0 (a box body's result is the box's; this one has nothing to report).
 int help_wait(Tui& ui);
 // The help for the operation in progress (ui.events.help_context): what F1 opens.
 void open_context_help(Tui& ui);

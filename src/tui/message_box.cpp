@@ -123,9 +123,11 @@ int text_box(Tui& ui, int row, int col, HelpText lines, const BoxBody& body) {
     return text_box(ui, row, col, lines_of(lines), body);
 }
 
-int notice_box(Tui& ui, const BoxLines& lines, const Tones& tones) {
-    return text_box(ui, -1, -1, parse_box_lines(lines, tones),
-                    [](Tui& u) { return wait_key_or_click(u); });
+void notice_box(Tui& ui, const BoxLines& lines, const Tones& tones) {
+    text_box(ui, -1, -1, parse_box_lines(lines, tones), [](Tui& u) {
+        wait_key_or_click(u);
+        return 0;
+    });
 }
 
 int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons,

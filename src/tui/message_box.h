@@ -87,7 +87,7 @@ int text_box(Tui& ui, int row, int col, const BoxText& text, const BoxBody& body
 int text_box(Tui& ui, int row, int col, const BoxLines& lines, const BoxBody& body);
 int text_box(Tui& ui, int row, int col, HelpText lines, const BoxBody& body);
 // A centred box that stays until a key or a click.
-int notice_box(Tui& ui, const BoxLines& lines, const Tones& tones = {});
+void notice_box(Tui& ui, const BoxLines& lines, const Tones& tones = {});
 // A box with a button bar under the lines: the code of the chosen button, or 0 for Esc.
 int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* buttons,
                 const Tones& tones = {});

@@ -256,7 +256,7 @@ TEST(NumericFieldHook, RewritesOnlyOnKeysThatLeaveTheField) {
         tui::Event ev;
         ev.ev_type = tui::EventType::key;
         ev.ev_code = c.key;
-        EXPECT_EQ(numeric_field_hook(TOUR_TIME_FORMAT, ev, text, c.cursor), 0);
+        numeric_field_hook(TOUR_TIME_FORMAT, ev, text, c.cursor);
         EXPECT_STREQ(text, c.result);
         EXPECT_EQ(ev.ev_code, c.key_after);
     }

@@ -210,9 +210,9 @@ TEST(Events, WaitKeyOrClickIgnoresMovesShiftsAndReleases) {
     f.term.mouse(6, 5, 0);
     f.term.mouse(6, 5, platform::MOUSE_RIGHT);
     f.term.key(letter_key('z'));
-    EXPECT_EQ(wait_key_or_click(f.ui), 0);
+    wait_key_or_click(f.ui);
     EXPECT_EQ(f.term.steps_left(), 1u) << "the right press ended the wait";
-    EXPECT_EQ(wait_key_or_click(f.ui), 0);
+    wait_key_or_click(f.ui);
     EXPECT_TRUE(f.term.script_done());
 }
 

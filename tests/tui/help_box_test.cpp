@@ -127,13 +127,11 @@ TEST(HelpBox, NoticeLinesAndNoHelpOverHelp) {
     ToolkitFixture f;
     const auto before = f.cells();
     f.ui.help.help_open = true;
-    EXPECT_EQ(help_box(f.ui, BoxLines{"Cannot open file \"VEH.DAT\"",
-                                      "File must be in current directory."}),
-              0);
+    help_box(f.ui, BoxLines{"Cannot open file \"VEH.DAT\"", "File must be in current directory."});
     EXPECT_EQ(f.cells(), before) << "nothing drawn while a help box is open";
     f.ui.help.help_open = false;
     f.term.key(KEY_ESC);
-    EXPECT_EQ(help_box(f.ui, BoxLines{"Printer is busy!", "Please try later.", "\a,!B"}), 0);
+    help_box(f.ui, BoxLines{"Printer is busy!", "Please try later.", "\a,!B"});
     EXPECT_EQ(f.tone_frequencies(), (std::vector<unsigned>{440, 330, 660}));
     EXPECT_EQ(f.cells(), before);
 }
