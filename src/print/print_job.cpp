@@ -247,7 +247,7 @@ void stop_print_job(PrintContext& ctx) {
     tui::show_print_progress(ctx.ui, -1, ctx.job.current_page, ctx.job.page_count);
 }
 
-int wait_for_print_end(PrintContext& ctx) {
+PrintWaitEnd wait_for_print_end(PrintContext& ctx) {
     tui::Tui& ui = ctx.ui;
     ui.events.help_context = EXIT_PRINT_WAIT_HELP;
     tui::show_title(ui, " Printing in progress... ");
@@ -260,21 +260,26 @@ int wait_for_print_end(PrintContext& ctx) {
             continue;
         }
         tui::wait_event(ui, ev);
-        if (ev.ev_type == tui::EventType::key) return 1;
-        if (ev.ev_type == tui::EventType::mouse && ev.ev_buttons != 0) return 1;
+        if (ev.ev_type == tui::EventType::key) return PrintWaitEnd::cancelled;
+        if (ev.ev_type == tui::EventType::mouse && ev.ev_buttons != 0)
+            return PrintWaitEnd::cancelled;
     }
     ask_job_question(ctx);  // the printer error of a job that failed at its last step
-    return ctx.job.print_error ? 1 : 0;
+    return ctx.job.print_error ? PrintWaitEnd::failed : PrintWaitEnd::printed;
 }
 
 bool print_wait_before_exit(PrintContext& ctx) {
     if (!ctx.job.print_active) return true;
     print_command(ctx);  // offers to cancel the job
-    const int result = tui::text_box(
+    PrintWaitEnd end = PrintWaitEnd::cancelled;
+    tui::text_box(
         ctx.ui, -1, -1,
         tui::BoxLines{"*** Waiting for Print to end. ***", "^Press any key to cancel Exit"},
-        [&ctx](tui::Tui&) { return wait_for_print_end(ctx); });
-    return result == 0;
+        [&ctx, &end](tui::Tui&) {
+            end = wait_for_print_end(ctx);
+            return 0;
+        });
+    return end == PrintWaitEnd::printed;
 }
 
 bool ask_print_before_closeout(PrintContext& ctx) {

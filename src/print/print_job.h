@@ -52,9 +52,15 @@ bool feed_printer(PrintContext& ctx);
 bool ask_job_question(PrintContext& ctx);
 // Ends the job in any state: closes port and spool, deletes the spool, erases the progress.
 void stop_print_job(PrintContext& ctx);
-// The body of Exit's waiting box: 1 when a key or click cancels the exit (the job goes
-// on), else print_error once the job has ended.
-int wait_for_print_end(PrintContext& ctx);
+// How Exit's wait for the job ended: only `printed` lets the program end.
+enum class PrintWaitEnd {
+    printed,    // the job ended well
+    cancelled,  // a key or click called off the exit; the job goes on
+    failed,     // the job ended with a printer error
+};
+
+// The body of Exit's waiting box: waits until the job ends or a key or click comes.
+PrintWaitEnd wait_for_print_end(PrintContext& ctx);
 
 // Exit's handling of a running job (command 107, after the save question): the offer to
 // cancel, then "*** Waiting for Print to end. ***". True when the program may end.

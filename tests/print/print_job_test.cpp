@@ -399,14 +399,15 @@ TEST(PrintJobAtExit, TheWaitEndsWithTheJobOrWithAKey) {
     {
         JobFixture t;
         ASSERT_TRUE(t.start());
-        EXPECT_EQ(wait_for_print_end(t.ctx), 0) << "the job ended well: the exit goes on";
+        EXPECT_EQ(wait_for_print_end(t.ctx), PrintWaitEnd::printed)
+            << "the job ended well: the exit goes on";
         EXPECT_EQ(t.pty.drain(), t.form.stream);
     }
     {
         JobFixture t;
         ASSERT_TRUE(t.start());
         t.f.term.key(platform::letter_key('a'));
-        EXPECT_EQ(wait_for_print_end(t.ctx), 1) << "a key cancels the exit";
+        EXPECT_EQ(wait_for_print_end(t.ctx), PrintWaitEnd::cancelled) << "a key cancels the exit";
         EXPECT_TRUE(t.job.print_active) << "and the job goes on";
         t.run_to_end();
         EXPECT_EQ(t.received, t.form.stream);
@@ -416,7 +417,8 @@ TEST(PrintJobAtExit, TheWaitEndsWithTheJobOrWithAKey) {
         ASSERT_TRUE(t.start());
         t.pty.close_master();
         t.f.term.key(tui::KEY_ESC);  // the printer error box
-        EXPECT_EQ(wait_for_print_end(t.ctx), 1) << "a failed job keeps the program open";
+        EXPECT_EQ(wait_for_print_end(t.ctx), PrintWaitEnd::failed)
+            << "a failed job keeps the program open";
     }
 }
 

@@ -85,7 +85,7 @@ TEST(SpoolerPrintJob, TheWholeStreamGoesToTheSpoolerAsOneRawDocumentAtThePaceOfT
     EXPECT_EQ(wait.tick, t.f.clock.ticks()) << "nothing to sleep on, but ready: no sleep";
     EXPECT_EQ(wait.fd, -1);
     const std::uint32_t start = t.f.clock.ticks();
-    EXPECT_EQ(wait_for_print_end(t.ctx), 0);
+    EXPECT_EQ(wait_for_print_end(t.ctx), PrintWaitEnd::printed);
     // A tick a byte would take 3000 ticks; the job's end tones take a few.
     EXPECT_LT(t.f.clock.ticks() - start, 20u);
     const RecordingSpooler::Document& d = t.spooler->documents[0];
