@@ -75,7 +75,7 @@ void run_sort_menu(Program& program, const tui::Event& ev) {
     ShopCommand command(program);
     tui::ListWindow& pane = *program.main_screen.active_list;
     const tui::TextPosition below_title{ev.ev_row + 1, ev.ev_col - 1};
-    if (shoplog::sort_list(command.screens, below_title, pane) == 1) {
+    if (shoplog::sort_list(command.screens, below_title, pane)) {
         redraw_sorted_pane(program, pane);
     }
 }
@@ -94,7 +94,7 @@ void run_adjust_days(Program& program, const tui::Event&) {
     // '+' and '-' must reach the choice list instead of adding or completing a line.
     tui::remove_menu_bar(ui);
     ShopCommand command(program);
-    if (shoplog::adjust_days(command.screens) == 1) {
+    if (shoplog::adjust_days(command.screens)) {
         tui::list_update(ui, program.main_screen.in_shop_window, tui::ListOp::redraw);
         program.shop_log.data_saved = false;
     }
@@ -103,7 +103,7 @@ void run_adjust_days(Program& program, const tui::Event&) {
 void run_daily_close(Program& program, const tui::Event&) {
     if (!print_before_closeout(program)) return;
     ShopCommand command(program);
-    if (shoplog::daily_closeout(command.screens) == 1 && program.main_screen.lower_active()) {
+    if (shoplog::daily_closeout(command.screens) && program.main_screen.lower_active()) {
         switch_pane(program);
     }
 }

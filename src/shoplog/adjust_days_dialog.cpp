@@ -26,15 +26,14 @@ constexpr auto ITEMS = adjust_days_items();
 
 }  // namespace
 
-int adjust_days(ShopScreens& s) {
+bool adjust_days(ShopScreens& s) {
     // '+' and '-' must reach the list: with the bar installed the list would hand its pass
     // keys back to the bar, and the shortcuts would add or complete a line.
     tui::remove_menu_bar(s.ui);
     tui::show_title(s.ui, ADJUST_DAYS_TITLE);
     const int result = tui::choice_list(s.ui, LIST_TOP, -1, ITEMS, 0, ADJUST_DAYS_PASS_KEYS);
     const std::optional<AdjustDaysChoice> choice = adjust_days_choice(result);
-    if (!choice) return 0;
-    return adjust_days(s.log, *choice, s.clock) ? 1 : 0;
+    return choice && adjust_days(s.log, *choice, s.clock);
 }
 
 }  // namespace shoplog

@@ -43,7 +43,7 @@ void clear_employee_fields(ShopScreens& s) {
 
 }  // namespace
 
-int daily_closeout(ShopScreens& s) {
+bool daily_closeout(ShopScreens& s) {
     tui::Tui& ui = s.ui;
     const tui::ListWindow saved_pane = s.in_shop_pane;
     tui::list_update(ui, s.in_shop_pane, tui::ListOp::home);
@@ -57,21 +57,21 @@ int daily_closeout(ShopScreens& s) {
 
     ui.events.help_context = CLOSEOUT_CONFIRM_HELP;
     if (tui::message_box(ui, -1, -1, {CLOSEOUT_QUESTION}, tui::OK_CANCEL_BUTTONS) != tui::KEY_ENTER)
-        return 0;
-    if (s.may_write_data_files && !s.may_write_data_files()) return 0;
+        return false;
+    if (s.may_write_data_files && !s.may_write_data_files()) return false;
 
     // The backup comes before any file changes; without one the clerk decides.
     const BackupResult backup =
         back_up_before_closeout(s.files, s.config, s.clock, s.log.day_offset);
     if (!backup.ok && tui::message_box(ui, -1, -1, backup_failed_question(backup),
                                        tui::YES_NO_BUTTONS, BACKUP_FAILED_TONES) != 'Y')
-        return 0;
+        return false;
 
     const CloseoutResult result = close_out_day(s.log, s.config, s.files, s.clock, s.reporter);
     tui::list_reset(ui, s.completed_pane);
     tui::list_update(ui, s.in_shop_pane, tui::ListOp::redraw);
     if (result.status != CloseoutStatus::closed) show_notice(ui, result.message);
-    return 1;
+    return true;
 }
 
 }  // namespace shoplog

@@ -67,19 +67,19 @@ void restore_line(ShopScreens& s);
 
 // --- sorting ----------------------------------------------------------------------------------
 // With a menu position (screen row and column of the menu's top-left corner; command 400)
-// asks for the order first. Then sorts the pane's lines and returns 1, or 0 when the menu was
-// cancelled or the pane has fewer than two lines. The caller redraws the pane and clears
-// data_saved on 1.
-int sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
-              tui::ListWindow& pane);
+// asks for the order first. Then sorts the pane's lines and returns true, or false when the
+// menu was cancelled or the pane has fewer than two lines. The caller redraws the pane and
+// clears data_saved on true.
+bool sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
+               tui::ListWindow& pane);
 
 // --- the end of the day ---------------------------------------------------------------------
-// Daily Close & Save (command 106, after its print question): 1 when the closeout was carried
-// out, 0 when cancelled at the confirmation or when may_write_data_files said no.
-int daily_closeout(ShopScreens& s);
+// Daily Close & Save (command 106, after its print question): true when the closeout was
+// carried out, false when cancelled at the confirmation or when may_write_data_files said no.
+bool daily_closeout(ShopScreens& s);
 
-// Adjust Days (command 103, with the menu bar's shortcuts switched off by the caller): 1 when
-// any day count changed, 0 otherwise or when cancelled.
-int adjust_days(ShopScreens& s);
+// Adjust Days (command 103, with the menu bar's shortcuts switched off by the caller): true
+// when any day count changed, false otherwise or when cancelled.
+bool adjust_days(ShopScreens& s);
 
 }  // namespace shoplog

@@ -30,19 +30,19 @@ std::span<const tui::ChoiceItem> order_menu_items(bool completed_pane) {
 
 }  // namespace
 
-int sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
-              tui::ListWindow& pane) {
+bool sort_list(ShopScreens& s, std::optional<tui::TextPosition> menu_position,
+               tui::ListWindow& pane) {
     if (menu_position) {
         s.ui.events.help_context = SORT_MENU_HELP;
         tui::show_title(s.ui, SORT_TITLE);
         const int choice =
             tui::choice_list(s.ui, menu_position->row, menu_position->col,
                              order_menu_items(s.completed_pane_active()), 0, SORT_MENU_PASS_KEYS);
-        if (choice == 0) return 0;
+        if (choice == 0) return false;
         if (const std::optional<SortOrder> order = sort_order_for_menu_result(choice))
             s.log.current_sort_order = *order;
     }
-    return sort_list(s.log, list_of(s, pane), s.clock) ? 1 : 0;
+    return sort_list(s.log, list_of(s, pane), s.clock);
 }
 
 }  // namespace shoplog

@@ -64,7 +64,7 @@ TEST_F(CloseoutScreenTest, EmployeeQuestionsClearWhatIsAnswered) {
         for (const char* p = c.answers; *p; ++p)
             w.f.term.key(*p == '\x1b' ? tui::KEY_ESC : platform::key_for_char(*p));
         w.f.term.key(tui::KEY_ESC);
-        EXPECT_EQ(daily_closeout(w.screens), 0);
+        EXPECT_FALSE(daily_closeout(w.screens));
         std::vector<std::string> left;
         for (int i = 0; i < 4; ++i)
             left.emplace_back(slot_text(w.log.in_shop_lines[i].employee));
@@ -95,7 +95,7 @@ TEST_F(CloseoutScreenTest, WithoutCompletedLinesTheHistoryIsUntouchedAndTheDayMo
     three_employees();
     f.term.type("o");
     f.term.key(tui::KEY_ENTER);
-    EXPECT_EQ(daily_closeout(screens), 1);
+    EXPECT_TRUE(daily_closeout(screens));
     EXPECT_EQ(dir.get("DSLGDEL.DAT"), "Completed on 01/21/96:\r\n");
     EXPECT_EQ(log.day_offset, 1);
     EXPECT_EQ(std::string(slot_text(log.in_shop_lines[0].days_in_shop)), "  4");
@@ -112,12 +112,12 @@ TEST_F(CloseoutScreenTest, AskedAfterTheConfirmationWhetherTheFilesMayBeWritten)
     append_line(log.completed_lines, {.station_id = "DONE", .completion_time = "1350"});
     show_panes();
     f.term.key(tui::KEY_ESC);  // cancelled at the confirmation: not asked
-    EXPECT_EQ(daily_closeout(screens), 0);
+    EXPECT_FALSE(daily_closeout(screens));
     EXPECT_EQ(write_questions, 0);
 
     may_write = false;
     f.term.key(tui::KEY_ENTER);
-    EXPECT_EQ(daily_closeout(screens), 0);
+    EXPECT_FALSE(daily_closeout(screens));
     EXPECT_EQ(write_questions, 1);
     EXPECT_EQ(dir.listing(), "") << "no history, no data files";
     EXPECT_EQ(log.completed_lines.count, 1);
@@ -148,7 +148,7 @@ TEST_F(CloseoutScreenTest, FailedHistoryWriteKeepsTheCompletedLines) {
     w.files.fail_write = [](std::uint64_t index) { return index == 1; };
     w.f.term.key(tui::KEY_ENTER);
     w.f.term.key(tui::KEY_ESC);  // dismisses the notice
-    EXPECT_EQ(daily_closeout(w.screens), 1);
+    EXPECT_TRUE(daily_closeout(w.screens));
     EXPECT_EQ(w.reporter.write_errors, std::vector<std::string>{"DSLGDEL.DAT"});
     ASSERT_EQ(w.log.completed_lines.count, 1);
     EXPECT_EQ(tui::list_count(w.lower), 1);
@@ -189,15 +189,15 @@ TEST_F(CloseoutScreenTest, AFailedBackupAsksWhetherToCloseOutAnyway) {
         again.files.fail_write = [](std::uint64_t index) { return index == 0; };
         again.f.term.key(tui::KEY_ENTER);
         again.f.term.type(std::string(1, answer));
-        const int closed = daily_closeout(again.screens);
+        const bool closed = daily_closeout(again.screens);
         const std::string history = again.dir.get("DSLGDEL.DAT");
         if (answer == 'n') {
-            EXPECT_EQ(closed, 0);
+            EXPECT_FALSE(closed);
             EXPECT_EQ(history, "Completed on 01/21/96:\r\n");
             EXPECT_EQ(again.log.completed_lines.count, 1);
             EXPECT_EQ(again.log.day_offset, 0);
         } else {
-            EXPECT_EQ(closed, 1);
+            EXPECT_TRUE(closed);
             EXPECT_NE(history.find("DONE"), std::string::npos);
             EXPECT_EQ(again.log.completed_lines.count, 0);
         }

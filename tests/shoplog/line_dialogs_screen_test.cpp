@@ -215,15 +215,15 @@ TEST_F(LineDialogsTest, CtrlCLeavesNestedDialogsWithNothingChanged) {
          .run = [](ShopScreens& s) { restore_line(s); }},
         {.what = "employee question, then the confirmation",
          .keys = {tui::KEY_CTRL_C},
-         .run = [](ShopScreens& s) { EXPECT_EQ(daily_closeout(s), 0); }},
+         .run = [](ShopScreens& s) { EXPECT_FALSE(daily_closeout(s)); }},
         {.what = "adjust days",
          .keys = {tui::KEY_CTRL_C},
-         .run = [](ShopScreens& s) { EXPECT_EQ(adjust_days(s), 0); }},
+         .run = [](ShopScreens& s) { EXPECT_FALSE(adjust_days(s)); }},
         {.what = "sort menu",
          .keys = {tui::KEY_CTRL_C},
          .run =
              [](ShopScreens& s) {
-                 EXPECT_EQ(sort_list(s, tui::TextPosition{4, 44}, s.in_shop_pane), 0);
+                 EXPECT_FALSE(sort_list(s, tui::TextPosition{4, 44}, s.in_shop_pane));
              }},
     };
     for (const Case& c : cases) {

@@ -158,22 +158,22 @@ TEST_F(ShopDayTest, ADayFromFirstVehicleToCloseout) {
 
     // Adjust Days: a day on, a day back, and once more on, undone by Recalculate.
     f.term.type("+");
-    EXPECT_EQ(adjust_days(screens), 1);
+    EXPECT_TRUE(adjust_days(screens));
     EXPECT_EQ(log.day_offset, 1);
     EXPECT_EQ(std::string(slot_text(log.in_shop_lines[1].days_in_shop)), "  9");
     f.term.type("-");
-    EXPECT_EQ(adjust_days(screens), 1);
+    EXPECT_TRUE(adjust_days(screens));
     f.term.type("a");
-    EXPECT_EQ(adjust_days(screens), 1);
+    EXPECT_TRUE(adjust_days(screens));
     f.term.type("r");
-    EXPECT_EQ(adjust_days(screens), 1);
+    EXPECT_TRUE(adjust_days(screens));
     EXPECT_EQ(log.day_offset, 0);
     EXPECT_EQ(std::string(slot_text(log.in_shop_lines[1].days_in_shop)), "  8");
 
     // Closeout: All at the first Employee question, then OK.
     f.term.type("a");
     f.term.key(tui::KEY_ENTER);
-    EXPECT_EQ(daily_closeout(screens), 1);
+    EXPECT_TRUE(daily_closeout(screens));
 
     EXPECT_EQ(f.tone_frequencies(), std::vector<unsigned>{});
     EXPECT_TRUE(log.data_saved);

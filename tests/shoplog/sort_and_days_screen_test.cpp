@@ -53,7 +53,7 @@ TEST_F(SortMenuTest, MenuChoicesAndTheirResults) {
         const char* what;
         std::uint16_t key;
         SortOrder start;
-        int result;
+        bool result;
         SortOrder order;
         std::string stations;
     };
@@ -61,19 +61,19 @@ TEST_F(SortMenuTest, MenuChoicesAndTheirResults) {
         {.what = "S sorts by station",
          .key = platform::key_for_char('s'),
          .start = SortOrder::days_in_shop,
-         .result = 1,
+         .result = true,
          .order = SortOrder::station,
          .stations = "EAST WEST "},
         {.what = "F4 counts as D",
          .key = platform::KEY_F4,
          .start = SortOrder::station,
-         .result = 1,
+         .result = true,
          .order = SortOrder::days_in_shop,
          .stations = "WEST EAST "},
         {.what = "Esc keeps the order",
          .key = tui::KEY_ESC,
          .start = SortOrder::station,
-         .result = 0,
+         .result = false,
          .order = SortOrder::station,
          .stations = "WEST EAST "},
     };
@@ -99,7 +99,7 @@ TEST_F(SortMenuTest, OneLineTakesTheOrderButReportsNoSort) {
     append_line(log.in_shop_lines, {.station_id = "WEST"});
     show_panes();
     f.term.type("v");
-    EXPECT_EQ(sort_list(screens, BELOW_ORDER_TITLE, upper), 0);
+    EXPECT_FALSE(sort_list(screens, BELOW_ORDER_TITLE, upper));
     EXPECT_EQ(log.current_sort_order, SortOrder::vehicle_number);
 }
 
@@ -110,7 +110,7 @@ TEST_F(AdjustDaysScreenTest, ChoicesAndPassKeys) {
         const char* what;
         std::uint16_t key;
         int start_offset;
-        int result;
+        bool result;
         int offset;
         std::string days;  // of the vehicle that came in on 01/20
     };
@@ -118,61 +118,61 @@ TEST_F(AdjustDaysScreenTest, ChoicesAndPassKeys) {
         {.what = "plus adds a day at once",
          .key = '+',
          .start_offset = 0,
-         .result = 1,
+         .result = true,
          .offset = 1,
          .days = "  4"},
         {.what = "Alt+A adds a day",
          .key = platform::alt_letter_key('A'),
          .start_offset = 0,
-         .result = 1,
+         .result = true,
          .offset = 1,
          .days = "  4"},
         {.what = "minus takes one off",
          .key = '-',
          .start_offset = 0,
-         .result = 1,
+         .result = true,
          .offset = -1,
          .days = "  2"},
         {.what = "Alt+S",
          .key = platform::alt_letter_key('S'),
          .start_offset = 1,
-         .result = 1,
+         .result = true,
          .offset = 0,
          .days = "  3"},
         {.what = "S from a day back",
          .key = platform::key_for_char('s'),
          .start_offset = -1,
-         .result = 1,
+         .result = true,
          .offset = -2,
          .days = "  1"},
         {.what = "Recalculate",
          .key = platform::key_for_char('r'),
          .start_offset = 2,
-         .result = 1,
+         .result = true,
          .offset = 0,
          .days = "  3"},
         {.what = "Alt+R",
          .key = platform::alt_letter_key('R'),
          .start_offset = 2,
-         .result = 1,
+         .result = true,
          .offset = 0,
          .days = "  3"},
         {.what = "Recalculate with nothing to change",
          .key = platform::key_for_char('r'),
          .start_offset = 0,
-         .result = 0,
+         .result = false,
          .offset = 0,
          .days = "  3"},
         {.what = "Esc",
          .key = tui::KEY_ESC,
          .start_offset = 1,
-         .result = 0,
+         .result = false,
          .offset = 1,
          .days = "  4"},
         {.what = "Enter on the first item",
          .key = tui::KEY_ENTER,
          .start_offset = 1,
-         .result = 1,
+         .result = true,
          .offset = 0,
          .days = "  3"},
     };
