@@ -119,44 +119,16 @@ class CheckedOutputFile final : public OutputFile {
     }
 
     bool write(const void* data, std::size_t size) override {
-        if (failed_ || fd_ < 0) return false;
-        if (owner_.should_fail_write()) {
-            failed_ = true;
-            return false;
-        }
-        const auto* in = static_cast<const char*>(data);
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd_, in + done, size - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed_ = true;
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        return write_whole(data, size, [this](const char* from, std::size_t count, std::size_t) {
+            return ::write(fd_, from, count);
+        });
     }
 
     bool write_at(std::uint64_t position, const void* data, std::size_t size) override {
-        if (failed_ || fd_ < 0) return false;
-        if (owner_.should_fail_write()) {
-            failed_ = true;
-            return false;
-        }
-        const auto* in = static_cast<const char*>(data);
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n =
-                ::pwrite(fd_, in + done, size - done, static_cast<off_t>(position + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failed_ = true;
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        return write_whole(
+            data, size, [this, position](const char* from, std::size_t count, std::size_t done) {
+                return ::pwrite(fd_, from, count, static_cast<off_t>(position + done));
+            });
     }
 
     bool ok() const override { return !failed_ && fd_ >= 0; }
@@ -205,6 +177,29 @@ class CheckedOutputFile final : public OutputFile {
     }
 
   private:
+    // Writes all of data with write_some(from, count, done), again after an interrupted call;
+    // a refused write, one that writes nothing, or the test hook's planned failure fails the file.
+    template <typename WriteSome>
+    bool write_whole(const void* data, std::size_t size, WriteSome write_some) {
+        if (failed_ || fd_ < 0) return false;
+        if (owner_.should_fail_write()) {
+            failed_ = true;
+            return false;
+        }
+        const auto* in = static_cast<const char*>(data);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = write_some(in + done, size - done, done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failed_ = true;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
     // Makes the rename itself durable. Some file systems refuse fsync on a directory; the
     // new file is in place either way, so that is not a failure of the save.
     void sync_directory() {
