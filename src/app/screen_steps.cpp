@@ -136,9 +136,9 @@ int run_interactive(Program& program) {
 
 StandaloneResult run_history_search_alone(Program& program) {
     if (!set_up_screen(program)) return StandaloneResult::screen_unavailable;
-    const int result = history_search(program);
+    const bool left = history_search(program);
     tui::restore_video_mode(*program.ui);
-    return result == 1 ? StandaloneResult::history_file_missing : StandaloneResult::finished;
+    return left ? StandaloneResult::finished : StandaloneResult::history_file_missing;
 }
 
 StandaloneResult run_vehicle_lookup_alone(Program& program) {

@@ -17,13 +17,13 @@ void run_find_current(Program& program, const tui::Event&) {
     search::search_current_form(*program.ui, program.shop_log, panes, program.form_search);
 }
 
-int history_search(Program& program) {
+bool history_search(Program& program) {
     search::PortStandardPrinter printer(*program.ui, program.files, program.device_root);
     return search::search_history(*program.ui, program.files, program.config, &printer);
 }
 
 void run_search_past(Program& program, const tui::Event&) {
-    if (history_search(program) != 1) return;
+    if (history_search(program)) return;
     const auto& lines = search::SEARCH_FILE_MISSING_LINES;
     tui::help_box(*program.ui, tui::BoxLines(lines.begin(), lines.end()));
 }

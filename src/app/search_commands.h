@@ -13,9 +13,9 @@ void run_find_current(Program& program, const tui::Event& ev);    // 301
 void run_search_past(Program& program, const tui::Event& ev);     // 302
 void run_vehicle_lookup(Program& program, const tui::Event& ev);  // 303
 
-// The history search screen with the standard printer for its prints: 1 when the history
-// file (or a result file) could not be opened, else 0.
-int history_search(Program& program);
+// The history search screen with the standard printer for its prints: false when the
+// history file (or a result file) could not be opened, else true.
+bool history_search(Program& program);
 
 // The lookup for a vehicle number ("" asks for one first).
 void lookup_vehicle(Program& program, std::string_view vehicle_number);

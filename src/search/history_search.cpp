@@ -67,10 +67,10 @@ std::uint64_t choose_start_date(SearchScreen& screen, const platform::Files& fil
     return position;
 }
 
-int history_search_menu(SearchScreen& screen, const platform::Files& files,
-                        std::string_view history_name, const ResultPaths& paths) {
+bool history_search_menu(SearchScreen& screen, const platform::Files& files,
+                         std::string_view history_name, const ResultPaths& paths) {
     HistorySearchState state;
-    if (!files.exists(history_name)) return 1;
+    if (!files.exists(history_name)) return false;
 
     OpenFiles open;
     for (;;) {
@@ -81,11 +81,11 @@ int history_search_menu(SearchScreen& screen, const platform::Files& files,
              !state.use_last_results && platform::private_file_exists(paths.last_results)});
         open.input = state.use_last_results ? platform::open_private_for_reading(paths.last_results)
                                             : files.open_read(history_name);
-        if (!open.input) return 1;
+        if (!open.input) return false;
         open.new_results = platform::create_private_file(paths.new_results);
         if (!open.new_results) {
             open.close();
-            return 1;
+            return false;
         }
 
         int key = screen.wait_command();
@@ -100,7 +100,7 @@ int history_search_menu(SearchScreen& screen, const platform::Files& files,
                 open.close();
                 platform::remove_private_file(paths.new_results);
                 platform::remove_private_file(paths.last_results);
-                return 0;
+                return true;
             case '1':
             case 'M':
             case 'm': {

@@ -90,11 +90,11 @@ struct HistorySearchState {
     std::string search_title = PLAIN_SEARCH_TITLE;
 };
 
-// The menu loop. Returns 0 when the user leaves (both result files are then deleted) and 1
-// when the history file is missing, or the input cannot be opened, or the new result file
-// cannot be created (also when its name in TEMP is taken by a file or link not ours).
-int history_search_menu(SearchScreen& screen, const platform::Files& files,
-                        std::string_view history_name, const ResultPaths& paths);
+// The menu loop. Returns true when the user leaves (both result files are then deleted) and
+// false when the history file is missing, or the input cannot be opened, or the new result
+// file cannot be created (also when its name in TEMP is taken by a file or link not ours).
+bool history_search_menu(SearchScreen& screen, const platform::Files& files,
+                         std::string_view history_name, const ResultPaths& paths);
 
 // Asks for the start date and finds its header; returns the new start offset and updates
 // the state's start date and title.

@@ -182,8 +182,8 @@ void ToolkitSearchScreen::write_failed() {
     tui::help_box(ui_, tui::BoxLines(WRITE_ERROR_LINES.begin(), WRITE_ERROR_LINES.end()));
 }
 
-int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
-                   const ResultPaths& paths, StandardPrinter* printer) {
+bool search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
+                    const ResultPaths& paths, StandardPrinter* printer) {
     const tui::PointerHidden hidden(ui);
     const tui::TextStateScope saved(ui);
     const int last_row = tui::screen_rows(ui);
@@ -197,16 +197,16 @@ int search_history(tui::Tui& ui, const platform::Files& files, std::string_view 
     return history_search_menu(screen, files, history_name, paths);
 }
 
-int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
-                   StandardPrinter* printer) {
+bool search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
+                    StandardPrinter* printer) {
     // The pair stays this search's own until the search screen closes.
     const ClaimedResultPaths claimed =
         claim_result_paths(platform::environment_value("TEMP"), files.directory());
     return search_history(ui, files, history_name, claimed.paths, printer);
 }
 
-int search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,
-                   StandardPrinter* printer) {
+bool search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,
+                    StandardPrinter* printer) {
     // The slot is read no further than its end, terminated or not.
     const std::string_view name(config.history_file_name,
                                 strnlen(config.history_file_name, sizeof config.history_file_name));

@@ -69,17 +69,17 @@ class ToolkitSearchScreen final : public SearchScreen {
 };
 
 // Search Past DSLG (command 302) and the /S mode: the search screen over rows 2 to the last
-// row, the menu loop, and the screen put back. Returns 0 when the user left the search, 1
-// when the history file is missing or a file of the search could not be opened or created
-// (the caller then shows SEARCH_FILE_MISSING_LINES). The result files lie in TEMP when it
+// row, the menu loop, and the screen put back. Returns true when the user left the search,
+// false when the history file is missing or a file of the search could not be opened or
+// created (the caller then shows SEARCH_FILE_MISSING_LINES). The result files lie in TEMP when it
 // names a directory, else in the files' directory; the overloads without paths claim a pair
 // no other search uses (claim_result_paths) for as long as the screen is open.
-int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
-                   const ResultPaths& paths, StandardPrinter* printer);
-int search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
-                   StandardPrinter* printer);
+bool search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
+                    const ResultPaths& paths, StandardPrinter* printer);
+bool search_history(tui::Tui& ui, const platform::Files& files, std::string_view history_name,
+                    StandardPrinter* printer);
 // The history file the configuration names.
-int search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,
-                   StandardPrinter* printer);
+bool search_history(tui::Tui& ui, const platform::Files& files, const config::ConfigRecord& config,
+                    StandardPrinter* printer);
 
 }  // namespace search

@@ -269,7 +269,7 @@ std::string search_menu_report(const fs::path& dir, FaultControl& control) {
     const search::ResultPaths paths = search::result_paths(dir.string(), dir);
     auto run = [&] {
         MenuScreen screen;
-        const int code = search::history_search_menu(screen, files, HISTORY, paths);
+        const bool left = search::history_search_menu(screen, files, HISTORY, paths);
         int found = 0;
         std::istringstream lines(screen.viewed);
         for (std::string line; std::getline(lines, line);) {
@@ -278,7 +278,8 @@ std::string search_menu_report(const fs::path& dir, FaultControl& control) {
         }
         const std::string counted =
             found > 0 ? " " + std::to_string(found) + " Matches in " : "   Not Found   ";
-        return "menu=" + std::to_string(code) + " summaries=" + std::to_string(screen.summaries) +
+        return std::string("menu=") + (left ? "left" : "unopened") +
+               " summaries=" + std::to_string(screen.summaries) +
                " views=" + std::to_string(screen.views) + " boxes=" + std::to_string(screen.boxes) +
                " all_matches=" + std::to_string(found == 300) +
                " whole=" + std::to_string(screen.viewed.ends_with("\r\n")) +
@@ -518,12 +519,13 @@ std::vector<Case> cases() {
         // The failure is seen at the write that meets it, not when the file is closed: the
         // viewer gets the whole lines found so far and the summary counts exactly those.
         {"history search result file", DISK_FULL, put_large_history, search_menu_report,
-         "menu=0 summaries=1 views=1 boxes=1 all_matches=0 whole=1 summary_true=1 history=old "
-         "strays=none | retry menu=0 summaries=1 views=1 boxes=0 all_matches=1 whole=1 "
+         "menu=left summaries=1 views=1 boxes=1 all_matches=0 whole=1 summary_true=1 history=old "
+         "strays=none | retry menu=left summaries=1 views=1 boxes=0 all_matches=1 whole=1 "
          "summary_true=1 strays=none"},
         {"history search result file", READ_ONLY, put_large_history, search_menu_report,
-         "menu=1 summaries=0 views=0 boxes=0 all_matches=0 whole=0 summary_true=0 history=old "
-         "strays=none | retry menu=0 summaries=1 views=1 boxes=0 all_matches=1 whole=1 "
+         "menu=unopened summaries=0 views=0 boxes=0 all_matches=0 whole=0 summary_true=0 "
+         "history=old "
+         "strays=none | retry menu=left summaries=1 views=1 boxes=0 all_matches=1 whole=1 "
          "summary_true=1 strays=none"},
         {"GLMSXLAT lookup file",
          {Fault::disk_full_tmpfs, Fault::disk_full_rlimit, Fault::read_only_mount,

@@ -75,9 +75,7 @@ struct ScriptedScreen : search::SearchScreen {
     }
     std::optional<std::string> ask_word() override { return answer(); }
     std::optional<std::string> ask_date() override { return answer(); }
-    std::optional<std::string> ask_start_date(const std::string&) override {
-        return answer();
-    }
+    std::optional<std::string> ask_start_date(const std::string&) override { return answer(); }
     void notice(std::array<std::string_view, 2> lines) override {
         notices.push_back(std::string(lines[0]) + "|" + std::string(lines[1]));
     }
@@ -99,7 +97,7 @@ struct MenuFixture : testing::Test {
         dir.put("DSLGDEL.DAT", HISTORY);
         screen.directory = &dir;
     }
-    int run() { return search::history_search_menu(screen, files, "DSLGDEL.DAT", paths); }
+    bool run() { return search::history_search_menu(screen, files, "DSLGDEL.DAT", paths); }
 };
 
 }  // namespace search_test

@@ -25,7 +25,7 @@ using namespace search_test;
 TEST_F(MenuFixture, ResultsBecomeTheLastResultsAndEscDeletesBoth) {
     screen.keys = {'M'};
     screen.typed = {"V200"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     // Back at the menu the new results have become the last results.
     EXPECT_EQ(screen.listings,
               (std::vector<std::string>{"DSLGDEL.DAT", "$$DSXX$$.TMP DSLGDEL.DAT"}));
@@ -44,7 +44,7 @@ TEST_F(MenuFixture, ResultsBecomeTheLastResultsAndEscDeletesBoth) {
 TEST_F(MenuFixture, LastResultsTwiceInARowStackOldestFirst) {
     screen.keys = {'m', 'L', 'M', '3', '1'};
     screen.typed = {"BRAKES", "STA1", "V300"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     ASSERT_EQ(screen.viewed.size(), 3u);
     EXPECT_EQ(screen.viewed_as_last_results, (std::vector<bool>{false, true, true}));
     EXPECT_EQ(screen.viewed[2],
@@ -62,7 +62,7 @@ TEST_F(MenuFixture, LastResultsTwiceInARowStackOldestFirst) {
 TEST_F(MenuFixture, EscInLastResultsModeReturnsToTheWholeFile) {
     screen.keys = {'M', 'L', 27, 'M', 27};
     screen.typed = {"OIL", "BRAKES"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     EXPECT_EQ(screen.menu_titles,
               (std::vector<std::string>{search::PLAIN_SEARCH_TITLE, search::PLAIN_SEARCH_TITLE,
                                         search::PRIOR_RESULTS_TITLE, search::PLAIN_SEARCH_TITLE,
@@ -75,7 +75,7 @@ TEST_F(MenuFixture, EscInLastResultsModeReturnsToTheWholeFile) {
 TEST_F(MenuFixture, StartDateSkipsTheOlderGroups) {
     screen.keys = {'S', 'M'};
     screen.typed = {"3-8-96", "BRAKES"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     EXPECT_EQ(screen.menu_titles[1], " Searching Completed Vehicle File from 03/08/96 ");
     ASSERT_EQ(screen.viewed.size(), 1u);
     EXPECT_EQ(screen.viewed[0],
@@ -97,7 +97,7 @@ TEST_P(StartDateFailureTest, ClearsTheStartDate) {
     // A start date is set first, then replaced by the failing one.
     screen.keys = {'S', 'S', 'M'};
     screen.typed = {"03/08/96", GetParam().typed, "V100"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     EXPECT_EQ(screen.notices, GetParam().notices);
     EXPECT_EQ(screen.menu_titles[2], search::PLAIN_SEARCH_TITLE);
     ASSERT_EQ(screen.viewed.size(), 1u);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuFixture, DateSearchAndItsInvalidDate) {
     screen.keys = {'D', 'd', '2'};
     screen.typed = {"13/01/96", std::nullopt, "3/8/96"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     EXPECT_EQ(screen.notices,
               std::vector<std::string>{"^Invalid date!|^Press any key to continue..."});
     ASSERT_EQ(screen.viewed.size(), 1u);
@@ -136,14 +136,14 @@ TEST_F(MenuFixture, DateSearchAndItsInvalidDate) {
 TEST_F(MenuFixture, OtherKeysBeepAndUseLastWithoutResultsDoesNothing) {
     screen.keys = {'x', 'L', 'M'};
     screen.typed = {"OIL"};
-    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(run());
     EXPECT_EQ(screen.beeps, std::vector<int>{440});
     EXPECT_EQ(screen.viewed_as_last_results, std::vector<bool>{false});
 }
 
 TEST_F(MenuFixture, MissingHistoryFile) {
     fs::remove(dir / "DSLGDEL.DAT");
-    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(run());
     EXPECT_TRUE(screen.menu_titles.empty());
 }
 
@@ -177,7 +177,7 @@ TEST(ResultPaths, TempPointingNowhereSearchesIntoTheCurrentDirectory) {
     screen.typed = {"OIL"};
     screen.directory = &dir;
     auto paths = search::result_paths((dir / "no" / "such").string(), dir.path());
-    EXPECT_EQ(search::history_search_menu(screen, files, "DSLGDEL.DAT", paths), 0);
+    EXPECT_TRUE(search::history_search_menu(screen, files, "DSLGDEL.DAT", paths));
     ASSERT_EQ(screen.viewed.size(), 1u);
     EXPECT_EQ(screen.viewed[0],
               "  =======>      ***  Searching Complete File for \"OIL\"  ***\r\n" + H2 + L4 +

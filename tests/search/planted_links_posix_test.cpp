@@ -39,7 +39,7 @@ TEST_F(MenuFixture, PlantedLinkAtTheResultNameStopsTheSearch) {
     fs::create_symlink(dir / "victim", paths.new_results);
     screen.keys = {'M'};
     screen.typed = {"OIL"};
-    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(run());
     EXPECT_EQ(dir.get("victim"), "precious");
     EXPECT_TRUE(fs::is_symlink(paths.new_results));
 }

@@ -39,7 +39,7 @@ struct SearchFixture : search_test::SearchScreenFixture {
         if (!history.empty()) dir.put("DSLGDEL.DAT", history);
         ui.hooks.background_job = [] { return true; };  // no clock: rows 1 to 5 stay put
     }
-    int search() { return search::search_history(ui, files, "DSLGDEL.DAT", paths, nullptr); }
+    bool search() { return search::search_history(ui, files, "DSLGDEL.DAT", paths, nullptr); }
     void until_waiting() {
         run_until_waiting([&] { search(); });
     }
@@ -205,17 +205,17 @@ TEST(SearchScreen, LeavingDeletesBothResultFilesAndPutsTheScreenBack) {
     SearchFixture f;
     const std::vector<platform::Cell> before = below_the_band(f);
     f.term.type("MV100\r\x1bMV300\r\x1b\x1b");
-    EXPECT_EQ(f.search(), 0);
+    EXPECT_TRUE(f.search());
     EXPECT_FALSE(f.dir.has(search::NEW_RESULTS_NAME));
     EXPECT_FALSE(f.dir.has(search::LAST_RESULTS_NAME));
     EXPECT_EQ(below_the_band(f), before);
     EXPECT_EQ(f.dir.listing(), "DSLGDEL.DAT");
 }
 
-TEST(SearchScreen, AMissingHistoryFileReturnsOneWithTheScreenUntouched) {
+TEST(SearchScreen, AMissingHistoryFileReturnsFalseWithTheScreenUntouched) {
     SearchFixture f("");
     const std::vector<platform::Cell> before = f.cells();
-    EXPECT_EQ(f.search(), 1);
+    EXPECT_FALSE(f.search());
     EXPECT_EQ(f.cells(), before);
 }
 
