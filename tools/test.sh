@@ -63,4 +63,4 @@ cmake --build build-windows -j "$jobs"
 echo "=== DSLG.exe in Wine's console, against the Linux build ==="
 # Real key presses and releases in Wine's console window (on an X server of the test's own)
 # and the same steps in tmux for the Linux build: the data files must be the same bytes.
-DSLG_WINDOWS_BUILD="$PWD/build-windows" build/e2e_tests --gtest_filter='DslgWindowsConsole.*'
+DSLG_WINDOWS_BUILD="$PWD/build-windows" build/e2e_tests --gtest_filter='*DslgWindowsConsole*'

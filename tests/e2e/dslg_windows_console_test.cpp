@@ -12,9 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
+#include "config/config_text.h"
+#include "config/configuration.h"
+#include "platform/files.h"
+#include "platform/printer_port_map.h"
 #include "pty_support/x_terminal.h"
 #include "support/scratch_directory.h"
 #include "support/today.h"
@@ -41,13 +46,34 @@ void copy_demo(const ScratchDirectory& dir) {
         fs::copy_file(entry.path(), dir / entry.path().filename().string());
 }
 
-TEST(DslgWindowsConsole, SameKeysWriteTheSameFilesAsTheLinuxBuild) {
+// The Windows build named by DSLG_WINDOWS_BUILD, or why the test cannot run.
+std::string windows_skip_reason() {
     const char* windows_build = std::getenv("DSLG_WINDOWS_BUILD");
     if (windows_build == nullptr || *windows_build == '\0')
-        GTEST_SKIP() << "no Windows build named by DSLG_WINDOWS_BUILD (the test command's "
-                        "Windows stage sets it)";
-    if (!TmuxServer::installed()) GTEST_SKIP() << "tmux is not installed";
-    const fs::path build(windows_build);
+        return "no Windows build named by DSLG_WINDOWS_BUILD (the test command's Windows stage "
+               "sets it)";
+    if (!TmuxServer::installed()) return "tmux is not installed";
+    return "";
+}
+
+// DSLG.exe of the Windows build in Wine's console window, in the directory given.
+XTerminal::Options windows_console_options(const fs::path& build, const ScratchDirectory& dir) {
+    return {.directory = dir.path(),
+            .environment = {"WINEPREFIX=" + (build / "wine-prefix").string(), "WINEDEBUG=-all",
+                            "WINEDLLOVERRIDES=mscoree,mshtml=", "DSLG_QUIET=1"},
+            .console_host = build / "console_host.exe"};
+}
+
+// The Linux DSLG in a tmux session "shop" of 80x25 in the directory given.
+void start_linux_dslg(TmuxServer& tmux, const ScratchDirectory& dir) {
+    testing_support::run_command(tmux.prefix + "new-session -d -s shop -x 80 -y 25 -c '" +
+                                 dir.path().string() + "' 'DSLG_QUIET=1 " + DSLG_BINARY +
+                                 "; sleep 30'");
+}
+
+TEST(DslgWindowsConsole, SameKeysWriteTheSameFilesAsTheLinuxBuild) {
+    if (const std::string reason = windows_skip_reason(); !reason.empty()) GTEST_SKIP() << reason;
+    const fs::path build(std::getenv("DSLG_WINDOWS_BUILD"));
     ASSERT_TRUE(fs::exists(build / "DSLG.exe")) << build;
     ASSERT_TRUE(fs::exists(build / "console_host.exe")) << build;
     const std::string today = testing_support::today_mm_dd();
@@ -56,12 +82,8 @@ TEST(DslgWindowsConsole, SameKeysWriteTheSameFilesAsTheLinuxBuild) {
     ScratchDirectory windows_dir;
     copy_demo(windows_dir);
     {
-        XTerminal console(
-            testing_support::Emulator::wineconsole, {(build / "DSLG.exe").string()},
-            {.directory = windows_dir.path(),
-             .environment = {"WINEPREFIX=" + (build / "wine-prefix").string(), "WINEDEBUG=-all",
-                             "WINEDLLOVERRIDES=mscoree,mshtml=", "DSLG_QUIET=1"},
-             .console_host = build / "console_host.exe"});
+        XTerminal console(testing_support::Emulator::wineconsole, {(build / "DSLG.exe").string()},
+                          windows_console_options(build, windows_dir));
         if (!console.skip_reason().empty()) GTEST_SKIP() << console.skip_reason();
         ASSERT_TRUE(console.wait_for_text("9 Listed, 7 in Shop", 60s)) << console.screen_text();
         const auto cursor_line = [&](int row) { return console.console_attribute(row, 1); };
@@ -144,9 +166,7 @@ TEST(DslgWindowsConsole, SameKeysWriteTheSameFilesAsTheLinuxBuild) {
     copy_demo(linux_dir);
     {
         TmuxServer tmux;
-        testing_support::run_command(tmux.prefix + "new-session -d -s shop -x 80 -y 25 -c '" +
-                                     linux_dir.path().string() + "' 'DSLG_QUIET=1 " + DSLG_BINARY +
-                                     "; sleep 30'");
+        start_linux_dslg(tmux, linux_dir);
         ASSERT_TRUE(tmux.wait_for("9 Listed, 7 in Shop", "shop")) << tmux.pane("shop");
         tmux.send("shop", "Tab");
         tmux.send("shop", "Tab");
@@ -180,5 +200,138 @@ TEST(DslgWindowsConsole, SameKeysWriteTheSameFilesAsTheLinuxBuild) {
     EXPECT_EQ(windows_dir.get("DSLG.DAT"), in_shop);
     EXPECT_EQ(windows_dir.get("DSLGDV.DAT"), completed);
 }
+
+// --- printing to a file ---------------------------------------------------------------
+
+constexpr char PRINT_FILE[] = "FORM.PRN";
+constexpr char MAIN_TITLE[] = "****  KV DSLG  ****";
+// The exit asks whether to save the demo day; No leaves its files as they were.
+constexpr char SAVE_QUESTION[] = "Save File before quitting?";
+
+struct PrintCase {
+    const char* name;
+    config::PrinterType type;
+    const char* templates[2];
+    std::string_view end_of_page;  // the printer's commands at each page's end
+};
+
+// The demo day with the printer of the case on lpt1, a paper question before each page, and
+// lpt1 sent to PRINT_FILE in the data directory.
+void put_printing_day(const ScratchDirectory& dir, const PrintCase& c) {
+    copy_demo(dir);
+    config::ConfigRecord record;
+    config::set_default_configuration(record);
+    config::set_printer_type(record, c.type);
+    record.prompt_for_paper.set(1);
+    config::set_field_text(record.printer_port, "lpt1");
+    platform::Files files(dir.path());
+    ASSERT_TRUE(config::save_configuration(record, files));
+    for (const char* name : c.templates)
+        fs::copy_file(fs::path(DSLG_SOURCE_DIR) / "data" / "templates" / name, dir / name);
+    dir.put(platform::PRINTER_PORTS_FILE, std::string("lpt1 file ") + PRINT_FILE + "\n");
+}
+
+// Answers each paper question with a key until the job has ended: the print file written,
+// no question, no start-up box and no page progress on the screen.
+bool answer_until_printed(const ScratchDirectory& dir, const std::function<std::string()>& screen,
+                          const std::function<void()>& any_key) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = screen();
+        if (text.find("Insert Paper!") != std::string::npos) {
+            any_key();
+            std::this_thread::sleep_for(300ms);  // the box goes before the next look
+            continue;
+        }
+        const bool busy = text.find("Page ") != std::string::npos ||
+                          text.find("Initializing Printer") != std::string::npos ||
+                          text.find("If settings are OK") != std::string::npos;
+        if (!busy && fs::exists(dir / PRINT_FILE) && !dir.get(PRINT_FILE).empty()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+class DslgWindowsConsolePrint : public testing::TestWithParam<PrintCase> {};
+
+// The File menu's print of the day's form, with the port sent to a file: DSLG.exe in Wine's
+// console and the Linux DSLG in tmux write the very same printer bytes.
+TEST_P(DslgWindowsConsolePrint, PrintingToAFileGivesTheSameBytesAsTheLinuxBuild) {
+    if (const std::string reason = windows_skip_reason(); !reason.empty()) GTEST_SKIP() << reason;
+    const fs::path build(std::getenv("DSLG_WINDOWS_BUILD"));
+    const PrintCase& c = GetParam();
+
+    ScratchDirectory windows_dir;
+    put_printing_day(windows_dir, c);
+    {
+        XTerminal console(testing_support::Emulator::wineconsole, {(build / "DSLG.exe").string()},
+                          windows_console_options(build, windows_dir));
+        if (!console.skip_reason().empty()) GTEST_SKIP() << console.skip_reason();
+        ASSERT_TRUE(console.wait_for_text("9 Listed, 7 in Shop", 60s)) << console.screen_text();
+        console.press("Alt_L");
+        console.press("Return");
+        ASSERT_TRUE(console.wait_for_text("ReOpen", 10s)) << console.screen_text();
+        console.press("p");
+        ASSERT_TRUE(console.wait_for_text("If settings are OK press <Enter> to print.", 10s))
+            << console.screen_text();
+        console.press("Return");
+        ASSERT_TRUE(answer_until_printed(
+            windows_dir, [&] { return console.screen_text(); }, [&] { console.press("space"); }))
+            << console.screen_text() << windows_dir.listing();
+        // The File menu and the menu bar stay open over the job: Esc closes each.
+        console.press("Escape");
+        std::this_thread::sleep_for(300ms);
+        console.press("Escape");
+        ASSERT_TRUE(console.wait_for_text(MAIN_TITLE, 10s)) << console.screen_text();
+        console.press("alt+x");
+        ASSERT_TRUE(console.wait_for_text(SAVE_QUESTION, 10s)) << console.screen_text();
+        console.press("n");
+        EXPECT_EQ(console.wait_exit(20s), 0) << console.screen_text();
+    }
+
+    ScratchDirectory linux_dir;
+    put_printing_day(linux_dir, c);
+    {
+        TmuxServer tmux;
+        start_linux_dslg(tmux, linux_dir);
+        ASSERT_TRUE(tmux.wait_for("9 Listed, 7 in Shop", "shop")) << tmux.pane("shop");
+        tmux.send("shop", "F10");  // stands for Alt alone where the terminal cannot tell
+        tmux.send("shop", "Enter");
+        ASSERT_TRUE(tmux.wait_for("ReOpen", "shop")) << tmux.pane("shop");
+        tmux.send("shop", "p");
+        ASSERT_TRUE(tmux.wait_for("If settings are OK press <Enter> to print.", "shop"))
+            << tmux.pane("shop");
+        tmux.send("shop", "Enter");
+        ASSERT_TRUE(answer_until_printed(
+            linux_dir, [&] { return tmux.pane("shop"); }, [&] { tmux.send("shop", "Space"); }))
+            << tmux.pane("shop") << linux_dir.listing();
+        tmux.send("shop", "Escape");
+        std::this_thread::sleep_for(300ms);
+        tmux.send("shop", "Escape");
+        ASSERT_TRUE(tmux.wait_for(MAIN_TITLE, "shop")) << tmux.pane("shop");
+        std::this_thread::sleep_for(500ms);  // an Esc close before Alt+X's Esc is one key
+        tmux.send("shop", "M-x");
+        ASSERT_TRUE(tmux.wait_for(SAVE_QUESTION, "shop")) << tmux.pane("shop");
+        tmux.send("shop", "n");
+        ASSERT_TRUE(tmux.wait_for("KV DSLG ver", "shop")) << tmux.pane("shop");
+    }
+
+    const std::string printed = linux_dir.get(PRINT_FILE);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(printed.find(c.end_of_page), std::string::npos) << "no page end of the printer";
+    EXPECT_NE(printed.find("1234567"), std::string::npos) << "a vehicle of the day is missing";
+    EXPECT_EQ(windows_dir.get(PRINT_FILE), printed);
+}
+
+// The laser form only: DSLG.exe feeds the dot-matrix form's much larger stream to a file
+// port far more slowly under Wine (about a minute), too long for this stage.
+INSTANTIATE_TEST_SUITE_P(PrinterTypes, DslgWindowsConsolePrint,
+                         testing::Values(PrintCase{"laser",
+                                                   config::PrinterType::laser,
+                                                   {"HPLJPG1.FRM", "HPLJPG2.FRM"},
+                                                   std::string_view("\f\033E", 3)}),
+                         [](const testing::TestParamInfo<PrintCase>& run) {
+                             return std::string(run.param.name);
+                         });
 
 }  // namespace
