@@ -204,7 +204,6 @@ TEST(DslgWindowsConsole, SameKeysWriteTheSameFilesAsTheLinuxBuild) {
 // --- printing to a file ---------------------------------------------------------------
 
 constexpr char PRINT_FILE[] = "FORM.PRN";
-constexpr char MAIN_TITLE[] = "****  KV DSLG  ****";
 // The exit asks whether to save the demo day; No leaves its files as they were.
 constexpr char SAVE_QUESTION[] = "Save File before quitting?";
 
@@ -252,6 +251,23 @@ bool answer_until_printed(const ScratchDirectory& dir, const std::function<std::
     return false;
 }
 
+// The File menu and the menu bar stay open over the job: Esc closes them, one at a time, until
+// Alt+X reaches the main screen and asks to save. The pauses keep an Esc apart from the next
+// key (a terminal's Alt+X is itself Esc and x).
+bool ask_exit(const std::function<std::string()>& screen, const std::function<void()>& escape,
+              const std::function<void()>& alt_x) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        alt_x();
+        for (int look = 0; look < 20; ++look) {
+            if (screen().find(SAVE_QUESTION) != std::string::npos) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        escape();
+        std::this_thread::sleep_for(500ms);
+    }
+    return false;
+}
+
 class DslgWindowsConsolePrint : public testing::TestWithParam<PrintCase> {};
 
 // The File menu's print of the day's form, with the port sent to a file: DSLG.exe in Wine's
@@ -278,13 +294,9 @@ TEST_P(DslgWindowsConsolePrint, PrintingToAFileGivesTheSameBytesAsTheLinuxBuild)
         ASSERT_TRUE(answer_until_printed(
             windows_dir, [&] { return console.screen_text(); }, [&] { console.press("space"); }))
             << console.screen_text() << windows_dir.listing();
-        // The File menu and the menu bar stay open over the job: Esc closes each.
-        console.press("Escape");
-        std::this_thread::sleep_for(300ms);
-        console.press("Escape");
-        ASSERT_TRUE(console.wait_for_text(MAIN_TITLE, 10s)) << console.screen_text();
-        console.press("alt+x");
-        ASSERT_TRUE(console.wait_for_text(SAVE_QUESTION, 10s)) << console.screen_text();
+        ASSERT_TRUE(ask_exit([&] { return console.screen_text(); },
+                             [&] { console.press("Escape"); }, [&] { console.press("alt+x"); }))
+            << console.screen_text();
         console.press("n");
         EXPECT_EQ(console.wait_exit(20s), 0) << console.screen_text();
     }
@@ -305,13 +317,10 @@ TEST_P(DslgWindowsConsolePrint, PrintingToAFileGivesTheSameBytesAsTheLinuxBuild)
         ASSERT_TRUE(answer_until_printed(
             linux_dir, [&] { return tmux.pane("shop"); }, [&] { tmux.send("shop", "Space"); }))
             << tmux.pane("shop") << linux_dir.listing();
-        tmux.send("shop", "Escape");
-        std::this_thread::sleep_for(300ms);
-        tmux.send("shop", "Escape");
-        ASSERT_TRUE(tmux.wait_for(MAIN_TITLE, "shop")) << tmux.pane("shop");
-        std::this_thread::sleep_for(500ms);  // an Esc close before Alt+X's Esc is one key
-        tmux.send("shop", "M-x");
-        ASSERT_TRUE(tmux.wait_for(SAVE_QUESTION, "shop")) << tmux.pane("shop");
+        ASSERT_TRUE(ask_exit([&] { return tmux.pane("shop"); },
+                             [&] { tmux.send("shop", "Escape"); },
+                             [&] { tmux.send("shop", "M-x"); }))
+            << tmux.pane("shop");
         tmux.send("shop", "n");
         ASSERT_TRUE(tmux.wait_for("KV DSLG ver", "shop")) << tmux.pane("shop");
     }
