@@ -180,7 +180,7 @@ int Viewer::next_key() {
         return key;
     }
     repeat_.deadline = 0;
-    return tui::button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons);
+    return tui::button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons).value_or(0);
 }
 
 void Viewer::print_result_file() {

@@ -96,7 +96,7 @@ int ToolkitSearchScreen::wait_command() {
         } else if (type == tui::EventType::key) {
             command = ev.ev_code & 0xFF;
         } else if (type == tui::EventType::mouse) {
-            command = tui::button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons);
+            command = tui::button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons).value_or(0);
         }
     }
     tui::pointer_hide(ui_);

@@ -144,8 +144,8 @@ int Field::after_hook(const TextPosition& before) {
 }
 
 int Field::handle_mouse(Event& ev) {
-    const int code = button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons);
-    if (code != 0) return handle_key(static_cast<std::uint16_t>(code), 0);
+    if (const auto code = button_hit(ui_, ev.ev_col, ev.ev_row, ev.ev_buttons))
+        return handle_key(static_cast<std::uint16_t>(*code), 0);
     if (!(ev.ev_buttons & platform::MOUSE_LEFT) || ev.ev_row != field_row()) return KEEP_EDITING;
     const int col = ev.ev_col;
     const int left = field_left();

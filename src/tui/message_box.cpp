@@ -48,13 +48,13 @@ int button_wait(Tui& ui, const Button* buttons) {
             if (ev.ev_code == KEY_ESC) return 0;
             const int key = (ev.ev_code & 0xFF) ? (ev.ev_code & 0xFF) : ev.ev_code;
             for (const Button* b = buttons; b->label; ++b) {
-                const int k = button_key(*b);
-                if (k == 0) continue;
-                if (k == key || (key >= 'a' && key <= 'z' && key - 'a' + 'A' == k)) return b->code;
+                const std::optional<int> k = button_key(*b);
+                if (!k) continue;
+                if (*k == key || (key >= 'a' && key <= 'z' && key - 'a' + 'A' == *k))
+                    return b->code;
             }
         } else if (type == EventType::mouse) {
-            const int code = button_hit(ui, ev.ev_col, ev.ev_row, ev.ev_buttons);
-            if (code != 0) return code;
+            if (const auto code = button_hit(ui, ev.ev_col, ev.ev_row, ev.ev_buttons)) return *code;
         }
     }
 }
@@ -138,11 +138,13 @@ int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* 
     return text_box(ui, row, col, text, [buttons](Tui& u) { return button_wait(u, buttons); });
 }
 
-int button_key(const Button& button) {
+std::optional<int> button_key(const Button& button) {
     for (const char* p = button.label; p && *p; ++p) {
-        if (*p == HOT_KEY_MARK || *p == HIDDEN_KEY_MARK) return static_cast<unsigned char>(p[1]);
+        if (*p != HOT_KEY_MARK && *p != HIDDEN_KEY_MARK) continue;
+        if (p[1] == '\0') return std::nullopt;
+        return static_cast<unsigned char>(p[1]);
     }
-    return 0;
+    return std::nullopt;
 }
 
 int label_plain_text(Tui& ui, const Button* buttons) {
@@ -194,17 +196,18 @@ int draw_button_bar(Tui& ui, const Button* buttons) {
     return bar.count;
 }
 
-int button_hit(Tui& ui, int col, int row, unsigned buttons) {
+std::optional<int> button_hit(Tui& ui, int col, int row, unsigned buttons) {
     ButtonBar& bar = ui.button_bar;
     if (!(buttons & platform::MOUSE_LEFT)) {
         bar.mouse_released = true;
-        return 0;
+        return std::nullopt;
     }
-    if (!bar.mouse_released) return 0;
+    if (!bar.mouse_released) return std::nullopt;
     bar.mouse_released = false;
-    if (!bar.active || row != bar.row || col < bar.left || col >= bar.end) return 0;
+    if (!bar.active || row != bar.row || col < bar.left || col >= bar.end) return std::nullopt;
     const int offset = col - bar.left;
-    if (static_cast<std::size_t>(offset) >= bar.text.size() || bar.text[offset] == '\t') return 0;
+    if (static_cast<std::size_t>(offset) >= bar.text.size() || bar.text[offset] == '\t')
+        return std::nullopt;
     int sum = 0;
     for (int i = 0; i < bar.count; ++i) {
         sum += bar.widths[i];
@@ -213,7 +216,7 @@ int button_hit(Tui& ui, int col, int row, unsigned buttons) {
             return bar.codes[i];
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace tui

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,13 +96,13 @@ int message_box(Tui& ui, int row, int col, const BoxLines& lines, const Button* 
 // Draws the buttons centred on the last row of the text window, in the inverse of its
 // background, and registers them for button_hit. Returns the number of buttons drawn.
 int draw_button_bar(Tui& ui, const Button* buttons);
-// The code of the button of the registered bar pressed at a screen cell, or 0. A press
+// The code of the button of the registered bar pressed at a screen cell, if any. A press
 // counts once: a release must be seen before the next press chooses again.
-int button_hit(Tui& ui, int col, int row, unsigned buttons);
+std::optional<int> button_hit(Tui& ui, int col, int row, unsigned buttons);
 // Builds the bar's displayed text (labels without marks) and returns its length.
 int label_plain_text(Tui& ui, const Button* buttons);
 
-// The key of a button (the character after its first '`' or '~'), or 0 when it has none.
-int button_key(const Button& button);
+// The key of a button (the character after its first '`' or '~'), if it has one.
+std::optional<int> button_key(const Button& button);
 
 }  // namespace tui

@@ -168,6 +168,9 @@ TEST(ButtonBar, PlainTextAndWidths) {
     EXPECT_EQ(button_key(OK_CANCEL_BUTTONS[0]), '\r');
     EXPECT_EQ(button_key(YES_NO_CANCEL_BUTTONS[2]), 27);
     EXPECT_EQ(button_key(YES_NO_BUTTONS[1]), 'N');
+    EXPECT_EQ(button_key(Button{1, "Plain"}), std::nullopt) << "no mark: no key";
+    EXPECT_EQ(button_key(Button{1, "Mark at the end`"}), std::nullopt)
+        << "a mark with nothing after";
 }
 
 // "Is Information OK?" at row 6: box rows 6 to 10, columns 30 to 51; the bar on row 9 from
